@@ -1,0 +1,73 @@
+#include "Cli.h"
+
+#include <array>
+
+#include "Commands.h"
+#include "platform/MessageService.h"
+
+namespace curvix::cli {
+namespace {
+
+// Boxes the program would show become lines on stderr.
+class StreamMessageService final : public MessageService {
+ public:
+  explicit StreamMessageService(std::ostream& err) : err_(err) {}
+  int ShowMessage(const MessageRequest& request) override {
+    err_ << request.Text << "\n";
+    switch (request.Buttons) {
+      case vbOKOnly: return vbOK;
+      case vbYesNo: return vbNo;
+      case vbAbortRetryIgnore: return vbAbort;
+      default: return vbCancel;
+    }
+  }
+
+ private:
+  std::ostream& err_;
+};
+
+const std::array<Command, 2> commands{{
+    {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
+    {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
+}};
+
+void PrintUsage(std::ostream& out) {
+  out << "Usage: curvix-cli COMMAND [OPTIONS] [ARGUMENTS]\n"
+         "\n"
+         "Curvix's function engine from the command line.\n"
+         "\n"
+         "Commands:\n";
+  for (const Command& c : commands) {
+    out << "  " << c.Name << std::string(10 - std::string(c.Name).size(), ' ') << c.Summary
+        << "\n";
+  }
+  out << "\n"
+         "Run 'curvix-cli COMMAND --help' for the options of a command.\n"
+         "Exit status: 0 done, 1 refused input, 2 a bad number argument, 64 usage error.\n";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.empty()) {
+    PrintUsage(err);
+    return ExitUsage;
+  }
+  const std::string& name = args[0];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(out);
+    return ExitOk;
+  }
+  for (const Command& c : commands) {
+    if (name == c.Name) {
+      StreamMessageService messages(err);
+      ScopedMessageService installed(messages);
+      return c.Run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    }
+  }
+  err << "curvix-cli: unknown command '" << name << "'\n\n";
+  PrintUsage(err);
+  return ExitUsage;
+}
+
+}  // namespace curvix::cli

@@ -1,0 +1,23 @@
+// The subcommands of curvix-cli. Each takes the arguments after its name.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace curvix::cli {
+
+struct Command {
+  const char* Name;
+  const char* Summary;
+  const char* Usage;  // the text of COMMAND --help
+  int (*Run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+};
+
+int RunEval(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+extern const char* const EvalUsage;
+extern const char* const TreeUsage;
+
+}  // namespace curvix::cli

@@ -1,0 +1,66 @@
+// The arithmetic of every operator and built-in function, as status-returning
+// inline functions on FixedDecimal. Whatever goes through double precision is
+// converted back with round() (to the nearest ten-thousandth, ties to even),
+// which fails outside the range and on NaN or infinity.
+#pragma once
+
+#include <cmath>
+
+#include "expr/EvalStatus.h"
+#include "expr/FixedDecimal.h"
+#include "expr/FunctionTable.h"
+
+namespace curvix::evalmath {
+
+inline constexpr FixedDecimal E = FixedDecimal::FromRaw(27183);
+inline constexpr FixedDecimal Pi = FixedDecimal::FromRaw(31416);
+inline constexpr FixedDecimal HalfPi = FixedDecimal::FromRaw(15708);
+inline constexpr FixedDecimal One = FixedDecimal::FromRaw(10000);
+inline constexpr double Ln10 = 2.3026;
+
+inline double dbl(FixedDecimal v) { return v.ToDouble(); }
+
+inline EvalFailure Round(double d, FixedDecimal& out) {
+  return FixedDecimal::TryFromDouble(d, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+// sq(v): the FixedDecimal product v × v.
+inline EvalFailure Sq(FixedDecimal v, FixedDecimal& out) {
+  return FixedDecimal::TryMul(v, v, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+inline EvalFailure Add(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  return FixedDecimal::TryAdd(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+inline EvalFailure Sub(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  return FixedDecimal::TrySub(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+inline EvalFailure Neg(FixedDecimal a, FixedDecimal& out) {
+  return FixedDecimal::TryNeg(a, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+inline EvalFailure Mul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  return FixedDecimal::TryMul(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+
+inline EvalFailure Div(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  if (b.Raw() == 0) return EvalFailure::DivisionByZero;
+  return Round(dbl(a) / dbl(b), out);
+}
+
+inline EvalFailure Pow(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  const double p = std::pow(dbl(a), dbl(b));
+  if (std::isnan(p)) return EvalFailure::Domain;  // negative base, fractional exponent
+  if (a.Raw() == 0 && b.Raw() < 0) return EvalFailure::DivisionByZero;
+  return Round(p, out);
+}
+
+EvalFailure Factorial(FixedDecimal a, FixedDecimal& out);
+EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
+EvalFailure Log(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
+// Every one-argument function; the argument is v.
+EvalFailure Apply1(Fn f, FixedDecimal v, FixedDecimal& out);
+
+}  // namespace curvix::evalmath

@@ -1,0 +1,150 @@
+// FixedDecimal: the one number type of function values, x values, variable
+// values, ranges and steps. A signed 64-bit count of ten-thousandths, so
+// 31416 is 3.1416. Sums and differences are exact; products and doubles are
+// rounded to the nearest ten-thousandth, ties to even; leaving the range is an
+// overflow, never a wrap.
+//
+// Two faces: Try* functions report success as a bool and never throw (the
+// evaluator's hot path), and the plain operations throw RuntimeFailure
+// (Overflow, 6) for the windows and file code.
+#pragma once
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <limits>
+
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
+namespace curvix {
+
+// 128-bit intermediates for exact products (a GCC and clang extension).
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+
+class FixedDecimal {
+ public:
+  static constexpr int64_t Scale = 10000;
+
+  constexpr FixedDecimal() = default;
+
+  static constexpr FixedDecimal FromRaw(int64_t raw) {
+    FixedDecimal f;
+    f.raw_ = raw;
+    return f;
+  }
+  // Exact for every 32-bit integer.
+  static constexpr FixedDecimal FromLong(int32_t value) { return FromRaw(int64_t{value} * Scale); }
+  static constexpr FixedDecimal MinValue() { return FromRaw(std::numeric_limits<int64_t>::min()); }
+  static constexpr FixedDecimal MaxValue() { return FromRaw(std::numeric_limits<int64_t>::max()); }
+
+  constexpr int64_t Raw() const { return raw_; }
+
+  friend constexpr bool operator==(FixedDecimal, FixedDecimal) = default;
+  friend constexpr auto operator<=>(FixedDecimal, FixedDecimal) = default;
+
+  // --- non-throwing forms: false on overflow (or NaN); out is unspecified then ---
+  static bool TryAdd(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+    return !__builtin_add_overflow(a.raw_, b.raw_, &out.raw_);
+  }
+  static bool TrySub(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+    return !__builtin_sub_overflow(a.raw_, b.raw_, &out.raw_);
+  }
+  static bool TryNeg(FixedDecimal a, FixedDecimal& out) {
+    if (a.raw_ == std::numeric_limits<int64_t>::min()) return false;
+    out.raw_ = -a.raw_;
+    return true;
+  }
+  // The exact product rounded to the nearest ten-thousandth, ties to even.
+  static bool TryMul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+    int64_t p;
+    if (!__builtin_mul_overflow(a.raw_, b.raw_, &p)) {
+      out.raw_ = DivScaleHalfEven(p);
+      return true;
+    }
+    return TryMulWide(a, b, out);
+  }
+  // Exact multiplication by a whole number.
+  static bool TryMulLong(FixedDecimal a, int64_t factor, FixedDecimal& out) {
+    return !__builtin_mul_overflow(a.raw_, factor, &out.raw_);
+  }
+  // value × 10000 formed in double, then rounded half to even.
+  static bool TryFromDouble(double value, FixedDecimal& out) {
+    double r = value * static_cast<double>(Scale);
+    // Every double in [-2^63, 2^63) rounds to an integer inside that range;
+    // the negated test also turns NaN away.
+    if (!(r >= -0x1p63 && r < 0x1p63)) return false;
+#if defined(__SSE2__) && defined(__x86_64__)
+    out.raw_ = _mm_cvtsd_si64(_mm_set_sd(r));  // current rounding mode: to nearest, ties to even
+#else
+    out.raw_ = std::llrint(r);
+#endif
+    return true;
+  }
+  // Nearest whole number, ties to even; false outside the signed 32-bit range.
+  bool TryToLong(int32_t& out) const {
+    int64_t q = DivScaleHalfEven(raw_);
+    if (q > std::numeric_limits<int32_t>::max() || q < std::numeric_limits<int32_t>::min()) {
+      return false;
+    }
+    out = static_cast<int32_t>(q);
+    return true;
+  }
+  bool TryAbs(FixedDecimal& out) const {
+    if (raw_ < 0) return TryNeg(*this, out);
+    out = *this;
+    return true;
+  }
+  // Floor to a whole number: fails only below the most negative whole number.
+  bool TryInt(FixedDecimal& out) const {
+    int64_t rem = raw_ % Scale;
+    if (rem >= 0) {
+      out.raw_ = raw_ - rem;
+      return true;
+    }
+    return !__builtin_sub_overflow(raw_ - rem, Scale, &out.raw_);
+  }
+
+  // --- throwing forms (RuntimeFailure 6 "Overflow") ---
+  static FixedDecimal FromDouble(double value);
+  int32_t ToLong() const;
+  FixedDecimal operator+(FixedDecimal b) const;
+  FixedDecimal operator-(FixedDecimal b) const;
+  FixedDecimal operator-() const;
+  FixedDecimal operator*(FixedDecimal b) const;
+  FixedDecimal& operator+=(FixedDecimal b) { return *this = *this + b; }
+  FixedDecimal& operator-=(FixedDecimal b) { return *this = *this - b; }
+  FixedDecimal Abs() const;
+  FixedDecimal Int() const;
+
+  // --- exact, cannot fail ---
+  double ToDouble() const { return static_cast<double>(raw_) / static_cast<double>(Scale); }
+  // Truncation toward zero to a whole number.
+  constexpr FixedDecimal Fix() const { return FromRaw(raw_ - raw_ % Scale); }
+  constexpr int Sgn() const { return (raw_ > 0) - (raw_ < 0); }
+  constexpr bool IsWhole() const { return raw_ % Scale == 0; }
+
+ private:
+  static constexpr int64_t DivScaleHalfEven(int64_t p) {
+    int64_t q = p / Scale;
+    int64_t rem = p % Scale;
+    constexpr int64_t half = Scale / 2;
+    if (rem > half || (rem == half && (q & 1) != 0)) {
+      ++q;
+    } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
+      --q;
+    }
+    return q;
+  }
+  static bool TryMulWide(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
+
+  int64_t raw_ = 0;
+};
+
+inline constexpr FixedDecimal operator""_fd(unsigned long long whole) {
+  return FixedDecimal::FromRaw(static_cast<int64_t>(whole) * FixedDecimal::Scale);
+}
+
+}  // namespace curvix

@@ -1,0 +1,205 @@
+#include "expr/clsExpression.h"
+
+#include "expr/FunctionTable.h"
+#include "expr/modEval.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeFailure.h"
+#include "vars/clsVariablesCollection.h"
+
+namespace curvix {
+
+bool clsExpression::Build() {
+  Nodes.clear();
+  program_.Clear();
+  tooDeep_ = false;
+  NewNode();
+  ParseNode(1, Expression, 0);
+  if (tooDeep_) {
+    ShowWarning("Expression nested too deeply. Simplify the function.");
+    return true;
+  }
+  ResolveSynonyms(1);
+  if (CheckSyntax(1)) return true;
+  program_.Compile(Nodes);
+  return false;
+}
+
+int32_t clsExpression::NewNode() {
+  Nodes.emplace_back();
+  return static_cast<int32_t>(Nodes.size());
+}
+
+// Fills node n from t. Every operator class is scanned from the right, so the
+// root of a subtree is its rightmost loosest operator outside parentheses:
+// a-b-c splits as (a-b)-c, and a "-" in first position is a prefix minus.
+void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
+  const bool root = (n == 1);
+  while (!t.empty() && t.front() == '(' &&
+         static_cast<size_t>(OuterGroupEnd(t)) == t.size()) {
+    t = t.substr(1, t.size() - 2);
+    ++depth;
+    if (depth > MaxNestingDepth) break;
+  }
+  if (root && t.size() != Expression.size()) {
+    // ((x+1)) is stored back as x+1.
+    Expression = std::string(t);
+    t = Expression;
+  }
+  if (depth > MaxNestingDepth) {
+    tooDeep_ = true;
+    Nodes[n - 1].Value = std::string(t);
+    return;
+  }
+
+  if (IsConstantName(t) || IsNumberText(t)) {
+    Nodes[n - 1].Value = std::string(t);
+    return;
+  }
+
+  // One scan from the right finds the rightmost depth-0 operator of each class.
+  size_t addSub = std::string_view::npos, mulDiv = addSub, pow = addSub, fact = addSub;
+  int level = 0;
+  for (size_t i = t.size(); i-- > 0;) {
+    const char c = t[i];
+    if (c == '(') {
+      ++level;
+    } else if (c == ')') {
+      --level;
+    } else if (level == 0) {
+      if ((c == '+' || c == '-') && addSub == std::string_view::npos) {
+        addSub = i;
+        break;  // the loosest class: nothing further left can win
+      }
+      if ((c == '*' || c == '/') && mulDiv == std::string_view::npos) mulDiv = i;
+      if (c == '^' && pow == std::string_view::npos) pow = i;
+      if (c == '!' && fact == std::string_view::npos) fact = i;
+    }
+  }
+  size_t op = addSub;
+  if (op == std::string_view::npos) op = mulDiv;
+  if (op == std::string_view::npos) op = pow;
+  if (op == std::string_view::npos) op = fact;
+
+  if (op != std::string_view::npos) {
+    Nodes[n - 1].Value = std::string(1, t[op]);
+    if (op > 0) {
+      int32_t left = NewNode();
+      Nodes[n - 1].Left = left;
+      ParseNode(left, t.substr(0, op), depth + 1);
+    }
+    if (op + 1 < t.size()) {
+      int32_t right = NewNode();
+      Nodes[n - 1].Right = right;
+      ParseNode(right, t.substr(op + 1), depth + 1);
+    }
+    return;
+  }
+
+  const size_t p = t.find('(');
+  if (p != std::string_view::npos && t.back() == ')') {
+    Nodes[n - 1].Value = std::string(t.substr(0, p));
+    const size_t last = t.size() - 1;  // the final ")"
+    size_t comma = std::string_view::npos;
+    int d = 0;
+    for (size_t j = p + 1; j < last; ++j) {
+      if (t[j] == '(') {
+        ++d;
+      } else if (t[j] == ')') {
+        --d;
+      } else if (t[j] == ',' && d == 0) {
+        comma = j;
+        break;
+      }
+    }
+    if (comma != std::string_view::npos) {
+      if (comma > p + 1) {
+        int32_t left = NewNode();
+        Nodes[n - 1].Left = left;
+        ParseNode(left, t.substr(p + 1, comma - p - 1), depth + 1);
+      }
+      if (comma + 1 < last) {
+        int32_t right = NewNode();
+        Nodes[n - 1].Right = right;
+        ParseNode(right, t.substr(comma + 1, last - comma - 1), depth + 1);
+      }
+    } else if (p + 1 < last) {
+      int32_t right = NewNode();
+      Nodes[n - 1].Right = right;
+      ParseNode(right, t.substr(p + 1, last - p - 1), depth + 1);
+    }
+    return;
+  }
+
+  Nodes[n - 1].Value = std::string(t);
+}
+
+void clsExpression::ResolveSynonyms(int32_t n) {
+  clsEvTreeNode& node = Nodes[n - 1];
+  if (node.Left > 0) ResolveSynonyms(node.Left);
+  if (node.Right > 0) ResolveSynonyms(node.Right);
+  std::string_view canonical = CanonicalOfSynonym(Nodes[n - 1].Value);
+  if (!canonical.empty()) Nodes[n - 1].Value = std::string(canonical);
+}
+
+// The first error in pre-order is the one the user sees.
+bool clsExpression::CheckSyntax(int32_t n) {
+  const clsEvTreeNode& node = Nodes[n - 1];
+  const std::string& v = node.Value;
+  const int32_t l = node.Left;
+  const int32_t r = node.Right;
+  const char* error = nullptr;
+
+  if (IsNumberText(v) || IsConstantName(v)) {
+    if (l != 0 || r != 0) error = "Not a function: ";
+  } else if (v == "+" || v == "*" || v == "/" || v == "^") {
+    if (l == 0 || r == 0) error = "Expression expected: ";
+  } else if (v == "-") {
+    if (r == 0) error = "Expression expected: ";
+  } else if (v == "!") {
+    if (l == 0) {
+      error = "Expression expected: ";
+    } else if (r != 0) {
+      error = "Wrong number of operands: ";
+    }
+  } else if (const FunctionInfo* f = FindFunction(v)) {
+    if (f->Arity == 1) {
+      if (l != 0) {
+        error = "Wrong number of arguments: ";
+      } else if (r == 0) {
+        error = "Function argument missing: ";
+      }
+    } else if (l == 0 || r == 0) {
+      error = "Function argument missing: ";
+    }
+  } else if (Variables == nullptr || !Variables->IsDefined(v)) {
+    error = "Unknown identifier: ";
+  } else if (l != 0 || r != 0) {
+    error = "Not a function: ";
+  }
+
+  if (error != nullptr) {
+    ShowWarning(error + v);
+    return true;
+  }
+  if (l > 0 && CheckSyntax(l)) return true;
+  if (r > 0 && CheckSyntax(r)) return true;
+  return false;
+}
+
+FixedDecimal clsExpression::Evaluate(const FixedDecimal& X) const {
+  FixedDecimal value;
+  EvalFailure failure = program_.Run(X, Variables, value);
+  if (failure != EvalFailure::None) throw ToRuntimeFailure(failure);
+  return value;
+}
+
+// Every node of the array belongs to the tree, so a scan of the array finds
+// exactly what the walk from the root would.
+bool clsExpression::UsesIdentifier(std::string_view IdName) const {
+  for (const clsEvTreeNode& node : Nodes) {
+    if (node.Value == IdName) return true;
+  }
+  return false;
+}
+
+}  // namespace curvix

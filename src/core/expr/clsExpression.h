@@ -1,0 +1,64 @@
+// clsExpression: one function text compiled into a binary tree of nodes by a
+// recursive splitter (Build), and evaluated at any x (EvalFn, Evaluate).
+//
+// Set Expression and Variables, call Build, then evaluate any number of times.
+// Build returns true when it found a syntax error, after showing it in a
+// warning box; the tree is then not evaluated (EvalFn fails).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/ExprProgram.h"
+#include "expr/FixedDecimal.h"
+#include "expr/clsEvTreeNode.h"
+
+namespace curvix {
+
+class clsVariablesCollection;
+
+class clsExpression {
+ public:
+  // Splitting deeper than this (operators chained, calls or parentheses
+  // nested) is refused: the compiler and the tree walks recurse once per level.
+  static constexpr int MaxNestingDepth = 1000;
+
+  std::string Expression;
+  // The document's variables; shared, not owned. Set before Build.
+  clsVariablesCollection* Variables = nullptr;
+
+  bool Build();
+
+  // The value at X; EvStat 0 on success, 1 (and value 0) on any failure.
+  FixedDecimal EvalFn(const FixedDecimal& X, int32_t& EvStat) const {
+    FixedDecimal value;
+    if (program_.Run(X, Variables, value) != EvalFailure::None) {
+      EvStat = 1;
+      return FixedDecimal{};
+    }
+    EvStat = 0;
+    return value;
+  }
+  // The same value, but a failure is thrown as a RuntimeFailure.
+  FixedDecimal Evaluate(const FixedDecimal& X) const;
+  // True when some node of the compiled tree is exactly IdName.
+  bool UsesIdentifier(std::string_view IdName) const;
+
+  // The tree as split, for inspection: nodes 1..NodeCount.
+  int32_t NodeCount() const { return static_cast<int32_t>(Nodes.size()); }
+  const clsEvTreeNode& Node(int32_t index) const { return Nodes[static_cast<size_t>(index - 1)]; }
+
+ private:
+  int32_t NewNode();
+  void ParseNode(int32_t n, std::string_view t, int depth);
+  void ResolveSynonyms(int32_t n);
+  bool CheckSyntax(int32_t n);
+
+  std::vector<clsEvTreeNode> Nodes;  // node i at Nodes[i - 1]
+  ExprProgram program_;
+  bool tooDeep_ = false;
+};
+
+}  // namespace curvix

@@ -1,0 +1,42 @@
+// The ordered variables of one document, addressed from 1. The collection owns
+// its variables; a reference to one stays valid until it is removed, so a
+// window may edit a variable in place. Every expression of the document points
+// at this one collection and looks names up at each evaluation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "expr/FixedDecimal.h"
+#include "vars/clsVariable.h"
+
+namespace curvix {
+
+class clsVariablesCollection {
+ public:
+  int Count() const { return static_cast<int>(VariablesCollection.size()); }
+  // 1-based.
+  clsVariable& Item(int index) { return *VariablesCollection.at(static_cast<size_t>(index - 1)); }
+  const clsVariable& Item(int index) const {
+    return *VariablesCollection.at(static_cast<size_t>(index - 1));
+  }
+  clsVariable& Add(std::string name, FixedDecimal value);
+  // 1-based; the later items move up by one.
+  void Remove(int index);
+
+  // Exact, case-sensitive comparison.
+  bool IsDefined(std::string_view name) const;
+  // The value of the first variable of that name; 0 when there is none.
+  FixedDecimal GetValue(std::string_view name) const {
+    for (const auto& v : VariablesCollection) {
+      if (v->Name == name) return v->Value;
+    }
+    return FixedDecimal{};
+  }
+
+  std::vector<std::unique_ptr<clsVariable>> VariablesCollection;
+};
+
+}  // namespace curvix

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: the optimised build
+# first, then the core and command-line suites again under AddressSanitizer and
+# UndefinedBehaviorSanitizer together with a short run of each fuzzer.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/setup.sh
+
+curvix_install_packages
+jobs=$(nproc)
+
+curvix_build dev
+ctest --preset dev -j "$jobs"
+
+curvix_build asan
+ctest --preset asan -j "$jobs"
