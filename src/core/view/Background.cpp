@@ -1,0 +1,111 @@
+// The frame of reference under the curves: background, grid lines at every
+// whole world unit, the two axes through the origin and whole-number labels.
+#include <algorithm>
+
+#include "expr/modEval.h"
+#include "view/DocumentModel.h"
+#include "view/Rounding.h"
+
+namespace curvix {
+namespace {
+
+// Remainder with the sign of the dividend, as the grid's start positions use it.
+int64_t Mod(int64_t a, int64_t b) { return a % b; }
+
+struct Frame {
+  int64_t W, H, s, ox, oy;
+};
+
+Frame FrameOf(const DocumentModel& d, const Surface& surface) {
+  return {RoundTwips(surface.ScaleWidth()), RoundTwips(surface.ScaleHeight()),
+          d.plngDocumentScale, d.OriginX, d.OriginY};
+}
+
+}  // namespace
+
+void DocumentModel::Draw(Surface& surface) const {
+  surface.Clear(plngBackgroundColor);
+  if (pblnGridVisible) DrawGrid(surface);
+  if (pblnAxesVisible) DrawAxes(surface);
+  if (pblnValuesVisible) DrawValues(surface);
+  GraphsDraw(surface);
+  surface.Flush();
+}
+
+void DocumentModel::DrawGrid(Surface& surface) const {
+  const Frame f = FrameOf(*this, surface);
+  surface.SetDrawStyle(plngGridStyle);
+  surface.SetDrawWidth(plngGridWidth);
+  if (f.s > 0) {
+    // Each pass starts at the origin, or at the first grid position inside the
+    // window when the origin lies beyond the edge it walks away from.
+    for (int64_t p = f.ox > f.W ? f.W + Mod(f.ox - f.W, f.s) : f.ox; p >= 0; p -= f.s) {
+      surface.Line(p, 0, p, f.H, plngGridColor);
+    }
+    for (int64_t p = f.ox < 0 ? Mod(f.ox, f.s) : f.ox; p <= f.W; p += f.s) {
+      surface.Line(p, 0, p, f.H, plngGridColor);
+    }
+    for (int64_t p = f.oy > f.H ? f.H + Mod(f.oy - f.H, f.s) : f.oy; p >= 0; p -= f.s) {
+      surface.Line(0, p, f.W, p, plngGridColor);
+    }
+    for (int64_t p = f.oy < 0 ? Mod(f.oy, f.s) : f.oy; p <= f.H; p += f.s) {
+      surface.Line(0, p, f.W, p, plngGridColor);
+    }
+  }
+  surface.SetDrawWidth(1);
+}
+
+void DocumentModel::DrawAxes(Surface& surface) const {
+  const Frame f = FrameOf(*this, surface);
+  surface.SetDrawStyle(plngAxesStyle);
+  surface.SetDrawWidth(plngAxesWidth);
+  if (f.ox >= 0 && f.ox < f.W) surface.Line(f.ox, 0, f.ox, f.H, plngAxesColor);
+  if (f.oy >= 0 && f.oy < f.H) surface.Line(0, f.oy, f.W, f.oy, plngAxesColor);
+  surface.SetDrawWidth(1);
+}
+
+void DocumentModel::DrawValues(Surface& surface) const {
+  const Frame f = FrameOf(*this, surface);
+  if (f.s <= 0) return;
+  surface.SetForeColor(plngValuesColor);
+  // Half the axis pen (7.5 twips per pixel) keeps the labels off the line.
+  const int64_t a = RoundTwips(plngAxesWidth * 7.5);
+  const bool xnear = -f.s <= f.ox && f.ox <= f.W + f.s;
+  const bool ynear = -f.s <= f.oy && f.oy <= f.H + f.s;
+
+  auto halfOf = [](double size) { return RoundTwips(size) / 2; };
+  // Whole k whose position origin + k·s lies within one unit of [0, extent].
+  auto kRange = [&](int64_t origin, int64_t extent, int64_t& lo, int64_t& hi) {
+    const int64_t from = -f.s - origin, to = extent + f.s - origin;
+    lo = from >= 0 ? (from + f.s - 1) / f.s : -((-from) / f.s);
+    hi = to >= 0 ? to / f.s : -((-to + f.s - 1) / f.s);
+  };
+
+  if (ynear) {
+    int64_t lo, hi;
+    kRange(f.ox, f.W, lo, hi);
+    auto label = [&](int64_t k) {
+      const std::string t = FormatLong(static_cast<int32_t>(k));
+      surface.Print(f.ox + k * f.s - halfOf(surface.TextWidth(t)), f.oy + a, t);
+    };
+    for (int64_t k = std::min<int64_t>(-1, hi); k >= lo; --k) label(k);  // left, outward
+    for (int64_t k = std::max<int64_t>(1, lo); k <= hi; ++k) label(k);   // then right
+  }
+  if (xnear) {
+    auto label = [&](int64_t k) {
+      const std::string t = FormatLong(static_cast<int32_t>(k));
+      surface.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30,
+                    f.oy - k * f.s - halfOf(surface.TextHeight(t)), t);
+    };
+    // p = oy - k·s lies in range exactly when oy + (-k)·s does.
+    int64_t lo, hi;
+    kRange(f.oy, f.H, lo, hi);
+    for (int64_t k = std::max<int64_t>(1, -hi); k <= -lo; ++k) label(k);   // above first
+    for (int64_t k = std::min<int64_t>(-1, -lo); k >= -hi; --k) label(k);  // then below
+  }
+  if (xnear && ynear) {
+    surface.Print(f.ox - RoundTwips(surface.TextWidth("0")) - a - 30, f.oy + a, "0");
+  }
+}
+
+}  // namespace curvix

@@ -1,0 +1,190 @@
+#include "view/DocumentModel.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/MessageService.h"
+#include "platform/RuntimeFailure.h"
+#include "view/Rounding.h"
+
+namespace curvix {
+namespace {
+
+const ViewOptions defaultOptions;
+
+// Samples between two progress reports.
+constexpr int64_t ProgressChunk = int64_t{1} << 16;
+
+// Physical memory: a store larger than this cannot be filled, however the
+// system promises it.
+uint64_t PhysicalMemory() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long size = sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || size <= 0) return UINT64_MAX;
+  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
+}
+
+// Room for a graph's samples after the sentinel: (Max - Min + 1) / Precision + 1
+// in double, halves to even. Throws when it cannot be had.
+int64_t SampleRoom(const clsGraph& g) {
+  if (g.Precision.Raw() <= 0) throw InvalidCall();  // a step that never reaches Max
+  const FixedDecimal span = g.Max - g.Min + FixedDecimal::FromLong(1);
+  const double room = std::nearbyint(span.ToDouble() / g.Precision.ToDouble() + 1.0);
+  if (!(room < 9.0e18)) throw Overflow();
+  if (room < 0) return 0;
+  const int64_t r = static_cast<int64_t>(room);
+  if (r > INT32_MAX) throw Overflow();  // the sample counter is 32-bit
+  if (static_cast<double>(r) * 8.125 > static_cast<double>(PhysicalMemory())) {
+    throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
+  }
+  return r;
+}
+
+}  // namespace
+
+DocumentModel::DocumentModel(const ViewOptions* options)
+    : options_(options ? options : &defaultOptions) {}
+
+void DocumentModel::SetOptions(const ViewOptions* options) {
+  options_ = options ? options : &defaultOptions;
+}
+
+const SampleStore* DocumentModel::GraphValues(int32_t slot) const {
+  if (slot < 1 || slot > MaxGraphs) return nullptr;
+  return values_[static_cast<size_t>(slot)].get();
+}
+
+void DocumentModel::SetDocumentDefaults(double clientWidth, double clientHeight) {
+  plngDocumentScale = options_->DefaultScale;
+  LastScaleWidth = SaturateInt32(RoundTwips(clientWidth));
+  LastScaleHeight = SaturateInt32(RoundTwips(clientHeight));
+  OriginX = SaturateInt32(RoundTwips(LastScaleWidth / 2.0));
+  OriginY = SaturateInt32(RoundTwips(LastScaleHeight / 2.0));
+  SetAppearanceDefaults();
+}
+
+void DocumentModel::SetAppearanceDefaults() {
+  plngBackgroundColor = 0xFFFFFF;
+  pblnAxesVisible = true;
+  plngAxesColor = 0;
+  plngAxesStyle = DrawSolid;
+  plngAxesWidth = 1;
+  pblnGridVisible = true;
+  plngGridColor = 0xDFDFDF;
+  plngGridStyle = DrawDot;
+  plngGridWidth = 1;
+  pblnValuesVisible = true;
+  plngValuesColor = 0;
+}
+
+clsGraph& DocumentModel::GraphsAdd() {
+  auto g = std::make_unique<clsGraph>();
+  g->Expression.Variables = &Variables;
+  g->Min = FixedDecimal::FromLong(-10);
+  g->Max = FixedDecimal::FromLong(10);
+  g->Precision = FixedDecimal::FromRaw(500);  // 0.05
+  g->MaxGap = 75;
+  g->Color = 0xFF0000;
+  g->DrawLines = true;
+  g->LinesWidth = 1;
+  g->DrawPoints = false;
+  g->PointsSize = 1;
+  g->Visible = true;
+  Graphs.items_.push_back(std::move(g));
+  return *Graphs.items_.back();
+}
+
+void DocumentModel::GraphsDel(int32_t Index) {
+  const int32_t count = Graphs.Count();
+  if (Index < 1 || Index > count) return;
+  for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
+    values_[static_cast<size_t>(i - 1)] = std::move(values_[static_cast<size_t>(i)]);
+  }
+  if (count <= MaxGraphs) values_[static_cast<size_t>(count)].reset();
+  Graphs.items_.erase(Graphs.items_.begin() + (Index - 1));
+}
+
+bool DocumentModel::GraphsEval(int32_t GraphIndex) {
+  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return false;
+  clsGraph& g = Graphs.Item(GraphIndex);
+  auto& slot = values_[static_cast<size_t>(GraphIndex)];
+  slot.reset();
+
+  // Make the store; a failure offers Retry (make it again) and Cancel.
+  for (;;) {
+    try {
+      const int64_t room = SampleRoom(g);
+      slot = SampleStore::Create(room, g.Min, g.Precision);
+      if (!slot) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
+      break;
+    } catch (const RuntimeFailure& failure) {
+      if (ShowError(failure, vbRetryCancel) != vbRetry) return false;
+    }
+  }
+
+  SampleStore& store = *slot;
+  const FixedDecimal end = g.Max;
+  const FixedDecimal step = g.Precision;
+  const int64_t room = store.Room();
+  FixedDecimal x = g.Min;
+  bool more = x <= end;
+  while (more && store.Filled() < room) {
+    const int64_t chunkEnd = std::min(room, store.Filled() + ProgressChunk);
+    while (more && store.Filled() < chunkEnd) {
+      int32_t status;
+      const FixedDecimal y = g.Expression.EvalFn(x, status);
+      store.Append(y, status);
+      // X beyond the range of the type is beyond Max too.
+      more = FixedDecimal::TryAdd(x, step, x) && x <= end;
+    }
+    if (more && Progress && !Progress(store.Filled(), room)) return false;
+  }
+  g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(store.Filled(), INT32_MAX));
+  return true;
+}
+
+void DocumentModel::GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, FixedDecimal& Y,
+                                  int32_t& EvStat) const {
+  const SampleStore* store = GraphValues(Index);
+  if (!store) {
+    X = Y = FixedDecimal{};
+    EvStat = 1;
+    return;
+  }
+  X = store->X(Pos);
+  Y = store->Y(Pos);
+  EvStat = store->EvStat(Pos);
+}
+
+bool DocumentModel::VariableChanged(int32_t VariableIndex) {
+  if (VariableIndex < 1 || VariableIndex > Variables.Count()) return false;
+  const std::string name = Variables.Item(VariableIndex).Name;
+  bool any = false;
+  for (int32_t i = 1; i <= Graphs.Count(); ++i) {
+    if (Graphs.Item(i).Expression.UsesIdentifier(name)) {
+      GraphsEval(i);
+      any = true;
+    }
+  }
+  return any;
+}
+
+bool DocumentModel::IsVariableInUse(const std::string& VariableName) const {
+  for (int32_t i = 1; i <= Graphs.Count(); ++i) {
+    if (Graphs.Item(i).Expression.UsesIdentifier(VariableName)) return true;
+  }
+  return false;
+}
+
+int64_t DocumentModel::WindowX(FixedDecimal x) const {
+  return PlaceTwips(OriginX, plngDocumentScale, x);
+}
+
+int64_t DocumentModel::WindowY(FixedDecimal y) const {
+  // OriginY - scale × y: place with the negated scale.
+  return PlaceTwips(OriginY, -static_cast<int64_t>(plngDocumentScale), y);
+}
+
+}  // namespace curvix

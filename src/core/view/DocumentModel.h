@@ -1,0 +1,154 @@
+// The document: its graphs and their samples, its variables, its view and its
+// appearance, its file state. The document window is a thin shell over this
+// class, so the command-line tool draws exactly what the window shows.
+//
+// Units: view fields are twips (scale in twips per world unit), samples and
+// ranges world units. Graph positions and sample slots are 1-based.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "view/SampleStore.h"
+#include "view/Surface.h"
+#include "view/ViewOptions.h"
+#include "view/clsGraph.h"
+#include "vars/clsVariablesCollection.h"
+
+namespace curvix {
+
+// The document's graphs in drawing order, addressed from 1. Only the document
+// adds and removes them, so the sample slots stay in step.
+class GraphsCollection {
+ public:
+  int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+  clsGraph& Item(int32_t index) { return *items_.at(static_cast<size_t>(index - 1)); }
+  const clsGraph& Item(int32_t index) const { return *items_.at(static_cast<size_t>(index - 1)); }
+
+ private:
+  friend class DocumentModel;
+  std::vector<std::unique_ptr<clsGraph>> items_;
+};
+
+// Called now and then while a graph is sampled; return false to abandon the
+// sampling (as Cancel does).
+using SamplingProgress = std::function<bool(int64_t done, int64_t total)>;
+
+class DocumentModel {
+ public:
+  static constexpr int MaxGraphs = 32;
+
+  explicit DocumentModel(const ViewOptions* options = nullptr);
+
+  // --- view (twips) ---
+  int32_t plngDocumentScale = 0;
+  int32_t OriginX = 0;
+  int32_t OriginY = 0;
+  int32_t LastScaleWidth = 0;
+  int32_t LastScaleHeight = 0;
+  int32_t DragOffsetX = 0;
+  int32_t DragOffsetY = 0;
+  bool Dragging = false;
+  bool ResizeEnabled = false;
+
+  // --- appearance ---
+  int32_t plngBackgroundColor = 0xFFFFFF;
+  bool pblnAxesVisible = true;
+  int32_t plngAxesColor = 0;
+  int32_t plngAxesStyle = DrawSolid;
+  int32_t plngAxesWidth = 1;
+  bool pblnGridVisible = true;
+  int32_t plngGridColor = 0xDFDFDF;
+  int32_t plngGridStyle = DrawDot;
+  int32_t plngGridWidth = 1;
+  bool pblnValuesVisible = true;
+  int32_t plngValuesColor = 0;
+
+  // --- file state ---
+  std::string FileName;
+  bool FileChanged = false;
+  bool FileSaved = false;
+
+  // --- content ---
+  clsVariablesCollection Variables;
+  GraphsCollection Graphs;
+  // The sample store of slot 1..MaxGraphs, or null.
+  const SampleStore* GraphValues(int32_t slot) const;
+
+  const ViewOptions& Options() const { return *options_; }
+  void SetOptions(const ViewOptions* options);
+
+  // The view of a new window (scale, last measured size, origin at the centre)
+  // and the default appearance.
+  void SetDocumentDefaults(double clientWidth, double clientHeight);
+  void SetAppearanceDefaults();
+
+  // Appends a graph with the default properties; no sampling, no redraw.
+  clsGraph& GraphsAdd();
+  // Removes graph Index; the later graphs and their samples move up.
+  void GraphsDel(int32_t Index);
+  // Resamples graph GraphIndex. A store that cannot be created offers Retry
+  // and Cancel; Cancel leaves ValuesCount as it was. Returns false then.
+  bool GraphsEval(int32_t GraphIndex);
+  // Optional: told of long samplings, may abandon them.
+  SamplingProgress Progress;
+  // Copies sample Pos of graph Index; a position outside the store reads as a
+  // failed sample at 0.
+  void GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, FixedDecimal& Y,
+                     int32_t& EvStat) const;
+  // Resamples the graphs that use the variable; true when any was (the caller
+  // redraws then).
+  bool VariableChanged(int32_t VariableIndex);
+  bool IsVariableInUse(const std::string& VariableName) const;
+
+  // --- drawing: clear, grid, axes, values, curves ---
+  void Draw(Surface& surface) const;
+  void DrawGrid(Surface& surface) const;
+  void DrawAxes(Surface& surface) const;
+  void DrawValues(Surface& surface) const;
+  void GraphsDraw(Surface& surface) const;
+  void DrawGraphLines(Surface& surface, int32_t GraphIndex) const;
+  void DrawGraphPoints(Surface& surface, int32_t GraphIndex) const;
+  // The trace cross at sample Pos of graph Index, in the surface's draw mode.
+  void GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const;
+
+  // World to window, whole twips, halves to even.
+  int64_t WindowX(FixedDecimal x) const;
+  int64_t WindowY(FixedDecimal y) const;
+
+  // --- navigation: each returns true when the view changed (the window then
+  // redraws) ---
+  bool MoveLeft();
+  bool MoveRight();
+  bool MoveUp();
+  bool MoveDown();
+  bool MoveCenter(double clientWidth, double clientHeight);
+  bool ZoomIn();
+  bool ZoomOut();
+  bool ZoomMax();
+  bool ZoomDefault();
+  bool ZoomMin();
+  // Left button pressed / mouse moved / left button released, in twips.
+  void DragStart(double mouseX, double mouseY);
+  bool DragMove(double mouseX, double mouseY);
+  void DragEnd();
+  // The client area now measures this; only while ResizeEnabled.
+  bool Resize(double clientWidth, double clientHeight);
+
+  // Key tables: the platform's key code (key down) and the character typed
+  // (key press). True when the key was one of the view's and changed it.
+  bool KeyDown(int32_t KeyCode, double clientWidth, double clientHeight);
+  bool KeyPress(int32_t KeyAscii);
+
+ private:
+  bool ZoomTo(int32_t newScale);
+
+  const ViewOptions* options_;
+  std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
+};
+
+}  // namespace curvix

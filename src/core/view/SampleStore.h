@@ -1,0 +1,71 @@
+// The samples of one graph, as the document keeps them.
+//
+// Readers see entries 0..Room(): entry 0 is the sentinel (EvStat 1, X 0, Y 0),
+// entries 1..Filled() the samples in order of increasing X, everything above
+// reads as zero. Any index outside the store reads as the sentinel does
+// (EvStat 1), so no reader can run beyond what is there.
+//
+// Layout: X is not stored but derived exactly as Min + (j - 1) * Precision
+// (the sampling steps X by exact addition, so this is the same value); Y is one
+// 64-bit value; the status one bit. That is 8.125 bytes per sample instead of
+// three 8-byte values.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "expr/FixedDecimal.h"
+
+namespace curvix {
+
+class SampleStore {
+ public:
+  // Null when the memory cannot be had. room: entries after the sentinel.
+  static std::unique_ptr<SampleStore> Create(int64_t room, FixedDecimal min, FixedDecimal precision);
+
+  int64_t Room() const { return room_; }
+  int64_t Filled() const { return filled_; }
+
+  int32_t EvStat(int64_t j) const {
+    if (j < 1 || j > room_) return 1;
+    if (j > filled_) return 0;
+    return static_cast<int32_t>((failed_[static_cast<size_t>((j - 1) >> 6)] >> ((j - 1) & 63)) & 1);
+  }
+  FixedDecimal X(int64_t j) const {
+    if (j < 1 || j > filled_) return FixedDecimal{};
+    return FixedDecimal::FromRaw(min_.Raw() + (j - 1) * precision_.Raw());
+  }
+  FixedDecimal Y(int64_t j) const {
+    if (j < 1 || j > filled_) return FixedDecimal{};
+    return FixedDecimal::FromRaw(y_[static_cast<size_t>(j - 1)]);
+  }
+  // Raw access for the drawing loops: y of samples 1..Filled() at [0..Filled()-1].
+  const int64_t* YData() const { return y_.get(); }
+  bool Failed(int64_t j) const { return EvStat(j) != 0; }
+
+  // Appends the next sample (its X is implied). Only the sampling writes.
+  void Append(FixedDecimal y, int32_t evStat) {
+    const int64_t k = filled_++;
+    y_[static_cast<size_t>(k)] = y.Raw();
+    if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
+  }
+
+  // Bytes held, for the memory benchmark.
+  size_t Bytes() const;
+
+ private:
+  struct Free {
+    void operator()(void* p) const { std::free(p); }
+  };
+  SampleStore() = default;
+
+  int64_t room_ = 0;
+  int64_t filled_ = 0;
+  FixedDecimal min_;
+  FixedDecimal precision_;
+  std::unique_ptr<int64_t[], Free> y_;
+  std::unique_ptr<uint64_t[], Free> failed_;
+};
+
+}  // namespace curvix

@@ -1,0 +1,35 @@
+// One function shown in a document: its compiled text, the x range and step it
+// is sampled over, and how its curve looks. The samples themselves are the
+// document's (SampleStore in its GraphValues table). The class sets no
+// defaults; GraphsAdd gives a new graph its values.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "expr/FixedDecimal.h"
+#include "expr/clsExpression.h"
+
+namespace curvix {
+
+class clsGraph {
+ public:
+  clsExpression Expression;
+  std::string Description;
+  FixedDecimal Min;        // first x, world units
+  FixedDecimal Max;        // last x, world units
+  FixedDecimal Precision;  // sampling step, world units
+  int32_t MaxGap = 0;      // largest |Δy| (world units) still joined by a line
+  int32_t Color = 0;       // 0x00BBGGRR
+  bool DrawLines = false;
+  bool DrawPoints = false;
+  int32_t LinesWidth = 0;  // pixels, 1..6
+  int32_t PointsSize = 0;  // pixels, 1..6
+  bool Visible = false;
+  int32_t ValuesCount = 0;  // samples stored by the last sampling
+
+  // "sin(x)", or "sin(x) [wave]" with a description.
+  std::string DisplayName() const;
+};
+
+}  // namespace curvix
