@@ -3,6 +3,7 @@
 
 CURVIX_PACKAGES=(
   cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-svg-dev fonts-dejavu-core
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev   # the sanitizer build and the fuzzers
   libmuparser-dev            # the evaluator benchmark's comparison

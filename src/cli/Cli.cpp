@@ -26,9 +26,11 @@ class StreamMessageService final : public MessageService {
   std::ostream& err_;
 };
 
-const std::array<Command, 2> commands{{
+const std::array<Command, 4> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
+    {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample},
+    {"plot", "draw functions into a PNG or SVG picture", PlotUsage, RunPlot},
 }};
 
 void PrintUsage(std::ostream& out) {

@@ -20,6 +20,14 @@ bool ParseArgs(const std::vector<std::string>& args, size_t first,
         parsed.Help = true;
         continue;
       }
+      if (!optionsEnded && a == "-o" && valueOptions.count("output") != 0) {
+        if (i + 1 >= args.size()) {
+          err << "curvix-cli: option -o needs a value\n";
+          return false;
+        }
+        parsed.Values.emplace("output", args[++i]);
+        continue;
+      }
       parsed.Positional.push_back(a);
       continue;
     }

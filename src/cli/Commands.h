@@ -16,8 +16,12 @@ struct Command {
 
 int RunEval(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunSample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 extern const char* const EvalUsage;
 extern const char* const TreeUsage;
+extern const char* const SampleUsage;
+extern const char* const PlotUsage;
 
 }  // namespace curvix::cli

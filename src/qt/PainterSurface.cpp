@@ -1,0 +1,157 @@
+#include "PainterSurface.h"
+
+#include <QFontMetricsF>
+#include <QString>
+#include <cmath>
+
+namespace curvix {
+namespace {
+
+// Lines are flushed in batches of this many segments.
+constexpr int BatchSize = 4096;
+
+// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
+bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x,
+          double hi_y) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double p[4] = {-dx, dx, -dy, dy};
+  const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0) {
+      if (q[i] < 0) return false;
+    } else {
+      const double t = q[i] / p[i];
+      if (p[i] < 0) {
+        if (t > t1) return false;
+        if (t > t0) t0 = t;
+      } else {
+        if (t < t0) return false;
+        if (t < t1) t1 = t;
+      }
+    }
+  }
+  const double ox = x1, oy = y1;
+  x1 = ox + t0 * dx;
+  y1 = oy + t0 * dy;
+  x2 = ox + t1 * dx;
+  y2 = oy + t1 * dy;
+  return true;
+}
+
+int Pixel(double v) { return static_cast<int>(std::floor(v)); }
+
+}  // namespace
+
+QColor ToQColor(int32_t color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+QFont DocumentFont() {
+  QFont font(QStringLiteral("DejaVu Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPointSizeF(8.25);
+  return font;
+}
+
+PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel)
+    : painter_(painter), size_(pixels), tpp_(twipsPerPixel), font_(DocumentFont()) {
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::TextAntialiasing, true);
+  painter_.setFont(font_);
+  batch_.reserve(BatchSize);
+}
+
+PainterSurface::~PainterSurface() { Flush(); }
+
+void PainterSurface::Clear(int32_t backColor) {
+  batch_.clear();
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_Source);
+  painter_.fillRect(QRect(QPoint(0, 0), size_), ToQColor(backColor));
+  painter_.restore();
+}
+
+void PainterSurface::SetDrawStyle(int32_t style) {
+  if (style != style_) Flush();
+  style_ = style;
+}
+
+void PainterSurface::SetDrawWidth(int32_t pixels) {
+  if (pixels != width_) Flush();
+  width_ = pixels < 1 ? 1 : pixels;
+}
+
+void PainterSurface::SetDrawMode(int32_t mode) {
+  if (mode != mode_) Flush();
+  mode_ = mode;
+}
+
+void PainterSurface::ApplyPen(int32_t color) {
+  QPen pen(mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color));
+  pen.setWidth(width_);
+  switch (style_) {
+    case DrawDash: pen.setStyle(Qt::DashLine); break;
+    case DrawDot: pen.setStyle(Qt::DotLine); break;
+    case DrawDashDot: pen.setStyle(Qt::DashDotLine); break;
+    default: pen.setStyle(Qt::SolidLine); break;
+  }
+  pen.setCapStyle(Qt::FlatCap);
+  painter_.setPen(pen);
+  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+}
+
+void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+  double ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
+  // A margin of a few pens keeps wide lines whole at the edges.
+  const double m = 2.0 * width_ + 2.0;
+  if (!Clip(ax, ay, bx, by, -m, -m, size_.width() + m, size_.height() + m)) return;
+  if (color != batchColor_ || batch_.size() >= BatchSize) {
+    Flush();
+    batchColor_ = color;
+  }
+  batch_.append(QLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by)));
+}
+
+void PainterSurface::Flush() {
+  if (batch_.isEmpty()) return;
+  ApplyPen(batchColor_);
+  painter_.drawLines(batch_);
+  batch_.clear();
+}
+
+void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
+  Flush();
+  const double px = ToPixel(x), py = ToPixel(y);
+  const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
+  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+  if (width_ <= 1) {
+    painter_.fillRect(QRect(Pixel(px), Pixel(py), 1, 1), c);
+    return;
+  }
+  painter_.setPen(Qt::NoPen);
+  painter_.setBrush(c);
+  const double r = width_ / 2.0;
+  painter_.drawEllipse(QRectF(Pixel(px) + 0.5 - r, Pixel(py) + 0.5 - r, width_, width_));
+  painter_.setBrush(Qt::NoBrush);
+}
+
+void PainterSurface::Print(int64_t x, int64_t y, const std::string& text) {
+  Flush();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setPen(ToQColor(foreColor_));
+  const QFontMetricsF fm(font_, painter_.device());
+  painter_.drawText(QPointF(ToPixel(x), ToPixel(y) + fm.ascent()), QString::fromLatin1(text));
+}
+
+double PainterSurface::TextWidth(const std::string& text) const {
+  return QFontMetricsF(font_, painter_.device()).horizontalAdvance(QString::fromLatin1(text)) * tpp_;
+}
+
+double PainterSurface::TextHeight(const std::string&) const {
+  return QFontMetricsF(font_, painter_.device()).height() * tpp_;
+}
+
+}  // namespace curvix

@@ -1,0 +1,65 @@
+// The document's drawing surface over a QPainter: twips in, pixels out. Used
+// for the window's persistent picture (a QImage), PNG files and SVG files.
+//
+// Lines are clipped here, in double precision, to a margin around the picture
+// (a sample far outside the window has a position far outside it) and batched
+// into drawLines calls, which keep wide pens linear in the number of segments.
+// Invert mode XORs white over the picture with antialiasing off, so drawing the
+// same line twice restores every pixel.
+#pragma once
+
+#include <QFont>
+#include <QLine>
+#include <QPainter>
+#include <QVector>
+
+#include "view/Surface.h"
+
+namespace curvix {
+
+// 0x00BBGGRR to Qt.
+QColor ToQColor(int32_t color);
+
+// The window's font: a sans face at 8.25 points.
+QFont DocumentFont();
+
+class PainterSurface : public Surface {
+ public:
+  // painter must stay active for the surface's life; size in pixels.
+  PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel = 15.0);
+  ~PainterSurface() override;
+
+  double ScaleWidth() const override { return size_.width() * tpp_; }
+  double ScaleHeight() const override { return size_.height() * tpp_; }
+  double TwipsPerPixel() const { return tpp_; }
+
+  void Clear(int32_t backColor) override;
+  void SetDrawStyle(int32_t style) override;
+  void SetDrawWidth(int32_t pixels) override;
+  void SetDrawMode(int32_t mode) override;
+  int32_t GetDrawMode() const override { return mode_; }
+  void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override;
+  void Dot(int64_t x, int64_t y, int32_t color) override;
+  void SetForeColor(int32_t color) override { foreColor_ = color; }
+  void Print(int64_t x, int64_t y, const std::string& text) override;
+  double TextWidth(const std::string& text) const override;
+  double TextHeight(const std::string& text) const override;
+  void Flush() override;
+
+ private:
+  void ApplyPen(int32_t color);
+  double ToPixel(int64_t twips) const { return static_cast<double>(twips) / tpp_; }
+
+  QPainter& painter_;
+  QSize size_;
+  double tpp_;
+  QFont font_;
+  int32_t style_ = DrawSolid;
+  int32_t width_ = 1;
+  int32_t mode_ = DrawCopyPen;
+  int32_t foreColor_ = 0;
+  int32_t batchColor_ = -1;
+  QVector<QLine> batch_;
+};
+
+}  // namespace curvix
