@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace curvix {
@@ -96,7 +97,9 @@ void PainterSurface::ApplyPen(int32_t color) {
     case DrawDashDot: pen.setStyle(Qt::DashDotLine); break;
     default: pen.setStyle(Qt::SolidLine); break;
   }
-  pen.setCapStyle(Qt::FlatCap);
+  // Flat ends keep a thin line to its two points, as the platform draws them
+  // (the last point left out); square ends close the joints of wide curves.
+  pen.setCapStyle(width_ > 1 ? Qt::SquareCap : Qt::FlatCap);
   painter_.setPen(pen);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
@@ -123,19 +126,26 @@ void PainterSurface::Flush() {
 
 void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
   Flush();
-  const double px = ToPixel(x), py = ToPixel(y);
   const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
-  if (width_ <= 1) {
-    painter_.fillRect(QRect(Pixel(px), Pixel(py), 1, 1), c);
-    return;
+  // A round dot of width_ pixels, row by row: aliased ellipses come out square
+  // and shifted at these sizes. Pixel (cx, cy) is the centre (of an odd width).
+  const int cx = Pixel(ToPixel(x)), cy = Pixel(ToPixel(y));
+  const int d = width_;
+  const double r = d / 2.0;
+  for (int j = 0; j < d; ++j) {
+    const double dy = j + 0.5 - r;
+    const double half = std::sqrt(r * r - dy * dy);
+    int first = d, last = -1;
+    for (int i = 0; i < d; ++i) {
+      if (std::abs(i + 0.5 - r) <= half) {
+        first = std::min(first, i);
+        last = i;
+      }
+    }
+    if (last >= first) painter_.fillRect(QRect(cx - d / 2 + first, cy - d / 2 + j, last - first + 1, 1), c);
   }
-  painter_.setPen(Qt::NoPen);
-  painter_.setBrush(c);
-  const double r = width_ / 2.0;
-  painter_.drawEllipse(QRectF(Pixel(px) + 0.5 - r, Pixel(py) + 0.5 - r, width_, width_));
-  painter_.setBrush(Qt::NoBrush);
 }
 
 void PainterSurface::Print(int64_t x, int64_t y, const std::string& text) {

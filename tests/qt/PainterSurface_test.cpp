@@ -1,0 +1,160 @@
+// The painter surface on a real QImage: pixels, not calls.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+
+#include "ImageOutput.h"
+#include "PainterSurface.h"
+#include "QtTestApp.h"
+#include "RecordingMessageService.h"
+#include "view/DocumentModel.h"
+
+using namespace curvix;
+
+namespace {
+
+class PainterSurfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::EnsureGuiApp(); }
+};
+
+int CountColor(const QImage& image, QRgb color) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF);
+  }
+  return n;
+}
+
+TEST_F(PainterSurfaceTest, ColoursAreBlueGreenRedWithRedLowest) {
+  EXPECT_EQ(ToQColor(0x0000FF), QColor(255, 0, 0));
+  EXPECT_EQ(ToQColor(0xFF0000), QColor(0, 0, 255));
+  EXPECT_EQ(ToQColor(0xDFDFDF), QColor(0xDF, 0xDF, 0xDF));
+}
+
+TEST_F(PainterSurfaceTest, TwipsBecomePixelsAtFifteenEach) {
+  QImage image = NewPicture(QSize(40, 30));
+  QPainter painter(&image);
+  {
+    PainterSurface s(painter, image.size());
+    EXPECT_DOUBLE_EQ(s.ScaleWidth(), 600);
+    EXPECT_DOUBLE_EQ(s.ScaleHeight(), 450);
+    s.Clear(0xFFFFFF);
+    s.Line(150, 0, 150, 449, 0x0000FF);  // pixel column 10, red
+  }
+  painter.end();
+  // A thin line leaves out its last point.
+  for (int y = 0; y < 29; ++y) EXPECT_EQ(image.pixel(10, y) & 0xFFFFFF, 0xFF0000u) << y;
+  EXPECT_EQ(image.pixel(9, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(image.pixel(11, 5) & 0xFFFFFF, 0xFFFFFFu);
+}
+
+TEST_F(PainterSurfaceTest, InvertTwiceRestoresEveryPixel) {
+  QImage image = NewPicture(QSize(120, 90));
+  QPainter painter(&image);
+  PainterSurface s(painter, image.size());
+  s.Clear(0xFFFFFF);
+  s.SetDrawWidth(3);
+  s.Line(-3000, 200, 5000, 1200, 0x00FF00);  // something under the cross
+  s.SetDrawWidth(1);
+  s.Flush();
+  painter.end();
+  const QImage before = image.copy();
+
+  painter.begin(&image);
+  PainterSurface t(painter, image.size());
+  t.SetDrawMode(DrawInvert);
+  for (int pass = 0; pass < 2; ++pass) {
+    t.Line(900 - 200, 600, 900 + 200, 600, 0);
+    t.Line(900, 600 - 200, 900, 600 + 200, 0);
+    t.Flush();
+    if (pass == 0) {
+      painter.end();
+      // The cross shows.
+      EXPECT_NE(image, before);
+      painter.begin(&image);
+    }
+  }
+  painter.end();
+  EXPECT_EQ(image, before);
+}
+
+TEST_F(PainterSurfaceTest, FarEndsAreClippedToTheEdge) {
+  QImage image = NewPicture(QSize(100, 100));
+  QPainter painter(&image);
+  {
+    PainterSurface s(painter, image.size());
+    s.Clear(0xFFFFFF);
+    // Horizontal through the middle, ends a billion twips away either side.
+    s.Line(-1000000000000LL, 750, 1000000000000LL, 750, 0);
+  }
+  painter.end();
+  for (int x = 0; x < 100; ++x) EXPECT_EQ(image.pixel(x, 50) & 0xFFFFFF, 0u) << x;
+  EXPECT_EQ(CountColor(image, 0), 100);
+}
+
+TEST_F(PainterSurfaceTest, WideDotIsRoundAndCentred) {
+  QImage image = NewPicture(QSize(20, 20));
+  QPainter painter(&image);
+  {
+    PainterSurface s(painter, image.size());
+    s.Clear(0xFFFFFF);
+    s.SetDrawWidth(5);
+    s.Dot(150, 150, 0);
+  }
+  painter.end();
+  EXPECT_EQ(image.pixel(10, 10) & 0xFFFFFF, 0u);
+  EXPECT_EQ(image.pixel(10, 8) & 0xFFFFFF, 0u);
+  EXPECT_EQ(image.pixel(10, 12) & 0xFFFFFF, 0u);
+  EXPECT_EQ(image.pixel(5, 5) & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(CountColor(image, 0), 21);  // rows of 3, 5, 5, 5, 3
+}
+
+// A default document with sin(x), drawn as the window shows it, pixel for
+// pixel against the committed picture. CURVIX_UPDATE_GOLDEN=1 rewrites it.
+TEST_F(PainterSurfaceTest, DefaultDocumentMatchesGoldenPicture) {
+  testsupport::RecordingMessageService boxes;
+  DocumentModel doc;
+  clsGraph& g = doc.GraphsAdd();
+  g.Expression.Expression = "sin(x)";
+  ASSERT_FALSE(g.Expression.Build());
+  doc.SetDocumentDefaults(320 * 15.0, 240 * 15.0);
+  ASSERT_TRUE(doc.GraphsEval(1));
+  const QImage image = RenderDocument(doc, QSize(320, 240));
+
+  const QString golden = QStringLiteral(CURVIX_TEST_DATA "/default_sin.png");
+  if (qEnvironmentVariableIsSet("CURVIX_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(image.save(golden));
+  }
+  QImage expected(golden);
+  ASSERT_FALSE(expected.isNull()) << "missing " << golden.toStdString();
+  expected = expected.convertToFormat(image.format());
+  ASSERT_EQ(expected.size(), image.size());
+  int differing = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) differing += image.pixel(x, y) != expected.pixel(x, y);
+  }
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+TEST_F(PainterSurfaceTest, SvgHoldsTheSameDrawing) {
+  DocumentModel doc;
+  clsGraph& g = doc.GraphsAdd();
+  g.Expression.Expression = "x";
+  ASSERT_FALSE(g.Expression.Build());
+  doc.SetDocumentDefaults(200 * 15.0, 100 * 15.0);
+  ASSERT_TRUE(doc.GraphsEval(1));
+  const QString path = QStringLiteral(CURVIX_TEST_OUTPUT "/surface_test.svg");
+  QString error;
+  ASSERT_TRUE(WriteDocumentPicture(doc, QSize(200, 100), path, error)) << error.toStdString();
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray svg = file.readAll();
+  EXPECT_TRUE(svg.contains("<svg"));
+  EXPECT_TRUE(svg.contains("#0000ff"));  // the graph's blue
+  EXPECT_FALSE(WriteDocumentPicture(doc, QSize(200, 100), QStringLiteral("/tmp/x.bmp"), error));
+}
+
+}  // namespace
