@@ -120,7 +120,20 @@ class FixedDecimal {
   FixedDecimal Int() const;
 
   // --- exact, cannot fail ---
-  double ToDouble() const { return static_cast<double>(raw_) / static_cast<double>(Scale); }
+  double ToDouble() const {
+    // Up to 2^53 the stored integer is exact in double, so one division rounds
+    // once. Beyond it, converting the integer alone would already round, and
+    // the division would round a second time, missing the nearest double in
+    // about one case in four. There the whole part (below 2^50, exact) and the
+    // ten-thousandths are converted apart: the error of the small fraction is
+    // far below the distance of any such value from a rounding boundary.
+    constexpr int64_t exact = int64_t{1} << 53;
+    if (raw_ >= -exact && raw_ <= exact) {
+      return static_cast<double>(raw_) / static_cast<double>(Scale);
+    }
+    return static_cast<double>(raw_ / Scale) +
+           static_cast<double>(raw_ % Scale) / static_cast<double>(Scale);
+  }
   // Truncation toward zero to a whole number.
   constexpr FixedDecimal Fix() const { return FromRaw(raw_ - raw_ % Scale); }
   constexpr int Sgn() const { return (raw_ > 0) - (raw_ < 0); }
