@@ -1,0 +1,455 @@
+// Evaluation: the value of every operator and built-in function at chosen
+// points, to the fourth decimal, including where an intermediate rounding to
+// four decimals shows; where evaluation fails; how a failure reaches EvalFn and
+// Evaluate; variables read at each evaluation.
+//
+// The expected texts were worked out by hand from the formulas (doubles
+// rounded to ten-thousandths, ties to even), not taken from this code.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "RecordingMessageService.h"
+#include "expr/clsExpression.h"
+#include "expr/modEval.h"
+#include "vars/clsVariablesCollection.h"
+
+namespace curvix {
+namespace {
+
+using testsupport::RecordingMessageService;
+
+constexpr const char* FAILS = nullptr;
+constexpr const char* MostNegative = "-922337203685477.5808";
+constexpr const char* MostPositive = "922337203685477.5807";
+
+struct EvalCase {
+  const char* Name;
+  const char* Text;
+  const char* X;
+  const char* Expected;  // FormatFixed of the value, or FAILS
+};
+
+void PrintTo(const EvalCase& c, std::ostream* os) {
+  *os << c.Name << ": " << c.Text << " at " << c.X;
+}
+
+class Evaluation : public ::testing::TestWithParam<EvalCase> {
+ protected:
+  Evaluation() { expr.Variables = &vars; }
+
+  RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsExpression expr;
+};
+
+TEST_P(Evaluation, EvalFnAndEvaluateAgree) {
+  const EvalCase& c = GetParam();
+  expr.Expression = c.Text;
+  ASSERT_FALSE(expr.Build()) << boxes.LastText();
+  const FixedDecimal x = ParseFixed(c.X);
+
+  int32_t st = 7;
+  const FixedDecimal value = expr.EvalFn(x, st);
+  if (c.Expected != FAILS) {
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(FormatFixed(value), c.Expected);
+    EXPECT_EQ(expr.Evaluate(x), value);
+  } else {
+    EXPECT_EQ(st, 1);
+    EXPECT_EQ(value.Raw(), 0) << FormatFixed(value);
+    EXPECT_THROW(expr.Evaluate(x), RuntimeFailure);
+  }
+  EXPECT_TRUE(boxes.Boxes.empty());
+}
+
+auto RowName = [](const auto& info) { return std::string(info.param.Name); };
+
+const EvalCase leaves[] = {
+    {"XAtNegativePoint", "x", "-2.5", "-2.5"},
+    {"XAtMostNegative", "x", MostNegative, MostNegative},
+    {"E", "e", "0", "2.7183"},
+    {"Pi", "pi", "0", "3.1416"},
+    {"NumberWithLeadingPoint", ".25", "0", "0.25"},
+    {"NegativeNumberWithLeadingPoint", "-.5", "0", "-0.5"},
+    {"NumberWithFiveDecimalsRounded", "1.23456", "0", "1.2346"},
+    {"TinyNumberRoundedUp", "0.00006", "0", "0.0001"},
+    {"MostNegativeNumberText", MostNegative, "0", MostNegative},
+    {"NumberJustAboveRange", "922337203685477.5808", "0", FAILS},
+    {"NumberFarAboveRange", "x+1000000000000000", "0", FAILS},
+};
+INSTANTIATE_TEST_SUITE_P(Leaves, Evaluation, ::testing::ValuesIn(leaves), RowName);
+
+const EvalCase operators[] = {
+    {"Sum", "1.5+2.25", "0", "3.75"},
+    {"SumOverflows", "x+0.0001", MostPositive, FAILS},
+    {"Difference", "5-7.5", "0", "-2.5"},
+    {"DifferencesGroupLeft", "10-4-3", "0", "3"},
+    {"DifferenceOverflows", "x-1", MostNegative, FAILS},
+    {"PrefixMinus", "-x", "2.5", "-2.5"},
+    {"PrefixMinusOverPower", "-x^2", "3", "-9"},
+    {"PrefixMinusThenPlus", "-x+1", "3", "-2"},
+    {"NegatingMostNegativeX", "-x", MostNegative, FAILS},
+    {"NegatingMostNegativeNumber", "-(-922337203685477.5808)", "0", FAILS},
+    {"Product", "1.5*1.5", "0", "2.25"},
+    {"ProductRoundedUp", "0.0001*0.6", "0", "0.0001"},
+    {"ProductRoundedDown", "0.0001*0.4", "0", "0"},
+    {"NegativeProductRounded", "-0.0001*0.6", "0", "-0.0001"},
+    {"ProductFourthDecimal", "1.0001*1.0001", "0", "1.0002"},
+    {"LargeProduct", "30000000*30000000", "0", "900000000000000"},
+    {"ProductOverflows", "100000000*100000000", "0", FAILS},
+    {"OneThird", "1/3", "0", "0.3333"},
+    {"TwoThirdsRoundedUp", "2/3", "0", "0.6667"},
+    {"NegativeTwoThirds", "-2/3", "0", "-0.6667"},
+    {"TinyQuotientRoundedDown", "0.0001/3", "0", "0"},
+    {"TinyQuotientRoundedUp", "0.0002/3", "0", "0.0001"},
+    // A quotient is converted as quotient × 10000 in double, then rounded
+    // half to even.
+    {"QuotientTieRoundsDownToEven", "1/32", "0", "0.0312"},
+    {"QuotientTieRoundsUpToEven", "3/32", "0", "0.0938"},
+    {"NegativeQuotientTieRoundsToEven", "(-3)/32", "0", "-0.0938"},
+    {"QuotientJustAboveTieRoundsToEven", "5/20000", "0", "0.0002"},
+    {"QuotientJustBelowTieRoundsToEven", "7/20000", "0", "0.0004"},
+    {"DivisionsGroupLeft", "10/4/5", "0", "0.5"},
+    {"DivisionByZero", "1/0", "0", FAILS},
+    {"ZeroByZero", "0/0", "0", FAILS},
+    {"DivisionByZeroX", "1/x", "0", FAILS},
+    {"QuotientOverflows", "900000000000000/0.1", "0", FAILS},
+    {"Power", "2^10", "0", "1024"},
+    {"PowersGroupLeft", "2^3^2", "0", "64"},
+    {"SquareRootExponent", "2^0.5", "0", "1.4142"},
+    {"ExponentRoundedBeforePower", "8^(1/3)", "0", "1.9999"},
+    {"NegativeBaseFractionalExponent", "(-8)^(1/3)", "0", FAILS},
+    {"NegativeBaseWholeExponent", "(-2)^3", "0", "-8"},
+    {"NegativeBaseNegativeWholeExponent", "(-2)^(-2)", "0", "0.25"},
+    {"NegativeExponent", "2^(-1)", "0", "0.5"},
+    {"ZeroToZero", "0^0", "0", "1"},
+    {"ZeroToNegative", "0^(-1)", "0", FAILS},
+    {"LargePower", "10^14", "0", "100000000000000"},
+    {"PowerOverflows", "10^15", "0", FAILS},
+    {"PowerNearE", "1.0001^10000", "0", "2.7181"},
+    {"Factorial", "3!", "0", "6"},
+    {"FactorialTruncates", "3.9!", "0", "6"},
+    {"FactorialOfHalf", "0.5!", "0", "1"},
+    {"FactorialOfZero", "0!", "0", "1"},
+    {"FactorialOfNegative", "(-0.5)!", "0", FAILS},
+    {"LargestFactorial", "17!", "0", "355687428096000"},
+    {"FactorialOverflows", "18!", "0", FAILS},
+    {"FactorialOfHugeX", "x!", "10000000000", FAILS},
+    {"RepeatedFactorial", "3!!", "0", "720"},
+    {"FactorialBeforePower", "2^3!", "0", "64"},
+    {"FactorialOfGroup", "(2+3)!", "0", "120"},
+    {"PrefixMinusOfFactorial", "-3!", "0", "-6"},
+    {"NoShortCircuitInProduct", "0*(1/0)", "0", FAILS},
+    {"NoShortCircuitInCall", "min(1,1/0)", "0", FAILS},
+    {"SinTimesSquare", "sin(x)*x^2", "2", "3.6372"},
+};
+INSTANTIATE_TEST_SUITE_P(Operators, Evaluation, ::testing::ValuesIn(operators), RowName);
+
+const EvalCase twoArguments[] = {
+    {"MinOfEqual", "min(2,2)", "0", "2"},
+    {"MinTakesSmaller", "min(x,-2)", "-1", "-2"},
+    {"MaxTakesLarger", "max(-1,-2)", "0", "-1"},
+    {"MaxOfX", "max(1,x)", "2.5", "2.5"},
+    {"Mod", "mod(7,3)", "0", "1"},
+    {"ModNegativeDivisor", "mod(7,-3)", "0", "1"},
+    {"ModNegativeDividend", "mod(-7,3)", "0", "-1"},
+    {"ModRoundsHalfUpToEven", "mod(7.5,2)", "0", "0"},
+    {"ModRoundsHalfDownToEven", "mod(2.5,2)", "0", "0"},
+    {"ModRoundsThreeAndHalfToFour", "mod(3.5,2)", "0", "0"},
+    {"ModDivisorRoundsToZero", "mod(7,0.4)", "0", FAILS},
+    {"ModDivisorHalfRoundsToZero", "mod(7,0.5)", "0", FAILS},
+    {"ModDivisorRoundsToOne", "mod(7,0.6)", "0", "0"},
+    {"ModSmallestIntegerByMinusOne", "mod(-2147483648,-1)", "0", "0"},
+    {"ModDividendRoundsOutOfRange", "mod(2147483647.5,2)", "0", FAILS},
+    {"ModDividendRoundsToSmallest", "mod(-2147483648.5,3)", "0", "-2"},
+    {"ModDivisorOutOfRange", "mod(5,2147483648)", "0", FAILS},
+    {"ModDivisorJustInRange", "mod(5,2147483647.4)", "0", "5"},
+    {"Log", "log(8,2)", "0", "3"},
+    {"LogBelowOne", "log(2,8)", "0", "0.3333"},
+    {"LogOfHalf", "log(0.5,2)", "0", "-1"},
+    {"LogBaseBelowOne", "log(10,0.1)", "0", "-1"},
+    {"LogBaseOne", "log(8,1)", "0", FAILS},
+    {"LogOfZero", "log(0,2)", "0", FAILS},
+    {"LogOfNegative", "log(-8,2)", "0", FAILS},
+    {"LogBaseZero", "log(8,0)", "0", FAILS},
+    {"LogBaseNegative", "log(8,-2)", "0", FAILS},
+};
+INSTANTIATE_TEST_SUITE_P(TwoArgumentFunctions, Evaluation, ::testing::ValuesIn(twoArguments),
+                         RowName);
+
+const EvalCase trigonometric[] = {
+    {"Sin", "sin(1)", "0", "0.8415"},
+    {"SinNegative", "sin(-0.5)", "0", "-0.4794"},
+    {"SinOfPiRoundsToZero", "sin(pi)", "0", "0"},
+    {"Cos", "cos(1)", "0", "0.5403"},
+    {"CosOfPi", "cos(pi)", "0", "-1"},
+    {"Tan", "tan(1)", "0", "1.5574"},
+    {"TanNearPoleIsFinite", "tan(x)", "1.5708", "-272241.8084"},
+    {"TanNegative", "tg(-0.7854)", "0", "-1"},
+    {"Atn", "atn(1)", "0", "0.7854"},
+    {"AtnFarNegative", "arctan(-1000000)", "0", "-1.5708"},
+    {"SecOfZero", "sec(0)", "0", "1"},
+    {"Sec", "sec(1)", "0", "1.8508"},
+    {"SecNearPole", "sec(x)", "1.5708", "-272241.8084"},
+    {"Cosec", "cosec(1)", "0", "1.1884"},
+    {"CosecNearZero", "cosec(-0.0001)", "0", "-10000"},
+    {"CosecOfPiIsFinite", "csc(pi)", "0", "-136120.9042"},
+    {"CosecOfZero", "cosec(0)", "0", FAILS},
+    {"Cotan", "cotan(1)", "0", "0.6421"},
+    {"CotanNearZero", "cot(0.0001)", "0", "10000"},
+    {"CotanOfHalfPi", "ctg(x)", "1.5708", "0"},
+    {"CotanOfZero", "cotan(0)", "0", FAILS},
+    {"ArcsinOfOne", "arcsin(1)", "0", "1.5708"},
+    {"ArcsinOfMinusOne", "arcsin(-1)", "0", "-1.5708"},
+    {"Arcsin", "arcsin(0.5)", "0", "0.5236"},
+    {"ArcsinNegative", "asin(-0.5)", "0", "-0.5236"},
+    {"ArcsinSquareRounded", "arcsin(0.9002)", "0", "1.1203"},
+    {"ArcsinNearOne", "arcsin(0.9999)", "0", "1.5567"},
+    {"ArcsinAboveOne", "arcsin(1.0001)", "0", FAILS},
+    {"ArcsinBelowMinusOne", "arcsin(-1.0001)", "0", FAILS},
+    {"ArccosOfMinusOne", "arccos(-1)", "0", "3.1416"},
+    {"ArccosOfOne", "arccos(1)", "0", "0"},
+    {"ArccosOfZero", "arccos(0)", "0", "1.5708"},
+    {"Arccos", "arccos(0.5)", "0", "1.0472"},
+    {"ArccosNegative", "acos(-0.5)", "0", "2.0944"},
+    {"ArccosSquareRounded", "arccos(0.9003)", "0", "0.4504"},
+    {"ArccosNearMinusOne", "arccos(-0.9999)", "0", "3.1275"},
+    {"ArccosAboveOne", "arccos(2)", "0", FAILS},
+    {"ArcsecOfOne", "arcsec(1)", "0", "0"},
+    {"ArcsecOfMinusOne", "arcsec(-1)", "0", "3.1416"},
+    {"Arcsec", "arcsec(2)", "0", "1.0472"},
+    {"ArcsecNegative", "asec(-2)", "0", "2.0944"},
+    {"ArcsecSquareRounded", "arcsec(1.0013)", "0", "0.0509"},
+    {"ArcsecOfSeven", "arcsec(7)", "0", "1.4275"},
+    {"ArcsecJustBelowMinusOne", "arcsec(-1.0001)", "0", "3.1275"},
+    {"ArcsecLarge", "arcsec(1000)", "0", "1.5698"},
+    {"ArcsecSquareOverflows", "arcsec(100000000)", "0", FAILS},
+    {"ArcsecInsideUnit", "arcsec(0.5)", "0", FAILS},
+    {"ArcsecOfZero", "arcsec(0)", "0", FAILS},
+    {"ArccosecOfOne", "arccosec(1)", "0", "1.5708"},
+    {"ArccosecOfMinusOne", "arccosec(-1)", "0", "-1.5708"},
+    {"Arccosec", "arccosec(2)", "0", "0.5236"},
+    {"ArccosecNegative", "acsc(-2)", "0", "-0.5236"},
+    {"ArccosecSquareRounded", "arccsc(1.0013)", "0", "1.5199"},
+    {"ArccosecOfTen", "arccosec(10)", "0", "0.1002"},
+    {"ArccosecInsideUnit", "arccosec(0.9999)", "0", FAILS},
+    {"Arccotan", "arccotan(1)", "0", "0.7854"},
+    {"ArccotanNegative", "acot(-1)", "0", "2.3562"},
+    {"ArccotanOfZero", "arccot(0)", "0", "1.5708"},
+    {"ArccotanHalfPiConstant", "arccotan(2)", "0", "0.4637"},
+    {"ArccotanLarge", "arccotan(1000000)", "0", "0"},
+};
+INSTANTIATE_TEST_SUITE_P(Trigonometric, Evaluation, ::testing::ValuesIn(trigonometric), RowName);
+
+const EvalCase hyperbolic[] = {
+    {"Hsin", "hsin(1)", "0", "1.1752"},
+    {"HsinNegative", "sinh(-1)", "0", "-1.1752"},
+    {"HsinLargestInRange", "sh(35)", "0", "793006726156715.4176"},
+    {"HsinLeavesRange", "hsin(36)", "0", FAILS},
+    {"HsinBeyondDoubleRange", "hsin(1000)", "0", FAILS},
+    {"HsinOfMostNegative", "hsin(x)", MostNegative, FAILS},
+    {"HcosOfZero", "hcos(0)", "0", "1"},
+    {"Hcos", "cosh(1)", "0", "1.5431"},
+    {"HcosLeavesRange", "ch(-36)", "0", FAILS},
+    {"HtanOfZero", "htan(0)", "0", "0"},
+    {"Htan", "tanh(1)", "0", "0.7616"},
+    {"HtanNegative", "th(-0.5)", "0", "-0.4621"},
+    {"HtanLarge", "htan(709)", "0", "1"},
+    {"HtanBeyondDoubleRange", "htan(1000)", "0", FAILS},
+    {"HtanBeyondDoubleRangeNegative", "htan(-1000)", "0", FAILS},
+    {"HsecOfZero", "hsec(0)", "0", "1"},
+    {"Hsec", "sech(1)", "0", "0.6481"},
+    {"HsecLargeRoundsToZero", "hsec(100)", "0", "0"},
+    {"HsecBeyondDoubleRange", "hsec(-1000)", "0", FAILS},
+    {"Hcosec", "hcosec(1)", "0", "0.8509"},
+    {"HcosecNegative", "csch(-1)", "0", "-0.8509"},
+    {"HcosecNearZero", "hcosec(0.0001)", "0", "10000"},
+    {"HcosecOfZero", "hcosec(0)", "0", FAILS},
+    {"HcosecBeyondDoubleRange", "hcosec(1000)", "0", FAILS},
+    {"Hcotan", "hcotan(1)", "0", "1.313"},
+    {"HcotanNegative", "coth(-0.5)", "0", "-2.164"},
+    {"HcotanOfZero", "cth(0)", "0", FAILS},
+};
+INSTANTIATE_TEST_SUITE_P(Hyperbolic, Evaluation, ::testing::ValuesIn(hyperbolic), RowName);
+
+const EvalCase inverseHyperbolic[] = {
+    {"HarcsinOfZero", "harcsin(0)", "0", "0"},
+    {"Harcsin", "harcsin(1)", "0", "0.8814"},
+    {"HarcsinNegative", "asinh(-1)", "0", "-0.8814"},
+    {"HarcsinRootRounded", "arcsinh(3)", "0", "1.8185"},
+    {"HarcsinRootRoundedNegative", "harcsin(-10)", "0", "-2.9977"},
+    {"HarcsinFarNegative", "harcsin(-5000)", "0", "-9.2103"},
+    {"HarcsinSumNotPositive", "harcsin(-10000)", "0", FAILS},
+    {"HarccosOfOne", "harccos(1)", "0", "0"},
+    {"Harccos", "acosh(2)", "0", "1.317"},
+    {"HarccosRootRounded", "arccosh(1.2)", "0", "0.6223"},
+    {"HarccosSquareRounded", "harccos(1.0024)", "0", "0.0692"},
+    {"HarccosBelowOne", "harccos(0.9999)", "0", FAILS},
+    {"Harctan", "harctan(0.5)", "0", "0.5493"},
+    {"HarctanNearMinusOne", "atanh(-0.9999)", "0", "-4.9517"},
+    {"HarctanOfOne", "arctanh(1)", "0", FAILS},
+    {"HarctanOfMinusOne", "harctan(-1)", "0", FAILS},
+    {"HarcsecOfOne", "harcsec(1)", "0", "0"},
+    {"Harcsec", "asech(0.5)", "0", "1.317"},
+    {"HarcsecSquareRounded", "arcsech(0.9007)", "0", "0.4653"},
+    {"HarcsecNearZero", "harcsec(0.0001)", "0", "9.9035"},
+    {"HarcsecAboveOne", "harcsec(1.0001)", "0", FAILS},
+    {"HarcsecOfZero", "harcsec(0)", "0", FAILS},
+    {"HarcsecNegative", "harcsec(-0.5)", "0", FAILS},
+    {"Harccosec", "harccosec(1)", "0", "0.8814"},
+    {"HarccosecNegative", "acsch(-1)", "0", "-0.8814"},
+    {"HarccosecHalf", "arccsch(0.5)", "0", "1.4436"},
+    {"HarccosecSquareRounded", "harccosec(0.0046)", "0", "6.0748"},
+    {"HarccosecLarge", "harccosec(1000)", "0", "0.001"},
+    {"HarccosecOfZero", "harccosec(0)", "0", FAILS},
+    {"Harccotan", "harccotan(2)", "0", "0.5493"},
+    {"HarccotanNegative", "acoth(-2)", "0", "-0.5493"},
+    {"HarccotanNearOne", "arccoth(1.0001)", "0", "4.9518"},
+    {"HarccotanOfOne", "harccotan(1)", "0", FAILS},
+    {"HarccotanOfMinusOne", "harccotan(-1)", "0", FAILS},
+    {"HarccotanInsideUnit", "harccotan(0.5)", "0", FAILS},
+};
+INSTANTIATE_TEST_SUITE_P(InverseHyperbolic, Evaluation, ::testing::ValuesIn(inverseHyperbolic),
+                         RowName);
+
+const EvalCase others[] = {
+    {"Abs", "abs(-2.5)", "0", "2.5"},
+    {"AbsOfMostNegative", "abs(x)", MostNegative, FAILS},
+    {"IntFloorsNegative", "int(-1.5)", "0", "-2"},
+    {"IntOfPositive", "int(1.9999)", "0", "1"},
+    {"IntOfWhole", "int(-2)", "0", "-2"},
+    {"IntOfMostNegative", "int(x)", MostNegative, FAILS},
+    {"FixTruncatesNegative", "fix(-1.5)", "0", "-1"},
+    {"FixOfPositive", "trunc(1.9999)", "0", "1"},
+    {"FixOfMostNegative", "fix(x)", MostNegative, "-922337203685477"},
+    {"SgnOfTiniestNegative", "sgn(-0.0001)", "0", "-1"},
+    {"SgnOfZero", "sgn(0)", "0", "0"},
+    {"SgnOfPositive", "sign(5)", "0", "1"},
+    {"SgnOfMostNegative", "sgn(x)", MostNegative, "-1"},
+    {"ExpOfZero", "exp(0)", "0", "1"},
+    {"Exp", "exp(1)", "0", "2.7183"},
+    {"ExpNegativeRoundsToZero", "exp(-10)", "0", "0"},
+    {"ExpFarNegative", "exp(-1000)", "0", "0"},
+    {"ExpOfThirtyFourFits", "exp(34)", "0", "583461742527454.9248"},
+    {"ExpLeavesRange", "exp(35)", "0", FAILS},
+    {"ExpBeyondDoubleRange", "exp(1000)", "0", FAILS},
+    {"Ln", "ln(2)", "0", "0.6931"},
+    {"LnOfE", "ln(e)", "0", "1"},
+    {"LnOfTiniest", "ln(0.0001)", "0", "-9.2103"},
+    {"LnOfZero", "ln(0)", "0", FAILS},
+    {"LnOfNegative", "ln(-1)", "0", FAILS},
+    {"Lg", "lg(100)", "0", "2"},
+    {"LgBelowOne", "lg(0.5)", "0", "-0.301"},
+    {"LgDividesByRoundedLnTen", "lg(60)", "0", "1.7781"},
+    {"LgOfTenToTheTwelfth", "lg(1000000000000)", "0", "11.9999"},
+    {"LgOfZero", "lg(0)", "0", FAILS},
+    {"LgOfNegative", "lg(-1)", "0", FAILS},
+    {"Sqr", "sqr(2)", "0", "1.4142"},
+    {"SqrOfZero", "sqr(0)", "0", "0"},
+    {"SqrOfTiny", "sqrt(0.0002)", "0", "0.0141"},
+    {"SqrOfLarge", "sqr(922337203685477)", "0", "30370004.9998"},
+    {"SqrOfNegative", "sqr(-1)", "0", FAILS},
+    {"RadiansOfHalfTurn", "radians(180)", "0", "3.1416"},
+    {"RadiansOfOne", "radians(1)", "0", "0.0175"},
+    {"RadiansNegative", "radians(-90)", "0", "-1.5708"},
+    {"RadiansUsesRoundedPi", "radians(12345.6789)", "0", "215.4732"},
+    // 0.53 × 3.1416 is rounded to 1.665 before the division: 0.00925, a tie.
+    {"RadiansRoundsTheProductFirst", "radians(0.53)", "0", "0.0092"},
+    {"RadiansProductOverflows", "radians(300000000000000)", "0", FAILS},
+    {"DegreesOfPi", "degrees(pi)", "0", "180"},
+    {"DegreesOfOne", "degrees(1)", "0", "57.2956"},
+    {"DegreesUsesRoundedPi", "degrees(100)", "0", "5729.5646"},
+    {"DegreesNegative", "degrees(-0.5)", "0", "-28.6478"},
+    {"DegreesProductOverflows", "degrees(6000000000000)", "0", FAILS},
+};
+INSTANTIATE_TEST_SUITE_P(OtherFunctions, Evaluation, ::testing::ValuesIn(others), RowName);
+
+// ------------------------------------------------- failures and variables
+
+class EvaluationState : public ::testing::Test {
+ protected:
+  EvaluationState() {
+    vars.Add("a", FixedDecimal::FromLong(2));
+    expr.Variables = &vars;
+  }
+  std::string At(const char* x) {
+    int32_t st = 7;
+    FixedDecimal v = expr.EvalFn(ParseFixed(x), st);
+    if (st != 0) {
+      EXPECT_EQ(st, 1);
+      EXPECT_EQ(v.Raw(), 0);
+      return "failed";
+    }
+    return FormatFixed(v);
+  }
+
+  RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsExpression expr;
+};
+
+TEST_F(EvaluationState, NeverCompiledExpressionFails) {
+  expr.Expression = "x";
+  EXPECT_EQ(At("1"), "failed");
+  EXPECT_THROW(expr.Evaluate(FixedDecimal::FromLong(1)), RuntimeFailure);
+}
+
+TEST_F(EvaluationState, VariableIsReadAtEachEvaluation) {
+  expr.Expression = "a*x";
+  ASSERT_FALSE(expr.Build());
+  EXPECT_EQ(At("3"), "6");
+
+  vars.Item(1).Value = FixedDecimal::FromLong(5);
+  EXPECT_EQ(At("3"), "15");
+
+  // Deleted without recompiling: reads 0, and that is no failure.
+  vars.Remove(1);
+  EXPECT_EQ(At("3"), "0");
+
+  vars.Add("a", ParseFixed("0.5"));
+  EXPECT_EQ(At("3"), "1.5");
+}
+
+TEST_F(EvaluationState, AFailedPointLeavesTheNextOneAlone) {
+  expr.Expression = "1/x";
+  ASSERT_FALSE(expr.Build());
+  EXPECT_EQ(At("0"), "failed");
+  EXPECT_EQ(At("4"), "0.25");
+  EXPECT_EQ(At("0"), "failed");
+  EXPECT_EQ(At("-8"), "-0.125");
+}
+
+// What the thrown failure says, where the kind of failure is the user's
+// business: a negative factorial is a type mismatch, leaving the range an
+// overflow, a zero divisor a division by zero.
+TEST_F(EvaluationState, EvaluateThrowsTheFailureItMet) {
+  const struct {
+    const char* Text;
+    const char* X;
+    int Number;
+  } cases[] = {
+      {"(-0.5)!", "0", ErrTypeMismatch},
+      {"x!", "-1", ErrTypeMismatch},
+      {"exp(35)", "0", ErrOverflow},
+      {"18!", "0", ErrOverflow},
+      {"x-1", MostNegative, ErrOverflow},
+      {"1/0", "0", ErrDivisionByZero},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    expr.Expression = c.Text;
+    ASSERT_FALSE(expr.Build());
+    try {
+      expr.Evaluate(ParseFixed(c.X));
+      ADD_FAILURE() << "no failure";
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.Number, c.Number) << f.what();
+      EXPECT_EQ(f.Source, "Curvix");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace curvix
