@@ -40,15 +40,16 @@ void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
     ++depth;
     if (depth > MaxNestingDepth) break;
   }
+  if (depth > MaxNestingDepth) {
+    // Refused whole: the text stays as it was given.
+    tooDeep_ = true;
+    Nodes[n - 1].Value = std::string(t);
+    return;
+  }
   if (root && t.size() != Expression.size()) {
     // ((x+1)) is stored back as x+1.
     Expression = std::string(t);
     t = Expression;
-  }
-  if (depth > MaxNestingDepth) {
-    tooDeep_ = true;
-    Nodes[n - 1].Value = std::string(t);
-    return;
   }
 
   if (IsConstantName(t) || IsNumberText(t)) {

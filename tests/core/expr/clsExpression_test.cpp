@@ -356,8 +356,10 @@ void PrintTo(const NestingCase& c, std::ostream* os) { *os << c.Name; }
 class Nesting : public Compiler, public ::testing::WithParamInterface<NestingCase> {};
 
 TEST_P(Nesting, TooDeepIsRefusedWithOneWarning) {
-  EXPECT_TRUE(Build(Nest(GetParam())));
+  const std::string text = Nest(GetParam());
+  EXPECT_TRUE(Build(text));
   ExpectOneWarning("Expression nested too deeply. Simplify the function.");
+  EXPECT_EQ(expr.Expression, text);  // a refused text is left as it was given
   EXPECT_TRUE(EvaluationFails());
   FixedDecimal x;
   EXPECT_THROW(expr.Evaluate(x), RuntimeFailure);
