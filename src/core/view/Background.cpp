@@ -1,6 +1,8 @@
 // The frame of reference under the curves: background, grid lines at every
 // whole world unit, the two axes through the origin and whole-number labels.
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
 #include "expr/modEval.h"
 #include "view/DocumentModel.h"
@@ -11,6 +13,14 @@ namespace {
 
 // Remainder with the sign of the dividend, as the grid's start positions use it.
 int64_t Mod(int64_t a, int64_t b) { return a % b; }
+
+// The label of whole unit k. With a tiny scale and the origin at the end of
+// its range, k can pass the 32-bit range of FormatLong; such a k keeps its
+// value instead of wrapping into a wrong number.
+std::string LabelText(int64_t k) {
+  if (k >= INT32_MIN && k <= INT32_MAX) return FormatLong(static_cast<int32_t>(k));
+  return std::to_string(k);
+}
 
 struct Frame {
   int64_t W, H, s, ox, oy;
@@ -85,7 +95,7 @@ void DocumentModel::DrawValues(Surface& surface) const {
     int64_t lo, hi;
     kRange(f.ox, f.W, lo, hi);
     auto label = [&](int64_t k) {
-      const std::string t = FormatLong(static_cast<int32_t>(k));
+      const std::string t = LabelText(k);
       surface.Print(f.ox + k * f.s - halfOf(surface.TextWidth(t)), f.oy + a, t);
     };
     for (int64_t k = std::min<int64_t>(-1, hi); k >= lo; --k) label(k);  // left, outward
@@ -93,7 +103,7 @@ void DocumentModel::DrawValues(Surface& surface) const {
   }
   if (xnear) {
     auto label = [&](int64_t k) {
-      const std::string t = FormatLong(static_cast<int32_t>(k));
+      const std::string t = LabelText(k);
       surface.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30,
                     f.oy - k * f.s - halfOf(surface.TextHeight(t)), t);
     };

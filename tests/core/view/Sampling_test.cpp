@@ -1,0 +1,426 @@
+// Graphs and their samples: defaults, sample counts and X values, failed
+// samples, the sentinel, slots under resampling and deletion, variables, and
+// stores that cannot be made.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "RecordingMessageService.h"
+#include "RecordingSurface.h"
+#include "ViewTestSupport.h"
+#include "view/DocumentModel.h"
+
+using namespace curvix;
+using namespace curvix::testsupport;
+
+namespace {
+
+struct Sample {
+  int32_t EvStat;
+  std::string X, Y;
+  friend bool operator==(const Sample&, const Sample&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Sample& s) {
+    return os << "{" << s.EvStat << ", " << s.X << ", " << s.Y << "}";
+  }
+};
+
+Sample At(const DocumentModel& doc, int32_t index, int64_t pos) {
+  FixedDecimal x, y;
+  int32_t st = -1;
+  doc.GraphsTraceXY(index, pos, x, y, st);
+  return {st, FormatFixed(x), FormatFixed(y)};
+}
+
+std::vector<Sample> AllSamples(const DocumentModel& doc, int32_t index) {
+  std::vector<Sample> r;
+  for (int64_t j = 1; j <= doc.Graphs.Item(index).ValuesCount; ++j) r.push_back(At(doc, index, j));
+  return r;
+}
+
+}  // namespace
+
+TEST(GraphModel, DisplayNameAddsTheDescriptionInBrackets) {
+  clsGraph g;
+  g.Expression.Expression = "sin(x)";
+  EXPECT_EQ(g.DisplayName(), "sin(x)");
+  g.Description = "wave";
+  EXPECT_EQ(g.DisplayName(), "sin(x) [wave]");
+}
+
+TEST(GraphModel, GraphsAddGivesTheDefaultsAndNeitherSamplesNorMarksChanged) {
+  DocumentModel doc;
+  clsGraph& g = doc.GraphsAdd();
+  EXPECT_EQ(doc.Graphs.Count(), 1);
+  EXPECT_EQ(&doc.Graphs.Item(1), &g);
+  EXPECT_EQ(g.Expression.Variables, &doc.Variables);
+  EXPECT_EQ(g.Expression.Expression, "");
+  EXPECT_EQ(g.Description, "");
+  EXPECT_EQ(FormatFixed(g.Min), "-10");
+  EXPECT_EQ(FormatFixed(g.Max), "10");
+  EXPECT_EQ(FormatFixed(g.Precision), "0.05");
+  EXPECT_EQ(g.MaxGap, 75);
+  EXPECT_EQ(g.Color, 0xFF0000);
+  EXPECT_TRUE(g.DrawLines);
+  EXPECT_EQ(g.LinesWidth, 1);
+  EXPECT_FALSE(g.DrawPoints);
+  EXPECT_EQ(g.PointsSize, 1);
+  EXPECT_TRUE(g.Visible);
+  EXPECT_EQ(g.ValuesCount, 0);
+  EXPECT_EQ(doc.GraphValues(1), nullptr);
+  EXPECT_FALSE(doc.FileChanged);
+}
+
+// --- sample counts and X values ---
+
+struct RangeCase {
+  const char* Name;
+  const char* Min;
+  const char* Max;
+  const char* Precision;
+  std::vector<std::string> Xs;  // every sample's X, or empty when ExpectedCount says
+  int32_t ExpectedCount;
+};
+
+class SampleRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SampleRange, CountAndXValuesFollowTheStep) {
+  const RangeCase& c = GetParam();
+  DocumentModel doc;
+  // 2x + 1 is exact in four decimals, so every Y can be checked against its X.
+  clsGraph& g = AddSampled(doc, "2*x+1", c.Min, c.Max, c.Precision);
+  ASSERT_EQ(g.ValuesCount, c.ExpectedCount);
+  const FixedDecimal min = Fx(c.Min), step = Fx(c.Precision), max = Fx(c.Max);
+  FixedDecimal x = min;
+  for (int32_t j = 1; j <= g.ValuesCount; ++j, x = x + step) {
+    const Sample s = At(doc, 1, j);
+    ASSERT_EQ(s, (Sample{0, FormatFixed(x), FormatFixed(x + x + Fx("1"))})) << "sample " << j;
+    ASSERT_LE(x, max);
+    if (j == g.ValuesCount) {
+      EXPECT_GT(x + step, max) << "the next step would still fit";
+    }
+  }
+  if (!c.Xs.empty()) {
+    std::vector<std::string> xs;
+    for (const Sample& s : AllSamples(doc, 1)) xs.push_back(s.X);
+    EXPECT_EQ(xs, c.Xs);
+  }
+  // The store always has room for more than the samples.
+  ASSERT_NE(doc.GraphValues(1), nullptr);
+  EXPECT_GE(doc.GraphValues(1)->Room(), g.ValuesCount);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ranges, SampleRange,
+    ::testing::Values(
+        RangeCase{"DefaultsGive401", "-10", "10", "0.05", {}, 401},
+        RangeCase{
+            "StepNotDividingTheRangeLeavesMaxOut", "0", "1", "0.3", {"0", "0.3", "0.6", "0.9"}, 4},
+        RangeCase{"RangeShorterThanTheStepGivesOnlyMin", "2", "2.4", "0.5", {"2"}, 1},
+        RangeCase{"EmptyRangeGivesOnlyMin", "-3", "-3", "0.1", {"-3"}, 1},
+        RangeCase{
+            "NegativeRangeEndsAtTheLastFittingStep", "-1", "1", "0.7", {"-1", "-0.3", "0.4"}, 3},
+        RangeCase{"FinestStepOverOneUnit", "0", "1", "0.0001", {}, 10001},
+        RangeCase{"WidestRangeAtStepOne", "-10000", "10000", "1", {}, 20001},
+        RangeCase{"MaxBelowMinGivesNoSamples", "1", "0", "0.5", {}, 0}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(Sampling, DefaultGraphSamplesMinusTenToTenIncludingBothEnds) {
+  DocumentModel doc;
+  clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
+  ASSERT_EQ(g.ValuesCount, 401);
+  EXPECT_EQ(At(doc, 1, 1).X, "-10");
+  EXPECT_EQ(At(doc, 1, 2).X, "-9.95");
+  EXPECT_EQ(At(doc, 1, 201).X, "0");
+  EXPECT_EQ(At(doc, 1, 400).X, "9.95");
+  EXPECT_EQ(At(doc, 1, 401).X, "10");
+}
+
+TEST(Sampling, FailedEvaluationsAreStoredAsStatusOneAndZeroWhileNeighboursAreEvaluated) {
+  DocumentModel doc;
+  AddSampled(doc, "1/x", "-1", "1", "0.5");
+  EXPECT_EQ(
+      AllSamples(doc, 1),
+      (std::vector<Sample>{
+          {0, "-1", "-1"}, {0, "-0.5", "-2"}, {1, "0", "0"}, {0, "0.5", "2"}, {0, "1", "1"}}));
+  AddSampled(doc, "sqr(x)", "-1", "1", "1");
+  EXPECT_EQ(AllSamples(doc, 2),
+            (std::vector<Sample>{{1, "-1", "0"}, {0, "0", "0"}, {0, "1", "1"}}));
+}
+
+TEST(Sampling, EntryZeroIsAFailedSentinelAtTheOrigin) {
+  DocumentModel doc;
+  AddSampled(doc, "x+5", "1", "3", "1");  // no sample is 0 or failed
+  EXPECT_EQ(At(doc, 1, 0), (Sample{1, "0", "0"}));
+  EXPECT_EQ(doc.GraphValues(1)->EvStat(0), 1);
+}
+
+TEST(Sampling, ResamplingReplacesTheWholeStore) {
+  DocumentModel doc;
+  clsGraph& g = AddSampled(doc, "x", "0", "10", "1");
+  ASSERT_EQ(g.ValuesCount, 11);
+  g.Min = Fx("5");
+  g.Max = Fx("6");
+  g.Precision = Fx("0.5");
+  doc.GraphsEval(1);
+  ASSERT_EQ(g.ValuesCount, 3);
+  EXPECT_EQ(AllSamples(doc, 1),
+            (std::vector<Sample>{{0, "5", "5"}, {0, "5.5", "5.5"}, {0, "6", "6"}}));
+}
+
+TEST(Sampling, ResamplingOneGraphLeavesTheOthersUntouched) {
+  DocumentModel doc;
+  AddSampled(doc, "x", "-1", "1", "1");
+  AddSampled(doc, "x*x", "-2", "2", "1");
+  AddSampled(doc, "3", "0", "1", "0.5");
+  const SampleStore* first = doc.GraphValues(1);
+  const SampleStore* third = doc.GraphValues(3);
+  const auto before1 = AllSamples(doc, 1), before3 = AllSamples(doc, 3);
+
+  clsGraph& g2 = doc.Graphs.Item(2);
+  g2.Expression.Expression = "x+100";
+  ASSERT_FALSE(g2.Expression.Build());
+  doc.GraphsEval(2);
+
+  EXPECT_EQ(AllSamples(doc, 2).front(), (Sample{0, "-2", "98"}));
+  EXPECT_EQ(doc.GraphValues(1), first);
+  EXPECT_EQ(doc.GraphValues(3), third);
+  EXPECT_EQ(AllSamples(doc, 1), before1);
+  EXPECT_EQ(AllSamples(doc, 3), before3);
+  EXPECT_EQ(doc.GraphValues(4), nullptr);
+}
+
+// --- deletion moves the slots with the graphs ---
+
+struct DelCase {
+  const char* Name;
+  int32_t Index;
+  std::vector<std::string> Remaining;  // functions after the deletion
+};
+
+class GraphsDelMovesSlots : public ::testing::TestWithParam<DelCase> {};
+
+TEST_P(GraphsDelMovesSlots, LaterGraphsTakeTheirSamplesAlongAndTheLastSlotEmpties) {
+  const DelCase& c = GetParam();
+  DocumentModel doc;
+  const std::vector<std::string> functions{"x+1", "x+2", "x+3"};
+  std::vector<const SampleStore*> stores;
+  for (const auto& f : functions) {
+    AddSampled(doc, f, "0", "1", "1");
+    stores.push_back(doc.GraphValues(doc.Graphs.Count()));
+  }
+  std::vector<const SampleStore*> expectedStores = stores;
+  expectedStores.erase(expectedStores.begin() + (c.Index - 1));
+
+  doc.GraphsDel(c.Index);
+
+  ASSERT_EQ(doc.Graphs.Count(), 2);
+  for (int32_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(doc.Graphs.Item(i).Expression.Expression, c.Remaining[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(doc.GraphValues(i), expectedStores[static_cast<size_t>(i - 1)]) << "slot " << i;
+    // The samples still belong to their own function.
+    const int add = doc.Graphs.Item(i).Expression.Expression.back() - '0';
+    EXPECT_EQ(At(doc, i, 1).Y, std::to_string(add));
+  }
+  EXPECT_EQ(doc.GraphValues(3), nullptr);
+  EXPECT_FALSE(doc.FileChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(OfThree, GraphsDelMovesSlots,
+                         ::testing::Values(DelCase{"First", 1, {"x+2", "x+3"}},
+                                           DelCase{"Middle", 2, {"x+1", "x+3"}},
+                                           DelCase{"Last", 3, {"x+1", "x+2"}}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(GraphsDel, ASlotThatWasNeverSampledMovesUpEmpty) {
+  DocumentModel doc;
+  AddSampled(doc, "x", "0", "1", "1");
+  doc.GraphsAdd();  // graph 2: no samples yet
+  AddSampled(doc, "x+3", "0", "1", "1");
+  const SampleStore* third = doc.GraphValues(3);
+  doc.GraphsDel(1);
+  EXPECT_EQ(doc.GraphValues(1), nullptr);
+  EXPECT_EQ(doc.GraphValues(2), third);
+  EXPECT_EQ(doc.GraphValues(3), nullptr);
+}
+
+TEST(GraphsDel, ADocumentPastItsSlotsNeitherSamplesNorBreaksTheTable) {
+  // The windows refuse a 33rd graph; the document itself must still hold up.
+  DocumentModel doc;
+  for (int i = 1; i <= DocumentModel::MaxGraphs; ++i)
+    AddSampled(doc, "x+" + std::to_string(i), "0", "1", "1");
+  clsGraph& extra = doc.GraphsAdd();
+  extra.Expression.Expression = "x";
+  ASSERT_FALSE(extra.Expression.Build());
+  EXPECT_FALSE(doc.GraphsEval(DocumentModel::MaxGraphs + 1));
+  EXPECT_EQ(extra.ValuesCount, 0);
+  EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs + 1), nullptr);
+
+  const SampleStore* last = doc.GraphValues(DocumentModel::MaxGraphs);
+  doc.GraphsDel(1);
+  EXPECT_EQ(doc.Graphs.Count(), DocumentModel::MaxGraphs);
+  EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs - 1), last);
+  EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs), nullptr)
+      << "the former 33rd graph has no samples";
+  EXPECT_TRUE(doc.GraphsEval(DocumentModel::MaxGraphs));
+  EXPECT_EQ(doc.Graphs.Item(DocumentModel::MaxGraphs).ValuesCount, 401);
+}
+
+// --- variables ---
+
+TEST(Variables, ChangingAUsedVariableResamplesOnlyTheGraphsThatUseIt) {
+  DocumentModel doc;
+  doc.Variables.Add("a", Fx("2"));
+  doc.Variables.Add("b", Fx("5"));
+  AddSampled(doc, "a*x", "0", "2", "1");
+  AddSampled(doc, "x+1", "0", "2", "1");
+  AddSampled(doc, "x-a", "0", "2", "1");
+  const SampleStore* second = doc.GraphValues(2);
+  EXPECT_EQ(At(doc, 1, 3).Y, "4");
+
+  doc.Variables.Item(1).Value = Fx("3");
+  EXPECT_TRUE(doc.VariableChanged(1));
+  EXPECT_EQ(At(doc, 1, 3).Y, "6");
+  EXPECT_EQ(At(doc, 3, 3).Y, "-1");
+  EXPECT_EQ(doc.GraphValues(2), second);
+
+  // b is used by nobody: nothing is resampled and the caller does not redraw.
+  const SampleStore* first = doc.GraphValues(1);
+  doc.Variables.Item(2).Value = Fx("7");
+  EXPECT_FALSE(doc.VariableChanged(2));
+  EXPECT_EQ(doc.GraphValues(1), first);
+  EXPECT_EQ(doc.GraphValues(2), second);
+  EXPECT_FALSE(doc.FileChanged);
+}
+
+TEST(Variables, IsVariableInUseLooksAtEveryGraph) {
+  DocumentModel doc;
+  EXPECT_FALSE(doc.IsVariableInUse("a"));
+  doc.Variables.Add("a", Fx("1"));
+  doc.Variables.Add("ab", Fx("1"));
+  doc.Variables.Add("c", Fx("1"));
+  AddSampled(doc, "x", "0", "1", "1");
+  AddSampled(doc, "sin(ab*x)", "0", "1", "1");
+  EXPECT_TRUE(doc.IsVariableInUse("ab"));
+  EXPECT_FALSE(doc.IsVariableInUse("a")) << "a name that is only a prefix is not a use";
+  EXPECT_FALSE(doc.IsVariableInUse("c"));
+  doc.GraphsDel(2);
+  EXPECT_FALSE(doc.IsVariableInUse("ab"));
+}
+
+// --- stores that cannot be made ---
+
+struct StoreFailureCase {
+  const char* Name;
+  const char* Min;
+  const char* Max;
+  const char* Precision;
+};
+
+class StoreCannotBeMade : public ::testing::TestWithParam<StoreFailureCase> {
+ protected:
+  void SetUp() override {
+    // A good first sampling, so that ValuesCount has something to keep.
+    clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
+    ASSERT_EQ(g.ValuesCount, 401);
+    const StoreFailureCase& c = GetParam();
+    g.Min = c.Min[0] ? Fx(c.Min) : FixedDecimal::MinValue();
+    g.Max = c.Max[0] ? Fx(c.Max) : FixedDecimal::MaxValue();
+    g.Precision = Fx(c.Precision);
+  }
+  DocumentModel doc;
+};
+
+TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsValuesCount) {
+  RecordingMessageService boxes;
+  boxes.Answers = {vbCancel};
+  EXPECT_FALSE(doc.GraphsEval(1));
+  ASSERT_EQ(boxes.Boxes.size(), 1u);
+  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(boxes.Boxes[0].Icon, MsgIcon::Critical);
+  EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
+  EXPECT_FALSE(boxes.Boxes[0].Text.empty());
+  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+
+  // Whatever the slot holds now, nothing reads beyond it.
+  RecordingSurface surface(6000, 4500);
+  doc.SetDocumentDefaults(6000, 4500);
+  doc.Graphs.Item(1).DrawPoints = true;
+  doc.Draw(surface);
+  doc.GraphsTrace(surface, 1, 200);
+  EXPECT_EQ(At(doc, 1, 200).EvStat, 1) << "no sample there to read";
+}
+
+TEST_P(StoreCannotBeMade, RetryTriesAgainUntilCancel) {
+  RecordingMessageService boxes;
+  boxes.Answers = {vbRetry, vbRetry, vbCancel};
+  EXPECT_FALSE(doc.GraphsEval(1));
+  EXPECT_EQ(boxes.Boxes.size(), 3u);
+  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+}
+
+TEST_P(StoreCannotBeMade, WithoutAnyoneToAskTheSamplingStops) {
+  // The silent default service answers Cancel: the sampling must end.
+  EXPECT_FALSE(doc.GraphsEval(1));
+  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+}
+
+INSTANTIATE_TEST_SUITE_P(Failures, StoreCannotBeMade,
+                         ::testing::Values(StoreFailureCase{"ZeroStep", "-10", "10", "0"},
+                                           StoreFailureCase{"NegativeStep", "-10", "10", "-0.05"},
+                                           StoreFailureCase{"RoomAboveTheSampleCounter", "-1000000",
+                                                            "1000000", "0.0001"},
+                                           StoreFailureCase{"RoomBeyondAnyCount", "-900000000000",
+                                                            "900000000000", "0.0001"},
+                                           StoreFailureCase{"RangeItselfOverflows", "", "", "1"}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(StoreRetry, RetryReadsTheRangeAndStepAgain) {
+  DocumentModel doc;
+  clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
+  g.Precision = Fx("0");
+
+  // The answer to the first box also repairs the step, as if the user had
+  // freed what was missing before pressing Retry.
+  struct Repairing : MessageService {
+    clsGraph* Graph = nullptr;
+    int Shown = 0;
+    int ShowMessage(const MessageRequest& request) override {
+      EXPECT_EQ(request.Buttons, vbRetryCancel);
+      Graph->Precision = Fx("0.25");
+      return ++Shown == 1 ? vbRetry : vbCancel;
+    }
+  } boxes;
+  boxes.Graph = &g;
+  ScopedMessageService installed(boxes);
+
+  EXPECT_TRUE(doc.GraphsEval(1));
+  EXPECT_EQ(boxes.Shown, 1);
+  EXPECT_EQ(g.ValuesCount, 5);
+  EXPECT_EQ(AllSamples(doc, 1).back(), (Sample{0, "1", "1"}));
+}
+
+TEST(Sampling, AbandonedThroughProgressKeepsValuesCountAndReadersStayInside) {
+  DocumentModel doc;
+  clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
+  ASSERT_EQ(g.ValuesCount, 3);
+  int calls = 0;
+  doc.Progress = [&](int64_t done, int64_t total) {
+    ++calls;
+    EXPECT_LT(done, total);
+    return false;
+  };
+  g.Min = Fx("0");
+  g.Max = Fx("100");
+  g.Precision = Fx("0.0001");  // a million samples: long enough to be reported
+  EXPECT_FALSE(doc.GraphsEval(1));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(g.ValuesCount, 3);
+
+  RecordingSurface surface(6000, 4500);
+  doc.SetDocumentDefaults(6000, 4500);
+  g.DrawPoints = true;
+  doc.Draw(surface);
+  EXPECT_LE(Dots(surface).size(), 3u);
+}
