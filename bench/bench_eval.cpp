@@ -1,0 +1,399 @@
+// bench_eval: the speed of the compiled evaluator (clsExpression::EvalFn) on a
+// set of typical formulas, each swept over the same x values, next to
+//  - the same formula written by hand in C++ with the evaluator's FixedDecimal
+//    semantics (same rounding points, same failure checks, status returns):
+//    the practical limit of any evaluator of these rules;
+//  - muparser evaluating the formula in double, when built with it
+//    (CURVIX_HAVE_MUPARSER): a widely used interpreter as a yardstick.
+//
+// Every iteration evaluates the whole sweep; the per_eval counter is the time
+// of one evaluation. With --benchmark_repetitions, a "min" statistic is added
+// to the mean and median: on a busy machine the fastest repetition is the most
+// faithful. Before anything is timed, every hand-written function is
+// checked against EvalFn on every x of the sweep (value and status must be
+// identical) and muparser against them within a small tolerance, so the rows
+// compare the same work. A disagreement stops the program.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "expr/FixedDecimal.h"
+#include "expr/clsExpression.h"
+#include "vars/clsVariablesCollection.h"
+
+#ifdef CURVIX_HAVE_MUPARSER
+#include <muParser.h>
+#endif
+
+namespace {
+
+using curvix::clsExpression;
+using curvix::clsVariablesCollection;
+using curvix::FixedDecimal;
+
+// The sweep: -10 up to 9.98 in steps of 0.02 (ten-thousandths).
+constexpr int SweepPoints = 1000;
+constexpr int64_t SweepStartRaw = -100000;
+constexpr int64_t SweepStepRaw = 200;
+
+// The values of the variables a, k and b of a*sin(k*x)+b.
+constexpr FixedDecimal VarA = FixedDecimal::FromRaw(20000);   // 2
+constexpr FixedDecimal VarK = FixedDecimal::FromRaw(5000);    // 0.5
+constexpr FixedDecimal VarB = FixedDecimal::FromRaw(-10000);  // -1
+
+// ---------------------------------------------------------------------------
+// Hand-written formulas. Each follows the evaluator's tree for the formula
+// (the rightmost loosest operator is the root: x^2+3*x-1 is (x^2+3*x)-1) and
+// its operator semantics: "+" "-" exact and checked, "*" the rounded
+// FixedDecimal product, "/" and "^" and the functions through double and
+// back with round() (half to even, failing out of range or on NaN).
+// Constants are folded where that cannot change a result: a product with a
+// whole constant is exact, so TryMulLong gives what TryMul gives; the checks
+// on a constant operand (zero divisor, 0 to a negative power) vanish.
+// A common subexpression of the same double value is computed once.
+// They read the variables from Params, already resolved.
+
+struct Params {
+  FixedDecimal A, K, B;
+};
+
+// Returns false where the evaluator fails; out is then unspecified.
+using HandFn = bool (*)(FixedDecimal x, const Params& p, FixedDecimal& out);
+
+constexpr FixedDecimal One = FixedDecimal::FromRaw(10000);
+
+inline bool Round(double d, FixedDecimal& out) { return FixedDecimal::TryFromDouble(d, out); }
+
+// The constant exponents, read at each use so that the library's pow runs as
+// in the evaluator: the compiler would turn pow(d, 2.0) into d*d, which is not
+// always the same double, and for |x| above about 29000 not always the same
+// rounded result either.
+volatile double Two = 2.0;
+volatile double Three = 3.0;
+
+// round(pow(d, e)) for a whole exponent e > 0: NaN only from a NaN base,
+// which a FixedDecimal never gives, but the check costs one compare.
+inline bool RoundPow(double d, double e, FixedDecimal& out) {
+  const double p = std::pow(d, e);
+  if (std::isnan(p)) return false;
+  return Round(p, out);
+}
+
+// x^2+3*x-1
+[[gnu::noinline]] bool HandQuadratic(FixedDecimal x, const Params&, FixedDecimal& out) {
+  FixedDecimal sq, t;
+  if (!RoundPow(x.ToDouble(), Two, sq)) return false;
+  if (!FixedDecimal::TryMulLong(x, 3, t)) return false;
+  if (!FixedDecimal::TryAdd(sq, t, t)) return false;
+  return FixedDecimal::TrySub(t, One, out);
+}
+
+// sin(x)*cos(x)+x^2
+[[gnu::noinline]] bool HandSinCos(FixedDecimal x, const Params&, FixedDecimal& out) {
+  const double d = x.ToDouble();
+  FixedDecimal s, c, sq;
+  if (!Round(std::sin(d), s) || !Round(std::cos(d), c)) return false;
+  if (!FixedDecimal::TryMul(s, c, s)) return false;
+  if (!RoundPow(d, Two, sq)) return false;
+  return FixedDecimal::TryAdd(s, sq, out);
+}
+
+// 2.5*sin(0.5*x)
+[[gnu::noinline]] bool HandScaledSin(FixedDecimal x, const Params&, FixedDecimal& out) {
+  FixedDecimal t, s;
+  if (!FixedDecimal::TryMul(FixedDecimal::FromRaw(5000), x, t)) return false;
+  if (!Round(std::sin(t.ToDouble()), s)) return false;
+  return FixedDecimal::TryMul(FixedDecimal::FromRaw(25000), s, out);
+}
+
+// sqr(abs(x))+ln(x*x+1)
+[[gnu::noinline]] bool HandSqrLn(FixedDecimal x, const Params&, FixedDecimal& out) {
+  FixedDecimal a, r, m, l;
+  if (!x.TryAbs(a)) return false;
+  if (a.Raw() < 0 || !Round(std::sqrt(a.ToDouble()), r)) return false;
+  if (!FixedDecimal::TryMul(x, x, m) || !FixedDecimal::TryAdd(m, One, m)) return false;
+  if (m.Raw() <= 0 || !Round(std::log(m.ToDouble()), l)) return false;
+  return FixedDecimal::TryAdd(r, l, out);
+}
+
+// (x^3-2*x)/(x^2+1)
+[[gnu::noinline]] bool HandRational(FixedDecimal x, const Params&, FixedDecimal& out) {
+  const double d = x.ToDouble();
+  FixedDecimal cube, t, num, den;
+  if (!RoundPow(d, Three, cube)) return false;
+  if (!FixedDecimal::TryMulLong(x, 2, t) || !FixedDecimal::TrySub(cube, t, num)) return false;
+  if (!RoundPow(d, Two, den) || !FixedDecimal::TryAdd(den, One, den)) return false;
+  if (den.Raw() == 0) return false;
+  return Round(num.ToDouble() / den.ToDouble(), out);
+}
+
+// a*sin(k*x)+b
+[[gnu::noinline]] bool HandVariables(FixedDecimal x, const Params& p, FixedDecimal& out) {
+  FixedDecimal t, s;
+  if (!FixedDecimal::TryMul(p.K, x, t)) return false;
+  if (!Round(std::sin(t.ToDouble()), s)) return false;
+  if (!FixedDecimal::TryMul(p.A, s, s)) return false;
+  return FixedDecimal::TryAdd(s, p.B, out);
+}
+
+// hsin(x)/hcos(x): both need exp(x) and exp(-x) (-x the exact negation), each
+// failing when it leaves the double range; they are computed once here.
+[[gnu::noinline]] bool HandHyperbolic(FixedDecimal x, const Params&, FixedDecimal& out) {
+  FixedDecimal neg, hs, hc;
+  if (!FixedDecimal::TryNeg(x, neg)) return false;
+  const double ep = std::exp(x.ToDouble());
+  const double en = std::exp(neg.ToDouble());
+  if (std::isinf(ep) || std::isinf(en)) return false;
+  if (!Round((ep - en) / 2.0, hs) || !Round((ep + en) / 2.0, hc)) return false;
+  if (hc.Raw() == 0) return false;
+  return Round(hs.ToDouble() / hc.ToDouble(), out);
+}
+
+// max(mod(x,3),fix(x)): mod rounds x to a 32-bit whole number (half to even)
+// and takes the truncating remainder by 3.
+[[gnu::noinline]] bool HandModFix(FixedDecimal x, const Params&, FixedDecimal& out) {
+  int32_t ix;
+  if (!x.TryToLong(ix)) return false;
+  const FixedDecimal m = FixedDecimal::FromLong(ix % 3);
+  const FixedDecimal f = x.Fix();
+  out = m > f ? m : f;
+  return true;
+}
+
+#ifdef CURVIX_HAVE_MUPARSER
+// The evaluator's mod and fix in double, for muparser.
+double MuMod(double a, double b) { return std::fmod(std::nearbyint(a), std::nearbyint(b)); }
+double MuFix(double v) { return std::trunc(v); }
+#endif
+
+struct Formula {
+  const char* Text;    // as the user types it
+  HandFn Hand;
+  const char* MuText;  // the same formula in muparser's vocabulary
+};
+
+const Formula Formulas[] = {
+    {"x^2+3*x-1", HandQuadratic, "x^2+3*x-1"},
+    {"sin(x)*cos(x)+x^2", HandSinCos, "sin(x)*cos(x)+x^2"},
+    {"2.5*sin(0.5*x)", HandScaledSin, "2.5*sin(0.5*x)"},
+    {"sqr(abs(x))+ln(x*x+1)", HandSqrLn, "sqrt(abs(x))+ln(x*x+1)"},
+    {"(x^3-2*x)/(x^2+1)", HandRational, "(x^3-2*x)/(x^2+1)"},
+    {"a*sin(k*x)+b", HandVariables, "a*sin(k*x)+b"},
+    {"hsin(x)/hcos(x)", HandHyperbolic, "sinh(x)/cosh(x)"},
+    {"max(mod(x,3),fix(x))", HandModFix, "max(mod(x,3),fix(x))"},
+};
+
+// Points off the sweep, checked but not timed: ties of the rounding, large
+// magnitudes, and the edges where the formulas start to fail.
+constexpr int64_t EdgeRaws[] = {
+    0, 1, -1, 3, -3, 5, 12345, -12345,
+    // round(pow(x, 2)) and round(x*x in double) differ here
+    297543753, -297543753, 296762503,
+    // x^3 just inside and beyond the range
+    970000, -1000000,
+    // hsin and hcos: 30 fits, 40 is out of range, at 710 exp overflows
+    300000, 400000, -400000, 7100000, -7100000,
+    // mod: the 32-bit limits after rounding half to even
+    21474836465000, 21474836475000, -21474836485000, -21474836495000,
+    // squares out of range
+    310000000000, -310000000000,
+    std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(),
+    std::numeric_limits<int64_t>::min() + 1,
+};
+
+struct Sweep {
+  std::vector<FixedDecimal> Fixed;
+  std::vector<double> Double;  // the same values, for muparser
+};
+
+// One formula, compiled for each contestant.
+struct Case {
+  const Formula* F = nullptr;
+  clsExpression Expr;
+#ifdef CURVIX_HAVE_MUPARSER
+  mu::Parser Mu;
+  double MuX = 0;
+  double MuA = VarA.ToDouble(), MuK = VarK.ToDouble(), MuB = VarB.ToDouble();
+#endif
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "bench_eval: %s\n", message.c_str());
+  std::exit(EXIT_FAILURE);
+}
+
+// Exact, all four decimals.
+std::string Show(FixedDecimal v) {
+  const int64_t r = v.Raw();
+  const uint64_t m = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s%llu.%04llu", r < 0 ? "-" : "",
+                static_cast<unsigned long long>(m / 10000), static_cast<unsigned long long>(m % 10000));
+  return buf;
+}
+
+void Compile(Case& c, clsVariablesCollection& variables) {
+  c.Expr.Expression = c.F->Text;
+  c.Expr.Variables = &variables;
+  if (c.Expr.Build()) Fail(std::string("syntax error in ") + c.F->Text);
+#ifdef CURVIX_HAVE_MUPARSER
+  try {
+    c.Mu.DefineVar("x", &c.MuX);
+    c.Mu.DefineVar("a", &c.MuA);
+    c.Mu.DefineVar("k", &c.MuK);
+    c.Mu.DefineVar("b", &c.MuB);
+    c.Mu.DefineFun("mod", MuMod);
+    c.Mu.DefineFun("fix", MuFix);
+    c.Mu.SetExpr(c.F->MuText);
+    c.Mu.Eval();  // parses once; later calls run the bytecode
+  } catch (const mu::Parser::exception_type& e) {
+    Fail(std::string("muparser rejects ") + c.F->MuText + ": " + e.GetMsg());
+  }
+#endif
+}
+
+// Not timed: EvalFn and the hand-written function must give the same status
+// and, where they succeed, the same value.
+void CheckHand(const Case& c, FixedDecimal x, const Params& params) {
+  int32_t status = -1;
+  const FixedDecimal e = c.Expr.EvalFn(x, status);
+  FixedDecimal h;
+  const bool ok = c.F->Hand(x, params, h);
+  if ((status == 0) != ok || (ok && e != h)) {
+    Fail(std::string(c.F->Text) + " at x=" + Show(x) + ": EvalFn " + Show(e) + " (status " +
+         std::to_string(status) + "), hand-written " + (ok ? Show(h) : "failed"));
+  }
+}
+
+// Not timed: the contestants must agree on every x of the sweep, where every
+// formula is defined, and EvalFn and the hand-written function on the edges.
+void CheckAgreement(Case& c, const Sweep& sweep, const Params& params) {
+  for (int64_t raw : EdgeRaws) CheckHand(c, FixedDecimal::FromRaw(raw), params);
+  for (size_t i = 0; i < sweep.Fixed.size(); ++i) {
+    const FixedDecimal x = sweep.Fixed[i];
+    FixedDecimal h;
+    if (!c.F->Hand(x, params, h)) Fail(std::string(c.F->Text) + " fails at x=" + Show(x));
+    CheckHand(c, x, params);
+#ifdef CURVIX_HAVE_MUPARSER
+    c.MuX = sweep.Double[i];
+    const double m = c.Mu.Eval();
+    // FixedDecimal rounds at every step; a few ten-thousandths apart is the
+    // same formula, anything more is a wrong translation.
+    if (!(std::fabs(m - h.ToDouble()) <= 1e-3 + 1e-6 * std::fabs(m))) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "%.6f", m);
+      Fail(std::string(c.F->MuText) + " at x=" + Show(x) + ": muparser " + buf +
+           ", hand-written " + Show(h));
+    }
+#endif
+  }
+}
+
+// The time of one evaluation (CPU time), printed as ns. A counter rather than
+// items processed: a rate would turn the "min" statistic into the slowest run.
+void Report(benchmark::State& state) {
+  const auto evaluations = static_cast<int64_t>(state.iterations()) * SweepPoints;
+  state.counters["per_eval"] = benchmark::Counter(
+      static_cast<double>(evaluations),
+      static_cast<benchmark::Counter::Flags>(benchmark::Counter::kIsRate |
+                                             benchmark::Counter::kInvert));
+}
+
+void BenchEvalFn(benchmark::State& state, const Case* c, const Sweep* sweep) {
+  for (auto _ : state) {
+    for (const FixedDecimal& x : sweep->Fixed) {
+      int32_t status;
+      const FixedDecimal v = c->Expr.EvalFn(x, status);
+      const int32_t failed = status;
+      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(failed);
+    }
+  }
+  Report(state);
+}
+
+void BenchHand(benchmark::State& state, HandFn hand, const Params* params, const Sweep* sweep) {
+  for (auto _ : state) {
+    for (const FixedDecimal& x : sweep->Fixed) {
+      FixedDecimal out;
+      const int32_t status = hand(x, *params, out) ? 0 : 1;
+      const FixedDecimal v = out;
+      benchmark::DoNotOptimize(v);
+      benchmark::DoNotOptimize(status);
+    }
+  }
+  Report(state);
+}
+
+#ifdef CURVIX_HAVE_MUPARSER
+void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
+  for (auto _ : state) {
+    for (double x : sweep->Double) {
+      c->MuX = x;
+      const double v = c->Mu.Eval();
+      benchmark::DoNotOptimize(v);
+    }
+  }
+  Report(state);
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  Sweep sweep;
+  for (int i = 0; i < SweepPoints; ++i) {
+    const FixedDecimal x = FixedDecimal::FromRaw(SweepStartRaw + SweepStepRaw * i);
+    sweep.Fixed.push_back(x);
+    sweep.Double.push_back(x.ToDouble());
+  }
+
+  clsVariablesCollection variables;
+  variables.Add("a", VarA);
+  variables.Add("k", VarK);
+  variables.Add("b", VarB);
+  const Params params{VarA, VarK, VarB};
+
+  std::vector<std::unique_ptr<Case>> cases;
+  for (const Formula& f : Formulas) {
+    auto c = std::make_unique<Case>();
+    c->F = &f;
+    Compile(*c, variables);
+    CheckAgreement(*c, sweep, params);
+    cases.push_back(std::move(c));
+  }
+
+  // With repetitions, the fastest one is the least disturbed by other work on
+  // the machine: report it next to the mean and the median.
+  auto setup = [](benchmark::internal::Benchmark* b) {
+    b->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", [](const std::vector<double>& v) {
+      return *std::min_element(v.begin(), v.end());
+    });
+  };
+  for (const auto& c : cases) {
+    const std::string text = c->F->Text;
+    setup(benchmark::RegisterBenchmark(("BM_EvalFn/" + text).c_str(), BenchEvalFn, c.get(),
+                                       &sweep));
+    setup(benchmark::RegisterBenchmark(("BM_Hand/" + text).c_str(), BenchHand, c->F->Hand,
+                                       &params, &sweep));
+#ifdef CURVIX_HAVE_MUPARSER
+    setup(benchmark::RegisterBenchmark(("BM_MuParser/" + text).c_str(), BenchMuParser, c.get(),
+                                       &sweep));
+#endif
+  }
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
