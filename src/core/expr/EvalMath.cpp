@@ -60,15 +60,6 @@ EvalFailure Factorial(FixedDecimal a, FixedDecimal& out) {
   return Ok;
 }
 
-EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
-  int32_t ia, ib;
-  if (!a.TryToLong(ia) || !b.TryToLong(ib)) return EvalFailure::Overflow;
-  if (ib == 0) return EvalFailure::DivisionByZero;
-  // The smallest integer by -1 would trap; its remainder is 0.
-  out = FixedDecimal::FromLong(ib == -1 ? 0 : ia % ib);
-  return Ok;
-}
-
 EvalFailure Log(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   if (a.Raw() <= 0 || b.Raw() <= 0) return EvalFailure::Domain;
   if (b == One) return EvalFailure::DivisionByZero;

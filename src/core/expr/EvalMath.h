@@ -58,7 +58,14 @@ inline EvalFailure Pow(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
 }
 
 EvalFailure Factorial(FixedDecimal a, FixedDecimal& out);
-EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
+inline EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  int32_t ia, ib;
+  if (!a.TryToLong(ia) || !b.TryToLong(ib)) return EvalFailure::Overflow;
+  if (ib == 0) return EvalFailure::DivisionByZero;
+  // The smallest integer by -1 would trap; its remainder is 0.
+  out = FixedDecimal::FromLong(ib == -1 ? 0 : ia % ib);
+  return EvalFailure::None;
+}
 EvalFailure Log(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
 // Every one-argument function; the argument is v.
 EvalFailure Apply1(Fn f, FixedDecimal v, FixedDecimal& out);

@@ -1,180 +1,390 @@
 #include "expr/ExprProgram.h"
 
-#include <algorithm>
-#include <memory>
+#include <array>
+#include <cmath>
+#include <utility>
 
 #include "expr/EvalMath.h"
+#include "expr/FunctionTable.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
 
 namespace curvix {
 namespace {
 
-// Operation codes: the fixed ones, then one per built-in function (OpFn + Fn).
-enum Op : uint8_t {
-  OpX,
-  OpConst,
-  OpVar,
-  OpFail,
-  OpAdd,
-  OpSub,
-  OpNeg,
-  OpMul,
-  OpDiv,
-  OpPow,
-  OpFact,
-  OpFn,
-};
+using Node = ExprProgram::Node;
+using Context = ExprProgram::Context;
+using NodeFn = ExprProgram::NodeFn;
 
-constexpr uint8_t FnOp(Fn f) { return static_cast<uint8_t>(OpFn + static_cast<uint8_t>(f)); }
+// Where an operand comes from.
+enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
 
-// Programs this shallow run on a stack array; deeper ones allocate.
-constexpr int InlineStack = 64;
+// Two-operand operations.
+enum BinaryOp : uint8_t { BAdd, BSub, BMul, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BLog, BCount };
+// One-operand operations: negation, factorial, then one per one-argument function.
+enum UnaryOp : uint8_t { UNeg, UFact, UFn };
+constexpr int OneArgFunctions = static_cast<int>(Fn::Min);  // the two-argument ones come last
+constexpr int UCount = UFn + OneArgFunctions;
+
+// round(pow(a, n)) for n = 2 or 3 without the library's pow where the exact
+// power decides it: the exact value of a^n in ten-thousandths is
+// k^n / 10^(4(n-1)) for a = k / 10^4. The double computation (a's conversion,
+// a power within an ulp, the scaling by 10^4) stays within a few ulps of it;
+// when the exact fraction lies farther than that from one half, both round to
+// the same whole number. Otherwise, or when the power is large, false: the
+// caller takes the double path.
+inline bool ExactSmallPower(FixedDecimal a, int n, FixedDecimal& out) {
+  const int64_t k = a.Raw();
+  Int128 p;
+  int64_t scale;
+  if (n == 2) {
+    if (k > 3000000000LL || k < -3000000000LL) return false;  // |x| <= 300000
+    p = k * k;                                                // below 2^63
+    scale = 10000;
+  } else {
+    if (k > 100000000 || k < -100000000) return false;  // |x| <= 10000
+    p = static_cast<Int128>(k) * k * k;
+    scale = 100000000;
+  }
+  int64_t q, r;
+  if (p <= INT64_MAX && p >= -INT64_MAX) {
+    const int64_t p64 = static_cast<int64_t>(p);
+    q = p64 / scale;
+    r = p64 % scale;
+  } else {
+    q = static_cast<int64_t>(p / scale);
+    r = static_cast<int64_t>(p % scale);
+  }
+  const bool negative = r < 0;
+  if (negative) r = -r;
+  // Distance of the fraction from one half (in units of 1/(2·scale)) against
+  // a bound on the double path's error: 16 ulps of the value.
+  const int64_t margin = r * 2 > scale ? r * 2 - scale : scale - r * 2;
+  const double bound = (std::fabs(static_cast<double>(q)) + 1.0) * 16.0 * 0x1p-53 + 1e-12;
+  if (static_cast<double>(margin) / (2.0 * static_cast<double>(scale)) <= bound) return false;
+  if (r * 2 > scale) q += negative ? -1 : 1;
+  out = FixedDecimal::FromRaw(q);
+  return true;
+}
+
+// Names are short: a plain loop beats a call to memcmp.
+inline bool SameName(const std::string& a, const std::string& b) {
+  const size_t n = a.size();
+  if (n != b.size()) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  for (size_t i = 0; i < n; ++i) {
+    if (p[i] != q[i]) return false;
+  }
+  return true;
+}
+
+// The value of the first variable of that name. The variable found at compile
+// time is used while nothing has been removed from its collection and it still
+// bears the name; otherwise the collection is searched. (Adding appends, and a
+// rename to a name already defined is refused, so the one found stays first.)
+inline FixedDecimal Variable(const Context& ctx, int32_t index) {
+  const ExprProgram::VariableRef& ref = ctx.Names[index];
+  if (ctx.Variables == nullptr) return FixedDecimal{};
+  if (ref.Found != nullptr && ctx.Variables == ref.Collection &&
+      ctx.Variables->RemovalCount() == ref.Removals) {
+    const auto* var = static_cast<const clsVariable*>(ref.Found);
+    if (SameName(var->Name, ref.Name)) return var->Value;
+  }
+  for (const auto& var : ctx.Variables->VariablesCollection) {
+    if (SameName(var->Name, ref.Name)) return var->Value;
+  }
+  return FixedDecimal{};
+}
+
+template <uint8_t S>
+inline EvalFailure Fetch(const Node* child, FixedDecimal constant, int32_t variable,
+                         const Context& ctx, FixedDecimal& out) {
+  if constexpr (S == SrcNode) {
+    return child->Fn(*child, ctx, out);
+  } else if constexpr (S == SrcX) {
+    out = ctx.X;
+  } else if constexpr (S == SrcConst) {
+    out = constant;
+  } else {
+    out = Variable(ctx, variable);
+  }
+  return EvalFailure::None;
+}
+
+template <uint8_t Op>
+inline EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedDecimal& r) {
+  using namespace evalmath;
+  if constexpr (Op == BAdd) return Add(a, b, r);
+  if constexpr (Op == BSub) return Sub(a, b, r);
+  if constexpr (Op == BMul) return Mul(a, b, r);
+  if constexpr (Op == BDiv) return Div(a, b, r);
+  if constexpr (Op == BPow) return Pow(a, b, r);
+  if constexpr (Op == BPow2) return ExactSmallPower(a, 2, r) ? EvalFailure::None : Pow(a, b, r);
+  if constexpr (Op == BPow3) return ExactSmallPower(a, 3, r) ? EvalFailure::None : Pow(a, b, r);
+  if constexpr (Op == BMin) return r = MinValue(a, b), EvalFailure::None;
+  if constexpr (Op == BMax) return r = MaxValue(a, b), EvalFailure::None;
+  if constexpr (Op == BMod) return Mod(a, b, r);
+  if constexpr (Op == BLog) return Log(a, b, r);
+}
+
+template <uint8_t Op>
+inline EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
+  using namespace evalmath;
+  if constexpr (Op == UNeg) return Neg(v, r);
+  if constexpr (Op == UFact) return Factorial(v, r);
+  if constexpr (Op >= UFn) {
+    constexpr Fn f = static_cast<Fn>(Op - UFn);
+    // The common functions inline; the rest through the shared table.
+    if constexpr (f == Fn::Sin) return Round(std::sin(dbl(v)), r);
+    if constexpr (f == Fn::Cos) return Round(std::cos(dbl(v)), r);
+    if constexpr (f == Fn::Tan) return Round(std::tan(dbl(v)), r);
+    if constexpr (f == Fn::Atn) return Round(std::atan(dbl(v)), r);
+    if constexpr (f == Fn::Abs) return v.TryAbs(r) ? EvalFailure::None : EvalFailure::Overflow;
+    if constexpr (f == Fn::Fix) return r = v.Fix(), EvalFailure::None;
+    if constexpr (f == Fn::Int) return v.TryInt(r) ? EvalFailure::None : EvalFailure::Overflow;
+    if constexpr (f == Fn::Sgn) return r = FixedDecimal::FromLong(v.Sgn()), EvalFailure::None;
+    if constexpr (f == Fn::Sqr) {
+      return v.Raw() < 0 ? EvalFailure::Domain : Round(std::sqrt(dbl(v)), r);
+    }
+    if constexpr (f == Fn::Ln) return v.Raw() <= 0 ? EvalFailure::Domain : Round(std::log(dbl(v)), r);
+    if constexpr (f != Fn::Sin && f != Fn::Cos && f != Fn::Tan && f != Fn::Atn && f != Fn::Abs &&
+                  f != Fn::Fix && f != Fn::Int && f != Fn::Sgn && f != Fn::Sqr && f != Fn::Ln) {
+      return Apply1(f, v, r);
+    }
+  }
+}
+
+// The left operand is always evaluated before the right one.
+template <uint8_t Op, uint8_t SL, uint8_t SR>
+EvalFailure EvalBinary(const Node& n, const Context& ctx, FixedDecimal& out) {
+  FixedDecimal a, b;
+  EvalFailure f = Fetch<SL>(n.L, n.CL, n.VL, ctx, a);
+  if (f != EvalFailure::None) return f;
+  f = Fetch<SR>(n.R, n.CR, n.VR, ctx, b);
+  if (f != EvalFailure::None) return f;
+  return ApplyBinary<Op>(a, b, out);
+}
+
+// The hyperbolic functions built on exp(v) and exp(-v), with the pair shared
+// between the calls of one evaluation on the same argument.
+template <Fn F>
+constexpr bool IsExpBased =
+    F == Fn::HSin || F == Fn::HCos || F == Fn::HTan || F == Fn::HSec || F == Fn::HCosec ||
+    F == Fn::HCotan;
+
+template <Fn F>
+inline EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+  using namespace evalmath;
+  if constexpr (F == Fn::HCosec || F == Fn::HCotan) {
+    if (v.Raw() == 0) return EvalFailure::DivisionByZero;
+  }
+  if (!ctx.HasExp || ctx.ExpArg != v) {
+    FixedDecimal neg;
+    if (!FixedDecimal::TryNeg(v, neg)) return EvalFailure::Overflow;
+    const double ep = std::exp(dbl(v)), en = std::exp(dbl(neg));
+    // exp beyond the double range fails, whichever function uses it.
+    if (std::isinf(ep) || std::isinf(en)) return EvalFailure::Overflow;
+    ctx.HasExp = true;
+    ctx.ExpArg = v;
+    ctx.ExpPos = ep;
+    ctx.ExpNeg = en;
+  }
+  const double ep = ctx.ExpPos, en = ctx.ExpNeg;
+  if constexpr (F == Fn::HSin) return Round((ep - en) / 2.0, r);
+  if constexpr (F == Fn::HCos) return Round((ep + en) / 2.0, r);
+  if constexpr (F == Fn::HTan) return Round((ep - en) / (en + ep), r);
+  if constexpr (F == Fn::HSec) return Round(2.0 / (en + ep), r);
+  if constexpr (F == Fn::HCosec) return Round(2.0 / (ep - en), r);
+  if constexpr (F == Fn::HCotan) return Round((ep + en) / (ep - en), r);
+}
+
+template <uint8_t Op, uint8_t S>
+EvalFailure EvalUnary(const Node& n, const Context& ctx, FixedDecimal& out) {
+  FixedDecimal v;
+  const EvalFailure f = Fetch<S>(n.R, n.CR, n.VR, ctx, v);
+  if (f != EvalFailure::None) return f;
+  if constexpr (Op >= UFn) {
+    constexpr Fn F = static_cast<Fn>(Op - UFn);
+    if constexpr (IsExpBased<F>) return Hyperbolic<F>(v, ctx, out);
+  }
+  return ApplyUnary<Op>(v, out);
+}
+
+template <uint8_t S>
+EvalFailure EvalLeaf(const Node& n, const Context& ctx, FixedDecimal& out) {
+  return Fetch<S>(n.R, n.CR, n.VR, ctx, out);
+}
+
+EvalFailure EvalFail(const Node& n, const Context&, FixedDecimal&) {
+  return static_cast<EvalFailure>(n.Aux);
+}
+
+// Tables of the instantiations: [operation][left source][right source].
+template <uint8_t Op, size_t... I>
+constexpr std::array<NodeFn, SrcCount * SrcCount> BinaryRow(std::index_sequence<I...>) {
+  return {&EvalBinary<Op, static_cast<uint8_t>(I / SrcCount), static_cast<uint8_t>(I % SrcCount)>...};
+}
+template <size_t... Op>
+constexpr auto MakeBinaryTable(std::index_sequence<Op...>) {
+  return std::array<std::array<NodeFn, SrcCount * SrcCount>, sizeof...(Op)>{
+      BinaryRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount * SrcCount>{})...};
+}
+template <uint8_t Op, size_t... I>
+constexpr std::array<NodeFn, SrcCount> UnaryRow(std::index_sequence<I...>) {
+  return {&EvalUnary<Op, static_cast<uint8_t>(I)>...};
+}
+template <size_t... Op>
+constexpr auto MakeUnaryTable(std::index_sequence<Op...>) {
+  return std::array<std::array<NodeFn, SrcCount>, sizeof...(Op)>{
+      UnaryRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount>{})...};
+}
+
+constexpr auto binaryTable = MakeBinaryTable(std::make_index_sequence<BCount>{});
+constexpr auto unaryTable = MakeUnaryTable(std::make_index_sequence<UCount>{});
+constexpr std::array<NodeFn, SrcCount> leafTable{&EvalLeaf<SrcNode>, &EvalLeaf<SrcX>,
+                                                 &EvalLeaf<SrcConst>, &EvalLeaf<SrcVar>};
 
 }  // namespace
 
 void ExprProgram::Clear() {
-  code_.clear();
-  constants_.clear();
+  nodes_.clear();
   names_.clear();
-  maxDepth_ = 0;
+  root_ = nullptr;
 }
 
-void ExprProgram::Compile(const std::vector<clsEvTreeNode>& nodes) {
+void ExprProgram::Compile(const std::vector<clsEvTreeNode>& nodes,
+                          const clsVariablesCollection* variables) {
   Clear();
+  variables_ = variables;
   if (nodes.empty()) return;
-  Emit(nodes, 1, 1);
+  nodes_.reserve(nodes.size());
+  root_ = Emit(nodes, 1);
 }
 
-// Post-order: left subtree, right subtree, then the node. depth is the stack
-// height the node's value will occupy.
-void ExprProgram::Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n, int depth) {
-  const clsEvTreeNode& node = nodes[static_cast<size_t>(n - 1)];
+bool ExprProgram::LeafOperand(const clsEvTreeNode& node, Operand& operand) {
+  if (node.Left != 0 || node.Right != 0) return false;
   const std::string& v = node.Value;
-  maxDepth_ = std::max(maxDepth_, depth);
-
+  operand = Operand{SrcConst, nullptr, FixedDecimal{}, 0};
   if (v == "x") {
-    code_.push_back({OpX, 0, 0});
-    return;
-  }
-  if (v == "e" || v == "pi") {
-    constants_.push_back(v == "e" ? evalmath::E : evalmath::Pi);
-    code_.push_back({OpConst, 0, static_cast<int32_t>(constants_.size() - 1)});
-    return;
-  }
-  if (IsNumberText(v)) {
-    FixedDecimal value;
-    switch (TryParseFixed(v, value)) {
-      case ParseStatus::Ok:
-        constants_.push_back(value);
-        code_.push_back({OpConst, 0, static_cast<int32_t>(constants_.size() - 1)});
-        break;
-      case ParseStatus::TypeMismatch:
-        code_.push_back({OpFail, static_cast<uint8_t>(EvalFailure::TypeMismatch), 0});
-        break;
-      case ParseStatus::Overflow:
-        code_.push_back({OpFail, static_cast<uint8_t>(EvalFailure::Overflow), 0});
-        break;
-    }
-    return;
-  }
-
-  // Children first, the left before the right; an absent child reads as 0.
-  int height = depth;
-  auto child = [&](int32_t c) {
-    if (c > 0) {
-      Emit(nodes, c, height);
-    } else {
-      constants_.push_back(FixedDecimal{});
-      code_.push_back({OpConst, 0, static_cast<int32_t>(constants_.size() - 1)});
-      maxDepth_ = std::max(maxDepth_, height);
-    }
-    ++height;
-  };
-
-  uint8_t op;
-  bool binary = true;
-  if (v == "+") {
-    op = OpAdd;
-  } else if (v == "-") {
-    op = node.Left == 0 ? OpNeg : OpSub;
-    binary = node.Left != 0;
-  } else if (v == "*") {
-    op = OpMul;
-  } else if (v == "/") {
-    op = OpDiv;
-  } else if (v == "^") {
-    op = OpPow;
-  } else if (v == "!") {
-    op = OpFact;
-    binary = false;
-  } else if (const FunctionInfo* f = FindFunction(v)) {
-    op = FnOp(f->Id);
-    binary = f->Arity == 2;
+    operand.Src = SrcX;
+  } else if (v == "e" || v == "pi") {
+    operand.Constant = v == "e" ? evalmath::E : evalmath::Pi;
+  } else if (IsNumberText(v)) {
+    // A number that cannot be read stays a node that fails.
+    return TryParseFixed(v, operand.Constant) == ParseStatus::Ok;
+  } else if (FindFunction(v) != nullptr || v == "+" || v == "-" || v == "*" || v == "/" ||
+             v == "^" || v == "!") {
+    return false;
   } else {
-    names_.push_back(v);
-    code_.push_back({OpVar, 0, static_cast<int32_t>(names_.size() - 1)});
-    return;
+    operand.Src = SrcVar;
+    operand.Variable = AddName(v);
   }
-
-  if (binary) {
-    child(node.Left);
-    child(node.Right);
-  } else {
-    child(op == OpFact ? node.Left : node.Right);
-  }
-  code_.push_back({op, 0, 0});
+  return true;
 }
 
-EvalFailure ExprProgram::Run(FixedDecimal x, const clsVariablesCollection* variables,
-                             FixedDecimal& out) const {
-  if (code_.empty()) return EvalFailure::NotCompiled;
-
-  FixedDecimal inlineStack[InlineStack];
-  std::unique_ptr<FixedDecimal[]> heapStack;
-  FixedDecimal* st = inlineStack;
-  if (maxDepth_ > InlineStack) {
-    heapStack = std::make_unique<FixedDecimal[]>(static_cast<size_t>(maxDepth_));
-    st = heapStack.get();
-  }
-
-  using namespace evalmath;
-  int sp = 0;  // number of values on the stack
-  EvalFailure f = EvalFailure::None;
-  for (const Instr& in : code_) {
-    switch (in.Op) {
-      case OpX: st[sp++] = x; continue;
-      case OpConst: st[sp++] = constants_[static_cast<size_t>(in.Arg)]; continue;
-      case OpVar:
-        st[sp++] = variables ? variables->GetValue(names_[static_cast<size_t>(in.Arg)])
-                             : FixedDecimal{};
-        continue;
-      case OpFail: return static_cast<EvalFailure>(in.Aux);
-      case OpAdd: --sp; f = Add(st[sp - 1], st[sp], st[sp - 1]); break;
-      case OpSub: --sp; f = Sub(st[sp - 1], st[sp], st[sp - 1]); break;
-      case OpMul: --sp; f = Mul(st[sp - 1], st[sp], st[sp - 1]); break;
-      case OpDiv: --sp; f = Div(st[sp - 1], st[sp], st[sp - 1]); break;
-      case OpPow: --sp; f = Pow(st[sp - 1], st[sp], st[sp - 1]); break;
-      case OpNeg: f = Neg(st[sp - 1], st[sp - 1]); break;
-      case OpFact: f = Factorial(st[sp - 1], st[sp - 1]); break;
-      case FnOp(Fn::Min):
-        --sp;
-        st[sp - 1] = MinValue(st[sp - 1], st[sp]);
-        continue;
-      case FnOp(Fn::Max):
-        --sp;
-        st[sp - 1] = MaxValue(st[sp - 1], st[sp]);
-        continue;
-      case FnOp(Fn::Mod): --sp; f = Mod(st[sp - 1], st[sp], st[sp - 1]); break;
-      case FnOp(Fn::Log): --sp; f = Log(st[sp - 1], st[sp], st[sp - 1]); break;
-      default:
-        f = Apply1(static_cast<Fn>(in.Op - OpFn), st[sp - 1], st[sp - 1]);
+int32_t ExprProgram::AddName(const std::string& name) {
+  VariableRef ref;
+  ref.Name = name;
+  if (variables_ != nullptr) {
+    ref.Collection = variables_;
+    ref.Removals = variables_->RemovalCount();
+    for (const auto& var : variables_->VariablesCollection) {
+      if (var->Name == name) {
+        ref.Found = var.get();
         break;
+      }
     }
-    if (f != EvalFailure::None) return f;
   }
-  out = st[0];
-  return EvalFailure::None;
+  names_.push_back(std::move(ref));
+  return static_cast<int32_t>(names_.size() - 1);
+}
+
+ExprProgram::Operand ExprProgram::MakeOperand(const std::vector<clsEvTreeNode>& nodes,
+                                              int32_t child) {
+  Operand operand{SrcConst, nullptr, FixedDecimal{}, 0};  // an absent child reads as 0
+  if (child <= 0) return operand;
+  if (LeafOperand(nodes[static_cast<size_t>(child - 1)], operand)) return operand;
+  operand.Src = SrcNode;
+  operand.Child = Emit(nodes, child);
+  return operand;
+}
+
+const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n) {
+  const clsEvTreeNode& tree = nodes[static_cast<size_t>(n - 1)];
+  const std::string& v = tree.Value;
+  Node node{nullptr, nullptr, nullptr, FixedDecimal{}, FixedDecimal{}, 0, 0, 0};
+
+  Operand leaf;
+  if (LeafOperand(tree, leaf)) {
+    node.Fn = leafTable[leaf.Src];
+    node.CR = leaf.Constant;
+    node.VR = leaf.Variable;
+  } else if (IsNumberText(v)) {
+    FixedDecimal value;
+    node.Fn = &EvalFail;
+    node.Aux = static_cast<uint8_t>(TryParseFixed(v, value) == ParseStatus::TypeMismatch
+                                        ? EvalFailure::TypeMismatch
+                                        : EvalFailure::Overflow);
+  } else {
+    int binary = -1, unary = -1;
+    int32_t operandChild = tree.Right;
+    if (v == "+") {
+      binary = BAdd;
+    } else if (v == "-") {
+      if (tree.Left == 0) {
+        unary = UNeg;
+      } else {
+        binary = BSub;
+      }
+    } else if (v == "*") {
+      binary = BMul;
+    } else if (v == "/") {
+      binary = BDiv;
+    } else if (v == "^") {
+      binary = BPow;
+    } else if (v == "!") {
+      unary = UFact;
+      operandChild = tree.Left;
+    } else if (const FunctionInfo* f = FindFunction(v)) {
+      switch (f->Id) {
+        case Fn::Min: binary = BMin; break;
+        case Fn::Max: binary = BMax; break;
+        case Fn::Mod: binary = BMod; break;
+        case Fn::Log: binary = BLog; break;
+        default: unary = UFn + static_cast<int>(f->Id); break;
+      }
+    }
+
+    if (binary >= 0) {
+      const Operand l = MakeOperand(nodes, tree.Left);
+      const Operand r = MakeOperand(nodes, tree.Right);
+      if (binary == BPow && r.Src == SrcConst) {
+        if (r.Constant == FixedDecimal::FromLong(2)) binary = BPow2;
+        if (r.Constant == FixedDecimal::FromLong(3)) binary = BPow3;
+      }
+      node.Fn = binaryTable[static_cast<size_t>(binary)][l.Src * SrcCount + r.Src];
+      node.L = l.Child;
+      node.CL = l.Constant;
+      node.VL = l.Variable;
+      node.R = r.Child;
+      node.CR = r.Constant;
+      node.VR = r.Variable;
+    } else if (unary >= 0) {
+      const Operand o = MakeOperand(nodes, operandChild);
+      node.Fn = unaryTable[static_cast<size_t>(unary)][o.Src];
+      node.R = o.Child;
+      node.CR = o.Constant;
+      node.VR = o.Variable;
+    } else {
+      // A variable with an argument list cannot pass the syntax check; read it
+      // as the variable, which is what its name means.
+      node.Fn = leafTable[SrcVar];
+      node.VR = AddName(v);
+    }
+  }
+  nodes_.push_back(node);
+  return &nodes_.back();
 }
 
 }  // namespace curvix

@@ -1,8 +1,14 @@
-// The compiled form of a node tree: a flat postfix program run on a small
-// value stack. It is built once after a successful Build and evaluated without
-// exceptions or allocation on the hot path. Variable leaves keep their names
-// and are looked up at every run, so a changed value is seen at once and a
-// removed variable reads 0.
+// The compiled form of a node tree: a tree of small evaluation nodes, each
+// holding a pointer to a function made for its operation and for where its
+// operands come from (a child node, x, a constant or a variable). Evaluating
+// is one direct call per operation, with no dispatch on the operation or on
+// the operands at run time, no exceptions and no allocation. Leaves cost no
+// call of their own: their parent reads them in place.
+//
+// Variable leaves keep their names and are looked up at every run, so a
+// changed value is seen at once and a removed variable reads 0. A constant
+// whole exponent 2 or 3 is computed exactly where that provably gives the same
+// result as the double power.
 #pragma once
 
 #include <cstdint>
@@ -19,26 +25,66 @@ class clsVariablesCollection;
 
 class ExprProgram {
  public:
-  // nodes[0] is node 1, the root. The tree must have passed the syntax check.
-  void Compile(const std::vector<clsEvTreeNode>& nodes);
-  void Clear();
-  bool Empty() const { return code_.empty(); }
-
-  EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const;
-
- private:
-  struct Instr {
-    uint8_t Op;
-    uint8_t Aux;  // the failure of a number leaf that cannot be read
-    int32_t Arg;  // index into constants_ or names_
+  // What one evaluation reads, and its scratch: exp(v) and exp(-v) of the
+  // last hyperbolic argument, so hsin(x)/hcos(x) computes them once.
+  // A variable leaf: its name, and where it was found at compile time.
+  struct VariableRef {
+    std::string Name;
+    const clsVariablesCollection* Collection = nullptr;
+    const void* Found = nullptr;  // the clsVariable, or null
+    uint64_t Removals = 0;        // the collection's removal count then
+  };
+  struct Context {
+    FixedDecimal X;
+    const clsVariablesCollection* Variables;
+    const VariableRef* Names;
+    mutable bool HasExp = false;
+    mutable FixedDecimal ExpArg;
+    mutable double ExpPos = 0, ExpNeg = 0;
+  };
+  struct Node;
+  using NodeFn = EvalFailure (*)(const Node& node, const Context& context, FixedDecimal& out);
+  struct Node {
+    NodeFn Fn;
+    const Node* L;  // child operands, when they are nodes
+    const Node* R;
+    FixedDecimal CL, CR;  // constant operands
+    int32_t VL, VR;       // variable operands: index into the names
+    uint8_t Aux;          // the failure of a number leaf that cannot be read
   };
 
-  void Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n, int depth);
+  // nodes[0] is node 1, the root. The tree must have passed the syntax check.
+  // variables: the collection the names are looked up in at compile time.
+  void Compile(const std::vector<clsEvTreeNode>& nodes, const clsVariablesCollection* variables);
+  void Clear();
+  bool Empty() const { return root_ == nullptr; }
 
-  std::vector<Instr> code_;
-  std::vector<FixedDecimal> constants_;
-  std::vector<std::string> names_;
-  int maxDepth_ = 0;
+  EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {
+    if (root_ == nullptr) return EvalFailure::NotCompiled;
+    const Context context{x, variables, names_.data(), false, FixedDecimal{}, 0, 0};
+    return root_->Fn(*root_, context, out);
+  }
+
+ private:
+  struct Operand {
+    uint8_t Src;
+    const Node* Child;
+    FixedDecimal Constant;
+    int32_t Variable;
+  };
+
+  // Builds the evaluation node of tree node n.
+  const Node* Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n);
+  // A tree child as an operand: a readable leaf is read in place, anything
+  // else becomes a node; an absent child reads as 0.
+  Operand MakeOperand(const std::vector<clsEvTreeNode>& nodes, int32_t child);
+  bool LeafOperand(const clsEvTreeNode& node, Operand& operand);
+  int32_t AddName(const std::string& name);
+
+  std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
+  std::vector<VariableRef> names_;
+  const clsVariablesCollection* variables_ = nullptr;
+  const Node* root_ = nullptr;
 };
 
 }  // namespace curvix

@@ -20,7 +20,7 @@ bool clsExpression::Build() {
   }
   ResolveSynonyms(1);
   if (CheckSyntax(1)) return true;
-  program_.Compile(Nodes);
+  program_.Compile(Nodes, Variables);
   return false;
 }
 

@@ -15,6 +15,7 @@ clsVariable& clsVariablesCollection::Add(std::string name, FixedDecimal value) {
 void clsVariablesCollection::Remove(int index) {
   if (index < 1 || index > Count()) throw std::out_of_range("variable index");
   VariablesCollection.erase(VariablesCollection.begin() + (index - 1));
+  ++removals_;
 }
 
 bool clsVariablesCollection::IsDefined(std::string_view name) const {

@@ -4,6 +4,7 @@
 // at this one collection and looks names up at each evaluation.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,14 @@ class clsVariablesCollection {
     return FixedDecimal{};
   }
 
+  // Counts removals: a compiled expression may keep a pointer to a variable
+  // for as long as this has not changed (adding never moves a variable).
+  uint64_t RemovalCount() const { return removals_; }
+
   std::vector<std::unique_ptr<clsVariable>> VariablesCollection;
+
+ private:
+  uint64_t removals_ = 0;
 };
 
 }  // namespace curvix

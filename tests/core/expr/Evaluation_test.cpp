@@ -7,6 +7,7 @@
 // rounded to ten-thousandths, ties to even), not taken from this code.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -452,4 +453,88 @@ TEST_F(EvaluationState, EvaluateThrowsTheFailureItMet) {
 }
 
 }  // namespace
+}  // namespace curvix
+
+namespace curvix {
+
+// x^2 and x^3 with a constant exponent take an exact shortcut where it
+// provably rounds as the double power does; everywhere else they fall back.
+// Compared here with round(pow(dbl(x), n)) over a wide, dense sweep.
+TEST(PowerShortcut, SameAsTheDoublePower) {
+  clsVariablesCollection variables;
+  for (int n : {2, 3}) {
+    clsExpression e;
+    e.Variables = &variables;
+    e.Expression = n == 2 ? "x^2" : "x^3";
+    ASSERT_FALSE(e.Build());
+    volatile double exponent = n;  // keeps the compiler from rewriting pow
+    int64_t checked = 0;
+    auto check = [&](int64_t raw) {
+      const FixedDecimal x = FixedDecimal::FromRaw(raw);
+      FixedDecimal expected;
+      const bool ok = FixedDecimal::TryFromDouble(std::pow(x.ToDouble(), exponent), expected);
+      int32_t status = 0;
+      const FixedDecimal got = e.EvalFn(x, status);
+      ASSERT_EQ(status, ok ? 0 : 1) << n << " at raw " << raw;
+      if (ok) {
+        ASSERT_EQ(got.Raw(), expected.Raw()) << n << " at raw " << raw;
+      }
+      ++checked;
+    };
+    // Every ten-thousandth near zero and near whole numbers, then a sparse
+    // sweep out to where the exact shortcut gives up and beyond the range.
+    for (int64_t raw = -200000; raw <= 200000; ++raw) check(raw);
+    for (int64_t raw = 3; raw < 200000000000LL; raw = raw * 1001 / 1000 + 7) {
+      check(raw);
+      check(-raw);
+    }
+    for (int64_t raw = 9999990000LL; raw <= 10000010000LL; raw += 13) check(raw);
+    EXPECT_GT(checked, 400000);
+  }
+}
+
+}  // namespace curvix
+
+namespace curvix {
+
+// Compiled expressions remember where they found a variable; every change of
+// the collection after the compile must still read as a lookup by name would.
+TEST(VariableLookup, FollowsEveryChangeAfterCompile) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  vars.Add("p", FixedDecimal::FromLong(1));
+  clsVariable& a = vars.Add("a", FixedDecimal::FromLong(2));
+  vars.Add("q", FixedDecimal::FromLong(3));
+  clsExpression e;
+  e.Variables = &vars;
+  e.Expression = "a*x";
+  ASSERT_FALSE(e.Build());
+  const FixedDecimal x = FixedDecimal::FromLong(10);
+  int32_t status;
+
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(20));
+  a.Value = FixedDecimal::FromLong(5);  // edited in place
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(50));
+  a.Name = "b";  // renamed away: a no longer exists
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal{});
+  vars.Item(3).Name = "a";  // another variable takes the name
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(30));
+  a.Name = "a";  // two of that name now: the earlier one counts
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(50));
+  vars.Remove(1);  // an earlier variable goes; a moves up
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(50));
+  vars.Remove(1);  // a itself goes; the later "a" is found
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(30));
+  vars.Remove(1);
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal{});
+  EXPECT_EQ(status, 0);
+  vars.Add("a", FixedDecimal::FromLong(7));
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(70));
+
+  clsVariablesCollection other;
+  other.Add("a", FixedDecimal::FromLong(-1));
+  e.Variables = &other;  // pointed elsewhere without recompiling
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(-10));
+}
+
 }  // namespace curvix
