@@ -110,12 +110,20 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return false;
   clsGraph& g = Graphs.Item(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];
-  slot.reset();
+  // The slot holds nothing from here on. A store of the same size is emptied
+  // and used again rather than given back and asked for anew.
+  std::unique_ptr<SampleStore> previous = std::move(slot);
 
   // Make the store; a failure offers Retry (make it again) and Cancel.
   for (;;) {
     try {
       const int64_t room = SampleRoom(g);
+      if (previous && previous->Room() == room) {
+        previous->Reset(g.Min, g.Precision);
+        slot = std::move(previous);
+        break;
+      }
+      previous.reset();
       slot = SampleStore::Create(room, g.Min, g.Precision);
       if (!slot) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
       break;

@@ -1,5 +1,7 @@
 #include "view/SampleStore.h"
 
+#include <cstring>
+
 namespace curvix {
 
 std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
@@ -18,6 +20,13 @@ std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
   store->min_ = min;
   store->precision_ = precision;
   return store;
+}
+
+void SampleStore::Reset(FixedDecimal min, FixedDecimal precision) {
+  std::memset(failed_.get(), 0, (static_cast<size_t>(room_) / 64 + 1) * sizeof(uint64_t));
+  filled_ = 0;
+  min_ = min;
+  precision_ = precision;
 }
 
 size_t SampleStore::Bytes() const {

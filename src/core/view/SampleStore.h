@@ -51,6 +51,9 @@ class SampleStore {
     if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
   }
 
+  // Empties the store for a new sampling of the same room.
+  void Reset(FixedDecimal min, FixedDecimal precision);
+
   // Bytes held, for the memory benchmark.
   size_t Bytes() const;
 
