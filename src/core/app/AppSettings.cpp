@@ -1,0 +1,248 @@
+// Keys, defaults and the order of reads and writes of everything the
+// application keeps per user.
+#include "app/AppSettings.h"
+
+#include <algorithm>
+
+#include "view/Rounding.h"
+
+namespace curvix {
+
+namespace {
+
+constexpr const char* KeyLeft = "rcNormalPosition.left";
+constexpr const char* KeyTop = "rcNormalPosition.top";
+constexpr const char* KeyRight = "rcNormalPosition.right";
+constexpr const char* KeyBottom = "rcNormalPosition.bottom";
+
+// Whole number, halves to even, as the window sizes and the twips per pixel
+// are rounded before any integer division.
+int64_t Whole(double v) { return RoundTwips(v); }
+
+// A display of more than 1440 dots per inch would round to 0 twips per pixel;
+// one is the least that still divides.
+int64_t WholeTwipsPerPixel(double tpp) { return std::max<int64_t>(1, Whole(tpp)); }
+
+RectL LoadRect(const SettingsStore& store, const char* section, const RectL& defaults) {
+  RectL r;
+  r.left = store.GetLong(section, KeyLeft, defaults.left);
+  r.top = store.GetLong(section, KeyTop, defaults.top);
+  r.right = store.GetLong(section, KeyRight, defaults.right);
+  r.bottom = store.GetLong(section, KeyBottom, defaults.bottom);
+  return r;
+}
+
+void SaveRect(SettingsStore& store, const char* section, const RectL& r) {
+  store.SaveLong(section, KeyLeft, r.left);
+  store.SaveLong(section, KeyTop, r.top);
+  store.SaveLong(section, KeyRight, r.right);
+  store.SaveLong(section, KeyBottom, r.bottom);
+}
+
+}  // namespace
+
+WindowPlacement DefaultMainWindowPlacement() {
+  WindowPlacement p;
+  p.flags = 0;
+  p.showCmd = SW_SHOWMAXIMIZED;
+  p.ptMinPosition = {-1, -1};
+  p.ptMaxPosition = {-1, -1};
+  p.rcNormalPosition = {0, 0, 640, 480};
+  return p;
+}
+
+WindowPlacement LoadWindowPlacement(const SettingsStore& store) {
+  const WindowPlacement d = DefaultMainWindowPlacement();
+  WindowPlacement p;
+  p.flags = store.GetLong(SectionWindow, "flags", d.flags);
+  p.showCmd = store.GetLong(SectionWindow, "showCmd", d.showCmd);
+  if (p.showCmd == SW_SHOWMINIMIZED) p.showCmd = SW_SHOWMAXIMIZED;
+  p.ptMaxPosition.x = store.GetLong(SectionWindow, "ptMaxPosition.X", d.ptMaxPosition.x);
+  p.ptMaxPosition.y = store.GetLong(SectionWindow, "ptMaxPosition.Y", d.ptMaxPosition.y);
+  p.ptMinPosition.x = store.GetLong(SectionWindow, "ptMinPosition.X", d.ptMinPosition.x);
+  p.ptMinPosition.y = store.GetLong(SectionWindow, "ptMinPosition.Y", d.ptMinPosition.y);
+  p.rcNormalPosition = LoadRect(store, SectionWindow, d.rcNormalPosition);
+  return p;
+}
+
+void SaveWindowPlacement(SettingsStore& store, const WindowPlacement& p) {
+  store.SaveLong(SectionWindow, "flags", p.flags);
+  store.SaveLong(SectionWindow, "showCmd", p.showCmd);
+  store.SaveLong(SectionWindow, "ptMaxPosition.X", p.ptMaxPosition.x);
+  store.SaveLong(SectionWindow, "ptMaxPosition.Y", p.ptMaxPosition.y);
+  store.SaveLong(SectionWindow, "ptMinPosition.X", p.ptMinPosition.x);
+  store.SaveLong(SectionWindow, "ptMinPosition.Y", p.ptMinPosition.y);
+  SaveRect(store, SectionWindow, p.rcNormalPosition);
+}
+
+AppOptions LoadAppOptions(const SettingsStore& store) {
+  const AppOptions d;
+  AppOptions o;
+  o.View.ZoomStep = store.GetLong(SectionOptions, "ZoomStep", d.View.ZoomStep);
+  o.View.DefaultScale = store.GetLong(SectionOptions, "DefaultScale", d.View.DefaultScale);
+  o.View.MoveStep = store.GetLong(SectionOptions, "MoveStep", d.View.MoveStep);
+  o.AutoMaximize = store.GetBool(SectionOptions, "AutoMaximize", d.AutoMaximize);
+  o.SaveWindowsPos = store.GetBool(SectionOptions, "SaveWindowsPos", d.SaveWindowsPos);
+  o.ConfirmDelete = store.GetBool(SectionOptions, "ConfirmDelete", d.ConfirmDelete);
+  return o;
+}
+
+void SaveAppOptions(SettingsStore& store, const AppOptions& o) {
+  store.SaveLong(SectionOptions, "ZoomStep", o.View.ZoomStep);
+  store.SaveLong(SectionOptions, "DefaultScale", o.View.DefaultScale);
+  store.SaveLong(SectionOptions, "MoveStep", o.View.MoveStep);
+  store.SaveBool(SectionOptions, "AutoMaximize", o.AutoMaximize);
+  store.SaveBool(SectionOptions, "SaveWindowsPos", o.SaveWindowsPos);
+  store.SaveBool(SectionOptions, "ConfirmDelete", o.ConfirmDelete);
+}
+
+std::string LoadRecentFolder(const SettingsStore& store) {
+  return store.GetSetting(SectionOptions, "RecentFolder", "");
+}
+
+void SaveRecentFolder(SettingsStore& store, const std::string& folder) {
+  store.SaveSetting(SectionOptions, "RecentFolder", folder);
+}
+
+bool LoadShowWelcome(const SettingsStore& store) { return store.GetBool(SectionOptions, "ShowWelcome", true); }
+
+void SaveShowWelcome(SettingsStore& store, bool show) { store.SaveBool(SectionOptions, "ShowWelcome", show); }
+
+RecentFileTexts ReadRecentFiles(const SettingsStore& store) {
+  RecentFileTexts files;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    files[i] = store.GetSetting(SectionRecentFiles, std::to_string(i + 1), "");
+  }
+  return files;
+}
+
+void WriteRecentFiles(SettingsStore& store, const RecentFileTexts& files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    store.SaveSetting(SectionRecentFiles, std::to_string(i + 1), files[i]);
+  }
+}
+
+AppSettings LoadAppSettings(const SettingsStore& store) {
+  AppSettings s;
+  s.Placement = LoadWindowPlacement(store);
+  s.Options = LoadAppOptions(store);
+  s.RecentFolder = LoadRecentFolder(store);
+  s.RecentFiles = ReadRecentFiles(store);
+  return s;
+}
+
+void SaveAppSettings(SettingsStore& store, const AppSettings& s) {
+  SaveWindowPlacement(store, s.Placement);
+  SaveAppOptions(store, s.Options);
+  SaveRecentFolder(store, s.RecentFolder);
+  WriteRecentFiles(store, s.RecentFiles);
+}
+
+std::vector<std::string> LoadRecentFunctions(const SettingsStore& store) {
+  std::vector<std::string> list;
+  for (int n = 1; n <= RecentFunctionsMax; ++n) {
+    std::string text = store.GetSetting(SectionRecentFunctions, std::to_string(n), "");
+    if (!text.empty()) list.push_back(std::move(text));
+  }
+  return list;
+}
+
+void SaveRecentFunctions(SettingsStore& store, const std::string& newText,
+                         const std::vector<std::string>& list) {
+  store.SaveSetting(SectionRecentFunctions, "1", newText);
+  int n = 1;
+  for (const std::string& item : list) {
+    if (n >= RecentFunctionsMax) break;
+    if (item == newText) continue;
+    ++n;
+    store.SaveSetting(SectionRecentFunctions, std::to_string(n), item);
+  }
+}
+
+int32_t CenteredOffset(double screenTwips, double windowTwips) {
+  return SaturateInt32(Whole(screenTwips - windowTwips) / 2);
+}
+
+const char* SectionOf(ListWindow window) {
+  return window == ListWindow::Graphs ? SectionGraphs : SectionVariables;
+}
+
+bool LoadListWindowShown(const SettingsStore& store, ListWindow window) {
+  return store.GetBool(SectionOf(window), "Show", window == ListWindow::Graphs);
+}
+
+void SaveListWindowShown(SettingsStore& store, ListWindow window, bool shown) {
+  store.SaveBool(SectionOf(window), "Show", shown);
+}
+
+RectL DefaultListWindowRect(ListWindow window, const ScreenMetrics& screen, TwipSize size) {
+  const int64_t tppX = WholeTwipsPerPixel(screen.TwipsPerPixelX);
+  const int64_t tppY = WholeTwipsPerPixel(screen.TwipsPerPixelY);
+  int64_t left = Whole(screen.WidthTwips - size.Width) / tppX / 2;
+  int64_t top = Whole(screen.HeightTwips - size.Height) / tppY / 2;
+  if (window == ListWindow::Variables) {
+    left += 30;
+    top += 30;
+  }
+  const int64_t right = left + Whole(size.Width) / tppX;
+  const int64_t bottom = top + Whole(size.Height) / tppY;
+  return {SaturateInt32(left), SaturateInt32(top), SaturateInt32(right), SaturateInt32(bottom)};
+}
+
+RectL LoadListWindowRect(const SettingsStore& store, ListWindow window, const ScreenMetrics& screen,
+                         TwipSize size) {
+  return LoadRect(store, SectionOf(window), DefaultListWindowRect(window, screen, size));
+}
+
+WindowPlacement LoadListWindowPlacement(const SettingsStore& store, ListWindow window,
+                                        const ScreenMetrics& screen, TwipSize size) {
+  WindowPlacement p;
+  p.flags = 0;
+  p.showCmd = SW_SHOWNORMAL;
+  p.rcNormalPosition = LoadListWindowRect(store, window, screen, size);
+  return p;
+}
+
+void SaveListWindowRect(SettingsStore& store, ListWindow window, const RectL& rect) {
+  SaveRect(store, SectionOf(window), rect);
+}
+
+TwipPoint CenteredListWindowPosition(ListWindow window, const ScreenMetrics& screen, TwipSize size) {
+  TwipPoint p{CenteredOffset(screen.WidthTwips, size.Width), CenteredOffset(screen.HeightTwips, size.Height)};
+  if (window == ListWindow::Variables) {
+    p.Left = SaturateInt32(int64_t{p.Left} + 450);
+    p.Top = SaturateInt32(int64_t{p.Top} + 450);
+  }
+  return p;
+}
+
+const char* SectionOf(ToolWindow window) {
+  switch (window) {
+    case ToolWindow::Evaluate: return SectionEvaluate;
+    case ToolWindow::Trace: return SectionTrace;
+    case ToolWindow::Analyze: return SectionAnalyze;
+    case ToolWindow::Integrate: return SectionIntegrate;
+  }
+  return SectionEvaluate;
+}
+
+ToolWindowPosition CenteredToolWindowPosition(const ScreenMetrics& screen, TwipSize size) {
+  return {static_cast<float>(CenteredOffset(screen.HeightTwips, size.Height)),
+          static_cast<float>(CenteredOffset(screen.WidthTwips, size.Width))};
+}
+
+ToolWindowPosition LoadToolWindowPosition(const SettingsStore& store, ToolWindow window,
+                                          const ScreenMetrics& screen, TwipSize size) {
+  const ToolWindowPosition d = CenteredToolWindowPosition(screen, size);
+  ToolWindowPosition p;
+  p.Top = store.GetSingle(SectionOf(window), "Top", d.Top);
+  p.Left = store.GetSingle(SectionOf(window), "Left", d.Left);
+  return p;
+}
+
+void SaveToolWindowPosition(SettingsStore& store, ToolWindow window, ToolWindowPosition position) {
+  store.SaveSingle(SectionOf(window), "Top", position.Top);
+  store.SaveSingle(SectionOf(window), "Left", position.Left);
+}
+
+}  // namespace curvix

@@ -1,0 +1,51 @@
+#include "QtSettingsStore.h"
+
+#include <QStringList>
+#include <QVariant>
+
+#include "platform/RuntimeFailure.h"
+
+namespace curvix {
+
+namespace {
+
+QString FromLatin1(const std::string& text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString Path(const std::string& section, const std::string& key) {
+  return FromLatin1(section) + QLatin1Char('/') + FromLatin1(key);
+}
+
+std::string ToLatin1(const QString& text) {
+  const QByteArray bytes = text.toLatin1();
+  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+}  // namespace
+
+QtSettingsStore::QtSettingsStore()
+    : settings_(QSettings::IniFormat, QSettings::UserScope, QString::fromLatin1(AppTitle),
+                QString::fromLatin1(AppTitle)) {}
+
+QtSettingsStore::QtSettingsStore(const QString& iniFilePath) : settings_(iniFilePath, QSettings::IniFormat) {}
+
+std::string QtSettingsStore::GetSetting(const std::string& section, const std::string& key,
+                                        const std::string& defaultText) const {
+  const QVariant value = settings_.value(Path(section, key));
+  if (!value.isValid()) return defaultText;
+  // Values this store wrote are always single strings. A hand-edited value
+  // with unquoted commas reads as a list, whose items QSettings has trimmed:
+  // join them back the way such a text is usually typed.
+  if (value.metaType().id() == QMetaType::QStringList) {
+    return ToLatin1(value.toStringList().join(QStringLiteral(", ")));
+  }
+  return ToLatin1(value.toString());
+}
+
+void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& text) {
+  settings_.setValue(Path(section, key), FromLatin1(text));
+  settings_.sync();
+}
+
+}  // namespace curvix

@@ -1,0 +1,168 @@
+// The QSettings store on INI files in a temporary folder: texts come back
+// exactly as written, also through a fresh store on the same file, and the
+// file has one group per section. The user's own settings are never touched.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <string>
+
+#include "QtSettingsStore.h"
+#include "QtTestApp.h"
+#include "app/AppSettings.h"
+
+using namespace curvix;
+
+namespace {
+
+class QtSettingsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::EnsureGuiApp();
+    ASSERT_TRUE(dir_.isValid());
+  }
+
+  QString IniPath() const { return dir_.filePath(QStringLiteral("settings.ini")); }
+
+  QString FileText() const {
+    QFile f(IniPath());
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+  }
+
+  void WriteFile(const char* text) const {
+    QFile f(IniPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text);
+  }
+
+  QTemporaryDir dir_;
+};
+
+const char* const RoundTripTexts[] = {
+    "True",
+    "False",
+    "-1",
+    "0",
+    "1234.5",
+    "",
+    " padded both ends ",
+    "/home/ana/My Graphs/",
+    "/home/ana/Caf\xE9 \xFC\xDF\xC6 \xFF.cvx",  // Latin-1
+    "a, b,c",
+    "@Invalid()",
+    "@@at",
+    "say \"hi\"",
+    "back\\slash\\",
+    "semi;colon # hash",
+    "key=value",
+    "[Window]",
+    "tab\there",
+    "two\nlines",
+    "sin(x)^2+cos(x)/2",
+};
+
+}  // namespace
+
+TEST_F(QtSettingsStoreTest, TextsComeBackExactly) {
+  {
+    QtSettingsStore store(IniPath());
+    int n = 1;
+    for (const char* text : RoundTripTexts) store.SaveSetting("RecentFunctions", std::to_string(n++), text);
+    n = 1;
+    for (const char* text : RoundTripTexts) {
+      EXPECT_EQ(store.GetSetting("RecentFunctions", std::to_string(n++), "default"), text) << "same store";
+    }
+  }
+  QtSettingsStore reopened(IniPath());
+  int n = 1;
+  for (const char* text : RoundTripTexts) {
+    EXPECT_EQ(reopened.GetSetting("RecentFunctions", std::to_string(n++), "default"), text) << "from the file";
+  }
+}
+
+TEST_F(QtSettingsStoreTest, MissingKeysGiveTheDefaultAndEmptyTextsDoNot) {
+  QtSettingsStore store(IniPath());
+  EXPECT_EQ(store.GetSetting("Options", "RecentFolder"), "");
+  EXPECT_EQ(store.GetSetting("Options", "RecentFolder", "/tmp/"), "/tmp/");
+  store.SaveSetting("Options", "RecentFolder", "");
+  EXPECT_EQ(store.GetSetting("Options", "RecentFolder", "/tmp/"), "");
+  EXPECT_EQ(store.GetSetting("Graphs", "RecentFolder", "/tmp/"), "/tmp/") << "another section";
+  EXPECT_FALSE(QFile::exists(dir_.filePath(QStringLiteral("nothing.ini"))));
+  QtSettingsStore unused(dir_.filePath(QStringLiteral("nothing.ini")));
+  EXPECT_EQ(unused.GetLong("Window", "showCmd", 3), 3);
+}
+
+TEST_F(QtSettingsStoreTest, WritesReachTheFileAtOnceOneGroupPerSection) {
+  QtSettingsStore store(IniPath());
+  store.SaveSetting("Window", "showCmd", "3");
+  store.SaveSetting("Window", "rcNormalPosition.left", "-1");
+  store.SaveSetting("Options", "AutoMaximize", "True");
+  store.SaveSetting("RecentFiles", "1", "/data/a.cvx");
+
+  const QString text = FileText();  // the store is still open
+  EXPECT_TRUE(text.contains(QStringLiteral("[Window]\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("showCmd=3\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("rcNormalPosition.left=-1\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("[Options]\nAutoMaximize=True\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("[RecentFiles]\n1=/data/a.cvx\n"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("[General]"))) << text.toStdString();
+
+  QtSettingsStore other(IniPath());
+  EXPECT_EQ(other.GetSetting("Window", "showCmd"), "3");
+}
+
+TEST_F(QtSettingsStoreTest, HandEditedValuesRead) {
+  WriteFile(
+      "[Options]\n"
+      "ZoomStep=\"300\"\n"
+      "AutoMaximize=false\n"
+      "RecentFolder=/home/a, b/\n"
+      "ConfirmDelete=\n");
+  QtSettingsStore store(IniPath());
+  const AppOptions o = LoadAppOptions(store);
+  EXPECT_EQ(o.View.ZoomStep, 300);
+  EXPECT_FALSE(o.AutoMaximize);
+  EXPECT_TRUE(o.ConfirmDelete) << "an empty value does not convert";
+  EXPECT_EQ(LoadRecentFolder(store), "/home/a, b/");
+}
+
+TEST_F(QtSettingsStoreTest, ApplicationSettingsSurviveARestart) {
+  AppSettings s;
+  s.Placement.showCmd = SW_SHOWNORMAL;
+  s.Placement.flags = 2;
+  s.Placement.ptMinPosition = {-32000, -32000};
+  s.Placement.rcNormalPosition = {12, 34, 1000, 700};
+  s.Options.View = {300, 700, 900};
+  s.Options.SaveWindowsPos = false;
+  s.RecentFolder = "/home/ana/Caf\xE9/";
+  s.RecentFiles = {"/home/ana/Caf\xE9/one.cvx", "/two words.cvx", "", ""};
+  {
+    QtSettingsStore store(IniPath());
+    SaveAppSettings(store, s);
+    SaveRecentFunctions(store, "sin(x)", {"x^2", "sin(x)", "-1"});
+    SaveToolWindowPosition(store, ToolWindow::Analyze, {1234.5f, -150.0f});
+  }
+  QtSettingsStore store(IniPath());
+  const AppSettings back = LoadAppSettings(store);
+  EXPECT_EQ(back.Placement, s.Placement);
+  EXPECT_EQ(back.Options, s.Options);
+  EXPECT_EQ(back.RecentFolder, s.RecentFolder);
+  EXPECT_EQ(back.RecentFiles, s.RecentFiles);
+  EXPECT_EQ(LoadRecentFunctions(store), (std::vector<std::string>{"sin(x)", "x^2", "-1"}));
+  EXPECT_EQ(LoadToolWindowPosition(store, ToolWindow::Analyze, {28800, 16200, 15, 15}, {5000, 3000}),
+            (ToolWindowPosition{1234.5f, -150.0f}));
+}
+
+TEST_F(QtSettingsStoreTest, TheUsersStoreIsCurvixIniUnderCurvix) {
+  // Redirect the user scope into the temporary folder before the store is
+  // made, so the real user's settings stay out of reach.
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
+  QtSettingsStore store;
+  EXPECT_EQ(QDir::cleanPath(store.FileName()), QDir::cleanPath(dir_.filePath(QStringLiteral("Curvix/Curvix.ini"))));
+  store.SaveSetting("Options", "ShowWelcome", "False");
+  EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Curvix/Curvix.ini"))));
+}
