@@ -6,15 +6,7 @@ namespace curvix {
 
 // The rare product whose exact value needs more than 64 bits before scaling.
 bool FixedDecimal::TryMulWide(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
-  Int128 p = static_cast<Int128>(a.raw_) * b.raw_;
-  Int128 q = p / Scale;
-  Int128 rem = p % Scale;
-  constexpr int64_t half = Scale / 2;
-  if (rem > half || (rem == half && (q & 1) != 0)) {
-    ++q;
-  } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
-    --q;
-  }
+  const Int128 q = DivScaleHalfEven(static_cast<Int128>(a.raw_) * b.raw_);
   if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min()) {
     return false;
   }

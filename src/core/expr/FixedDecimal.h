@@ -24,6 +24,22 @@ namespace curvix {
 __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
+// p / 10^4 rounded to the nearest integer, halves to even, for 64- and
+// 128-bit products alike.
+template <typename T>
+constexpr T DivScaleHalfEven(T p) {
+  constexpr int64_t scale = 10000;
+  constexpr int64_t half = scale / 2;
+  T q = p / scale;
+  const T rem = p % scale;
+  if (rem > half || (rem == half && (q & 1) != 0)) {
+    ++q;
+  } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
+    --q;
+  }
+  return q;
+}
+
 class FixedDecimal {
  public:
   static constexpr int64_t Scale = 10000;
@@ -140,17 +156,6 @@ class FixedDecimal {
   constexpr bool IsWhole() const { return raw_ % Scale == 0; }
 
  private:
-  static constexpr int64_t DivScaleHalfEven(int64_t p) {
-    int64_t q = p / Scale;
-    int64_t rem = p % Scale;
-    constexpr int64_t half = Scale / 2;
-    if (rem > half || (rem == half && (q & 1) != 0)) {
-      ++q;
-    } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
-      --q;
-    }
-    return q;
-  }
   static bool TryMulWide(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
 
   int64_t raw_ = 0;

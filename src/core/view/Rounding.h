@@ -24,28 +24,13 @@ inline int32_t SaturateInt32(int64_t v) {
 // origin + scale × value, exact, then rounded to a whole twip, halves to even.
 // Saturates instead of overflowing: such a point lies far outside any window.
 inline int64_t PlaceTwips(int64_t origin, int64_t scale, FixedDecimal value) {
-  constexpr int64_t half = FixedDecimal::Scale / 2;
   int64_t p, t;
   if (!__builtin_mul_overflow(scale, value.Raw(), &p) &&
       !__builtin_mul_overflow(origin, FixedDecimal::Scale, &t) && !__builtin_add_overflow(p, t, &t)) {
-    int64_t q = t / FixedDecimal::Scale;
-    const int64_t rem = t % FixedDecimal::Scale;
-    if (rem > half || (rem == half && (q & 1) != 0)) {
-      ++q;
-    } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
-      --q;
-    }
-    return q;  // |q| < 2^63 / 10^4: far inside the saturation limits
+    return DivScaleHalfEven(t);  // |result| < 2^63 / 10^4: far inside the saturation limits
   }
-  const Int128 tenThousandths =
-      static_cast<Int128>(scale) * value.Raw() + static_cast<Int128>(origin) * FixedDecimal::Scale;
-  Int128 q = tenThousandths / FixedDecimal::Scale;
-  const Int128 rem = tenThousandths % FixedDecimal::Scale;
-  if (rem > half || (rem == half && (q & 1) != 0)) {
-    ++q;
-  } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
-    --q;
-  }
+  const Int128 q = DivScaleHalfEven(static_cast<Int128>(scale) * value.Raw() +
+                                    static_cast<Int128>(origin) * FixedDecimal::Scale);
   constexpr Int128 limit = INT64_MAX / 2;
   if (q > limit) return INT64_MAX / 2;
   if (q < -limit) return -(INT64_MAX / 2);
