@@ -1,0 +1,114 @@
+#include "QtPlatform.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+#include "PainterSurface.h"
+
+namespace curvix {
+namespace {
+
+QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
+  switch (buttons) {
+    case vbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case vbAbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case vbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case vbYesNo: return QMessageBox::Yes | QMessageBox::No;
+    case vbRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case vbOKOnly: break;
+  }
+  return QMessageBox::Ok;
+}
+
+int ResultOf(int button) {
+  switch (button) {
+    case QMessageBox::Ok: return vbOK;
+    case QMessageBox::Cancel: return vbCancel;
+    case QMessageBox::Abort: return vbAbort;
+    case QMessageBox::Retry: return vbRetry;
+    case QMessageBox::Ignore: return vbIgnore;
+    case QMessageBox::Yes: return vbYes;
+    case QMessageBox::No: return vbNo;
+    default: return vbCancel;  // closed with Esc or the title bar
+  }
+}
+
+QMessageBox::Icon IconOf(MsgIcon icon) {
+  switch (icon) {
+    case MsgIcon::Critical: return QMessageBox::Critical;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::Exclamation: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+int32_t ToColor(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+// The printer Print Setup chose; Print uses the same one.
+QPrinter& SharedPrinter() {
+  static QPrinter printer(QPrinter::HighResolution);
+  return printer;
+}
+
+}  // namespace
+
+int QtPlatform::ShowMessage(const MessageRequest& request) {
+  QMessageBox box(IconOf(request.Icon), QString::fromLatin1(request.Title),
+                  QString::fromLatin1(request.Text), ButtonsOf(request.Buttons),
+                  QApplication::activeWindow());
+  // Enter presses the first button of the set, as the classic boxes do.
+  const auto buttons = box.buttons();
+  if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+  return ResultOf(box.exec());
+}
+
+std::optional<QString> QtPlatform::GetOpenFileName(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner, request.Title, request.Folder, request.Filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setDefaultSuffix(request.DefaultSuffix);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtPlatform::GetSaveFileName(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner, request.Title, request.Folder, request.Filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(request.DefaultSuffix);
+  if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().first();
+}
+
+std::optional<int32_t> QtPlatform::ChooseColor(QWidget* owner, int32_t initial) {
+  const QColor c = QColorDialog::getColor(ToQColor(initial), owner);
+  if (!c.isValid()) return std::nullopt;
+  return ToColor(c);
+}
+
+bool QtPlatform::PrintSetup(QWidget* owner) {
+  QPrintDialog dialog(&SharedPrinter(), owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPlatform::ShellOpen(const QString& target) {
+  return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
+}
+
+bool QtPlatform::ShowHelp(QWidget*, const QString& path) {
+  if (!QFileInfo::exists(path)) return false;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+}  // namespace curvix

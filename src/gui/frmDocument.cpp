@@ -1,0 +1,211 @@
+#include "frmDocument.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ImageOutput.h"
+#include "PainterSurface.h"
+#include "frmMain.h"
+#include "platform/MessageService.h"
+
+namespace curvix {
+namespace {
+
+// The platform's key codes for the keys the view reacts to.
+int32_t KeyCodeOf(const QKeyEvent& e) {
+  const bool keypad = e.modifiers().testFlag(Qt::KeypadModifier);
+  switch (e.key()) {
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    default: break;
+  }
+  if (keypad && e.key() >= Qt::Key_0 && e.key() <= Qt::Key_9) return 96 + (e.key() - Qt::Key_0);
+  return 0;
+}
+
+// The character typed, for the zoom keys.
+int32_t KeyAsciiOf(const QKeyEvent& e) {
+  if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return 13;
+  const QString text = e.text();
+  if (text.size() == 1 && text[0].unicode() < 128) return text[0].unicode();
+  return 0;
+}
+
+}  // namespace
+
+frmDocument::frmDocument(frmMain& main, QWidget* parent)
+    : QWidget(parent), DocumentModel(&main.ViewOptionsInUse()), main_(main) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setFont(DocumentFont());
+  setWindowTitle(QStringLiteral("New Document"));
+  const double tpp = TwipsPerPixel();
+  resize(static_cast<int>(DesignWidthTwips / tpp), static_cast<int>(DesignHeightTwips / tpp));
+  picture_ = NewPicture(size());
+}
+
+frmDocument::~frmDocument() = default;
+
+double frmDocument::TwipsPerPixel() const {
+  const int dpi = logicalDpiX();
+  return dpi > 0 ? 1440.0 / dpi : 15.0;
+}
+
+double frmDocument::ScaleWidth() const { return width() * TwipsPerPixel(); }
+double frmDocument::ScaleHeight() const { return height() * TwipsPerPixel(); }
+
+bool frmDocument::IsMinimized() const {
+  const QWidget* frame = parentWidget();
+  return frame != nullptr ? frame->isMinimized() : isMinimized();
+}
+
+void frmDocument::SetCaption(const QString& caption) {
+  setWindowTitle(caption);
+  if (QWidget* frame = parentWidget()) frame->setWindowTitle(caption);
+}
+
+QString frmDocument::Caption() const { return windowTitle(); }
+
+void frmDocument::FileNew(int32_t newFileCount) {
+  FileName = "Document" + std::to_string(newFileCount);
+  SetCaption(QString::fromStdString(FileName));
+  ResizeEnabled = true;
+  WindowRefresh();
+}
+
+void frmDocument::Draw(const std::function<void(Surface&)>& paint) {
+  if (picture_.size() != size() && !size().isEmpty()) picture_ = NewPicture(size());
+  if (picture_.isNull()) return;
+  {
+    QPainter painter(&picture_);
+    PainterSurface surface(painter, picture_.size(), TwipsPerPixel());
+    surface.SetDrawMode(drawMode_);
+    paint(surface);
+  }
+  update();
+}
+
+void frmDocument::WindowRefresh() {
+  if (IsMinimized()) return;
+  Draw([this](Surface& s) { DocumentModel::Draw(s); });
+}
+
+void frmDocument::VariableChanged(int32_t VariableIndex) {
+  if (DocumentModel::VariableChanged(VariableIndex)) WindowRefresh();
+}
+
+void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {
+  Draw([&](Surface& s) { DocumentModel::GraphsTrace(s, Index, Pos); });
+}
+
+void frmDocument::AfterViewChange(bool changed) {
+  if (changed) WindowRefresh();
+}
+
+void frmDocument::MoveLeft() { AfterViewChange(DocumentModel::MoveLeft()); }
+void frmDocument::MoveRight() { AfterViewChange(DocumentModel::MoveRight()); }
+void frmDocument::MoveUp() { AfterViewChange(DocumentModel::MoveUp()); }
+void frmDocument::MoveDown() { AfterViewChange(DocumentModel::MoveDown()); }
+void frmDocument::MoveCenter() {
+  AfterViewChange(DocumentModel::MoveCenter(ScaleWidth(), ScaleHeight()));
+}
+void frmDocument::ZoomIn() { AfterViewChange(DocumentModel::ZoomIn()); }
+void frmDocument::ZoomOut() { AfterViewChange(DocumentModel::ZoomOut()); }
+void frmDocument::ZoomMax() { AfterViewChange(DocumentModel::ZoomMax()); }
+void frmDocument::ZoomDefault() { AfterViewChange(DocumentModel::ZoomDefault()); }
+void frmDocument::ZoomMin() { AfterViewChange(DocumentModel::ZoomMin()); }
+
+void frmDocument::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.drawImage(0, 0, picture_);
+}
+
+void frmDocument::resizeEvent(QResizeEvent*) {
+  if (!size().isEmpty()) picture_ = NewPicture(size());
+  if (IsMinimized()) return;
+  if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) {
+    WindowRefresh();
+  } else if (ResizeEnabled) {
+    WindowRefresh();
+  }
+}
+
+void frmDocument::keyPressEvent(QKeyEvent* event) {
+  const int32_t code = KeyCodeOf(*event);
+  bool handled = false;
+  if (code != 0) {
+    AfterViewChange(KeyDown(code, ScaleWidth(), ScaleHeight()));
+    handled = true;
+  }
+  // Keypad digits type a digit too; only the key itself moves the view.
+  const int32_t ascii = code == 0 ? KeyAsciiOf(*event) : 0;
+  if (ascii == 13 || ascii == 42 || ascii == 43 || ascii == 45 || ascii == 47) {
+    AfterViewChange(KeyPress(ascii));
+    handled = true;
+  }
+  if (!handled) QWidget::keyPressEvent(event);
+}
+
+void frmDocument::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    const double tpp = TwipsPerPixel();
+    DragStart(event->position().x() * tpp, event->position().y() * tpp);
+    setCursor(Qt::SizeAllCursor);
+  }
+}
+
+void frmDocument::mouseMoveEvent(QMouseEvent* event) {
+  if (!Dragging) return;
+  const double tpp = TwipsPerPixel();
+  AfterViewChange(DragMove(event->position().x() * tpp, event->position().y() * tpp));
+}
+
+void frmDocument::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    if (Dragging) {
+      unsetCursor();
+      DragEnd();
+    }
+    return;
+  }
+  if (event->button() == Qt::RightButton) {
+    // The menu acts on the active document: make this one active first.
+    if (main_.ActiveDocument() != this) {
+      main_.ActivateDocument(this);
+      setFocus();
+      QCoreApplication::processEvents();
+    }
+    main_.ViewMenu()->popup(event->globalPosition().toPoint());
+  }
+}
+
+void frmDocument::closeEvent(QCloseEvent* event) {
+  if (!FileChanged) {
+    event->accept();
+    return;
+  }
+  const int answer = MsgBox("Save chages to " + FileName + "?", vbYesNoCancel, MsgIcon::Question);
+  if (answer == vbCancel) {
+    main_.CloseStopped();
+    event->ignore();
+    return;
+  }
+  // Yes saves this document, even when another one is active. A document
+  // that could not be offered a save at all stays open: nothing is lost.
+  if (answer == vbYes && !main_.SaveDocument(*this)) {
+    main_.CloseStopped();
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+}  // namespace curvix

@@ -1,0 +1,82 @@
+// frmDocument: the window of one document. A thin shell over DocumentModel
+// (graphs, samples, variables, view, appearance, file state), which it
+// inherits so tool windows reach every member by its own name. It owns the
+// persistent picture (a QImage the size of its client area), draws the model
+// into it and shows it, and turns keys, mouse and resizing into the model's
+// view operations.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+
+#include "view/DocumentModel.h"
+
+namespace curvix {
+
+class frmMain;
+
+class frmDocument : public QWidget, public DocumentModel {
+  Q_OBJECT
+
+ public:
+  explicit frmDocument(frmMain& main, QWidget* parent = nullptr);
+  ~frmDocument() override;
+
+  // The design client size, in twips.
+  static constexpr int DesignWidthTwips = 4680;
+  static constexpr int DesignHeightTwips = 3195;
+
+  double TwipsPerPixel() const;
+  double ScaleWidth() const;   // client size in twips
+  double ScaleHeight() const;
+  bool IsMinimized() const;
+
+  // Makes this the next untitled document: "Document" + count.
+  void FileNew(int32_t newFileCount);
+  // Redraws the picture from the stored samples and shows it; nothing while
+  // minimised.
+  void WindowRefresh();
+  // Resamples the graphs that use the variable and redraws once if any.
+  void VariableChanged(int32_t VariableIndex);
+  // The trace cross at sample Pos of graph Index, in the current draw mode.
+  void GraphsTrace(int32_t Index, int64_t Pos);
+  // Copy (13) or invert (6): how GraphsTrace and redraws paint.
+  void SetDrawMode(int32_t mode) { drawMode_ = mode; }
+  int32_t DrawMode() const { return drawMode_; }
+
+  void MoveLeft();
+  void MoveRight();
+  void MoveUp();
+  void MoveDown();
+  void MoveCenter();
+  void ZoomIn();
+  void ZoomOut();
+  void ZoomMax();
+  void ZoomDefault();
+  void ZoomMin();
+
+  const QImage& Picture() const { return picture_; }
+  // Sets the window's caption (shown on its frame and in the Window menu).
+  void SetCaption(const QString& caption);
+  QString Caption() const;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void Draw(const std::function<void(Surface&)>& paint);
+  void AfterViewChange(bool changed);
+
+  frmMain& main_;
+  QImage picture_;
+  int32_t drawMode_ = DrawCopyPen;
+};
+
+}  // namespace curvix

@@ -1,0 +1,398 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStandardPaths>
+
+#include "Platform.h"
+#include "WaitCursor.h"
+#include "app/SettingsStore.h"
+#include "app/modMain.h"
+#include "frmAbout.h"
+#include "frmDocument.h"
+#include "frmGraphs.h"
+#include "frmOptions.h"
+#include "platform/MessageService.h"
+
+namespace curvix {
+namespace {
+
+// Held for the life of the process, as a sign that Curvix runs; nothing
+// waits on it, and a second instance starts as usual.
+void HoldAppMutex() {
+  static std::unique_ptr<QLockFile> lock;
+  if (lock) return;
+  const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (dir.isEmpty()) return;
+  lock = std::make_unique<QLockFile>(QDir(dir).filePath(QStringLiteral("CurvixAppMutex.lock")));
+  lock->setStaleLockTime(0);
+  lock->tryLock(0);  // the result is not needed
+}
+
+}  // namespace
+
+frmMain::frmMain(SettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), settings_(settings) {
+  setWindowTitle(QStringLiteral("Curvix"));
+  setAcceptDrops(true);
+  area_ = new QMdiArea(this);
+  area_->setObjectName(QStringLiteral("mdiArea"));
+  setCentralWidget(area_);
+  BuildMenus();
+  connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
+    // A document became active: the tool windows and the graph commands follow it.
+    UpdateGraphsList();
+    UpdateGraphCmds();
+  });
+  UpdateFileCmds();
+}
+
+frmMain::~frmMain() = default;
+
+QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
+                          const QKeySequence& shortcut) {
+  QAction* action = menu->addAction(caption);
+  action->setObjectName(QString::fromLatin1(name));
+  if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+  return action;
+}
+
+QAction* frmMain::Action(const QString& name) const { return findChild<QAction*>(name); }
+
+void frmMain::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  connect(AddItem(file, "mnuFile_New", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N"))),
+          &QAction::triggered, this, [this] {
+            WaitCursor wait;
+            NewFile();
+          });
+  AddItem(file, "mnuFile_Open", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")))
+      ->setEnabled(false);  // document files come with the file commands
+  connect(AddItem(file, "mnuFile_Close", QStringLiteral("&Close")), &QAction::triggered, this,
+          [this] {
+            if (QMdiSubWindow* sub = area_->currentSubWindow()) sub->close();
+          });
+  file->addSeparator();
+  AddItem(file, "mnuFile_Save", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")));
+  AddItem(file, "mnuFile_SaveAs", QStringLiteral("Save &As..."));
+  file->addSeparator();
+  AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
+  AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up..."));
+  file->addSeparator();
+  connect(AddItem(file, "mnuFile_Exit", QStringLiteral("E&xit")), &QAction::triggered, this,
+          &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  AddItem(edit, "mnuEdit_Copy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
+
+  viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
+  viewMenu_->setObjectName(QStringLiteral("mnuView"));
+  AddItem(viewMenu_, "mnuView_DocumentProperties", QStringLiteral("&Properties..."));
+  viewMenu_->addSeparator();
+  AddItem(viewMenu_, "mnuView_Variables", QStringLiteral("&Variables"), QKeySequence(Qt::Key_F3));
+  connect(AddItem(viewMenu_, "mnuView_Graphs", QStringLiteral("&Graphs"), QKeySequence(Qt::Key_F4)),
+          &QAction::triggered, this, &frmMain::ShowGraphsWindow);
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  AddItem(tools, "mnuTools_Eval", QStringLiteral("&Evaluate..."));
+  AddItem(tools, "mnuTools_Trace", QStringLiteral("&Trace..."));
+  AddItem(tools, "mnuTools_Analyze", QStringLiteral("&Analyze..."));
+  AddItem(tools, "mnuTools_Integrate", QStringLiteral("&Integrate..."));
+  tools->addSeparator();
+  connect(AddItem(tools, "mnuTools_Options", QStringLiteral("&Options...")), &QAction::triggered,
+          this, &frmMain::ShowOptions);
+
+  windowMenu_ = menuBar()->addMenu(QStringLiteral("&Window"));
+  windowMenu_->setObjectName(QStringLiteral("mnuWindow"));
+  connect(AddItem(windowMenu_, "mnuWindow_TileH", QStringLiteral("Tile &Horizontally")),
+          &QAction::triggered, this, &frmMain::TileHorizontally);
+  connect(AddItem(windowMenu_, "mnuWindow_TileV", QStringLiteral("Tile &Vertically")),
+          &QAction::triggered, this, &frmMain::TileVertically);
+  connect(AddItem(windowMenu_, "mnuWindow_Cascade", QStringLiteral("&Cascade")),
+          &QAction::triggered, area_, &QMdiArea::cascadeSubWindows);
+  connect(AddItem(windowMenu_, "mnuWindow_ArrangeIcons", QStringLiteral("&Arrange Icons")),
+          &QAction::triggered, this, &frmMain::ArrangeIcons);
+  // The window list follows the arrange commands, one entry per document.
+  connect(windowMenu_, &QMenu::aboutToShow, this, [this] {
+    for (QAction* a : windowMenu_->actions()) {
+      if (a->property("windowList").toBool()) {
+        windowMenu_->removeAction(a);
+        a->deleteLater();
+      }
+    }
+    const auto subs = area_->subWindowList();
+    if (subs.isEmpty()) return;
+    QAction* separator = windowMenu_->addSeparator();
+    separator->setProperty("windowList", true);
+    int n = 0;
+    for (QMdiSubWindow* sub : subs) {
+      QAction* item = windowMenu_->addAction(
+          QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+      item->setProperty("windowList", true);
+      item->setCheckable(true);
+      item->setChecked(sub == area_->currentSubWindow());
+      connect(item, &QAction::triggered, this, [this, sub] { area_->setActiveSubWindow(sub); });
+    }
+  });
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  AddItem(help, "mnuHelp_Topics", QStringLiteral("Help &Topics"), QKeySequence(Qt::Key_F1));
+  help->addSeparator();
+  connect(AddItem(help, "mnuHelp_About", QStringLiteral("&About...")), &QAction::triggered, this,
+          &frmMain::ShowAboutBox);
+
+  // What later versions bring stays visible but does not pretend to work.
+  for (const char* later : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print", "mnuFile_PrintSetup",
+                            "mnuEdit_Copy", "mnuView_DocumentProperties", "mnuView_Variables",
+                            "mnuTools_Eval", "mnuTools_Trace", "mnuTools_Analyze",
+                            "mnuTools_Integrate", "mnuHelp_Topics"}) {
+    Action(QString::fromLatin1(later))->setProperty("notYet", true);
+  }
+  Action(QStringLiteral("mnuView_Variables"))->setEnabled(false);
+  Action(QStringLiteral("mnuTools_Eval"))->setEnabled(false);
+  Action(QStringLiteral("mnuHelp_Topics"))->setEnabled(false);
+}
+
+frmDocument* frmMain::ActiveDocument() const {
+  QMdiSubWindow* sub = area_->currentSubWindow();
+  return sub != nullptr ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
+}
+
+void frmMain::ActivateDocument(frmDocument* document) {
+  if (document != nullptr && document->parentWidget() != nullptr) {
+    area_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(document->parentWidget()));
+  }
+}
+
+QList<frmDocument*> frmMain::Documents() const {
+  QList<frmDocument*> documents;
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (auto* d = qobject_cast<frmDocument*>(sub->widget())) documents.append(d);
+  }
+  return documents;
+}
+
+void frmMain::UpdateFileCmds() {
+  const bool on = ActiveDocument() != nullptr;
+  for (const char* name : {"mnuFile_Close", "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
+                           "mnuWindow_TileH", "mnuWindow_TileV"}) {
+    Action(QString::fromLatin1(name))->setEnabled(on);
+  }
+  // Items whose commands are not built yet stay off.
+  for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print", "mnuFile_PrintSetup",
+                           "mnuEdit_Copy", "mnuView_DocumentProperties"}) {
+    QAction* a = Action(QString::fromLatin1(name));
+    a->setEnabled(on && !a->property("notYet").toBool());
+  }
+  UpdateGraphCmds();
+}
+
+void frmMain::UpdateGraphCmds() {
+  const frmDocument* d = ActiveDocument();
+  const bool on = d != nullptr && d->Graphs.Count() > 0;
+  for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+    QAction* a = Action(QString::fromLatin1(name));
+    a->setEnabled(on && !a->property("notYet").toBool());
+  }
+}
+
+void frmMain::UpdateGraphsList() {
+  if (IsGraphsWindowLoaded && graphs_) graphs_->UpdateList();
+}
+
+frmDocument* frmMain::CreateDocument() {
+  auto* document = new frmDocument(*this);
+  QMdiSubWindow* sub = area_->addSubWindow(document);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowIcon(windowIcon());
+  connect(sub, &QObject::destroyed, this, [this] {
+    // After the window is gone, the commands and tool windows follow the rest.
+    QMetaObject::invokeMethod(this, [this] {
+      UpdateFileCmds();
+      UpdateGraphsList();
+    }, Qt::QueuedConnection);
+  });
+  if (options_.AutoMaximize) {
+    sub->showMaximized();
+  } else {
+    sub->show();
+  }
+  document->SetDocumentDefaults(document->ScaleWidth(), document->ScaleHeight());
+  return document;
+}
+
+void frmMain::NewFile() {
+  frmDocument* document = CreateDocument();
+  document->FileNew(++newFileCount_);
+  document->setFocus();
+  UpdateFileCmds();
+}
+
+bool frmMain::SaveDocument(frmDocument&) {
+  ShowWarning("Saving documents is not available in this version of Curvix.");
+  return false;
+}
+
+void frmMain::ShowGraphsWindow() {
+  if (!graphs_) graphs_ = new frmGraphs(*this);
+  graphs_->show();
+  graphs_->raise();
+  graphs_->activateWindow();
+}
+
+void frmMain::ShowAboutBox() {
+  frmAbout about(this);
+  about.exec();
+  activateWindow();
+}
+
+void frmMain::ShowOptions() {
+  frmOptions options(options_, this);
+  options.exec();
+  activateWindow();
+}
+
+void frmMain::TileHorizontally() {
+  // One above the other, each the full width of the area.
+  const auto subs = area_->subWindowList();
+  if (subs.isEmpty()) return;
+  const QRect r = area_->viewport()->rect();
+  const int h = r.height() / static_cast<int>(subs.size());
+  int y = 0;
+  for (QMdiSubWindow* sub : subs) {
+    sub->showNormal();
+    sub->setGeometry(0, y, r.width(), h);
+    y += h;
+  }
+}
+
+void frmMain::TileVertically() {
+  // Side by side, each the full height of the area.
+  const auto subs = area_->subWindowList();
+  if (subs.isEmpty()) return;
+  const QRect r = area_->viewport()->rect();
+  const int w = r.width() / static_cast<int>(subs.size());
+  int x = 0;
+  for (QMdiSubWindow* sub : subs) {
+    sub->showNormal();
+    sub->setGeometry(x, 0, w, r.height());
+    x += w;
+  }
+}
+
+void frmMain::ArrangeIcons() {
+  // Minimised documents line up along the bottom of the area.
+  const QRect r = area_->viewport()->rect();
+  int x = 0;
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (!sub->isMinimized()) continue;
+    const QSize s = sub->size();
+    if (x > 0 && x + s.width() > r.width()) x = 0;
+    sub->move(x, r.height() - s.height());
+    x += s.width();
+  }
+}
+
+void frmMain::Startup(const QString& commandLine) {
+  {
+    WaitCursor wait(Qt::BusyCursor);
+    HoldAppMutex();
+    helpFile_ = QString::fromStdString(
+        AddBackslash(QCoreApplication::applicationDirPath().toStdString()) + "Curvix.chm");
+    LoadSettings();
+    if (options_.SaveWindowsPos && LoadListWindowShown(settings_, ListWindow::Graphs)) {
+      ShowGraphsWindow();
+    }
+    QCoreApplication::processEvents();
+    if (!commandLine.isEmpty()) {
+      // Document files come with the file commands; until then the name is
+      // reported rather than silently dropped.
+      QString path = commandLine;
+      if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
+        path = path.mid(1, path.size() - 2);
+      }
+      ShowWarning("Opening documents is not available in this version of Curvix: " +
+                  QFileInfo(path).absoluteFilePath().toStdString());
+    } else {
+      NewFile();
+    }
+    QCoreApplication::processEvents();
+  }
+  if (LoadShowWelcome(settings_)) {
+    ShowAboutBox();
+    SaveShowWelcome(settings_, false);
+  }
+}
+
+void frmMain::LoadSettings() {
+  const AppSettings loaded = LoadAppSettings(settings_);
+  options_ = loaded.Options;
+  recentFolder_ = QString::fromStdString(loaded.RecentFolder);
+  recentFiles_ = loaded.RecentFiles;
+  placement_ = loaded.Placement;
+  ApplyPlacement(placement_);
+}
+
+void frmMain::SaveSettings() {
+  AppSettings current;
+  current.Placement = CurrentPlacement();
+  current.Options = options_;
+  current.RecentFolder = recentFolder_.toStdString();
+  current.RecentFiles = recentFiles_;
+  SaveAppSettings(settings_, current);
+}
+
+// The record's normal rectangle is the window's restored frame, in pixels;
+// the show state picks maximised or normal (never minimised at start).
+void frmMain::ApplyPlacement(const WindowPlacement& placement) {
+  const RectL& r = placement.rcNormalPosition;
+  const QRect normal(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+  setGeometry(normal);
+  move(normal.topLeft());
+  if (placement.showCmd == SW_SHOWMAXIMIZED || placement.showCmd == SW_SHOWMINIMIZED) {
+    showMaximized();
+  } else {
+    showNormal();
+  }
+}
+
+WindowPlacement frmMain::CurrentPlacement() const {
+  WindowPlacement p = placement_;
+  const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
+  const QPoint topLeft = isMaximized() || isMinimized() ? normal.topLeft() : pos();
+  p.rcNormalPosition = RectL{topLeft.x(), topLeft.y(), topLeft.x() + normal.width(),
+                             topLeft.y() + normal.height()};
+  p.showCmd = isMinimized() ? SW_SHOWMINIMIZED : isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  return p;
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  SaveSettings();
+  if (options_.SaveWindowsPos) {
+    SaveListWindowShown(settings_, ListWindow::Graphs, IsGraphsWindowLoaded);
+    SaveListWindowShown(settings_, ListWindow::Variables, IsVariablesWindowLoaded);
+  }
+  closeStopped_ = false;
+  for (QMdiSubWindow* sub : area_->subWindowList()) {
+    if (!sub->close() || closeStopped_) {
+      event->ignore();
+      return;
+    }
+  }
+  if (graphs_) graphs_->close();
+  event->accept();
+}
+
+}  // namespace curvix
