@@ -202,6 +202,7 @@ void frmMain::UpdateFileCmds() {
 void frmMain::UpdateGraphCmds() {
   const frmDocument* d = ActiveDocument();
   const bool on = d != nullptr && d->Graphs.Count() > 0;
+  graphCmdsOn_ = on;
   for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
     QAction* a = Action(QString::fromLatin1(name));
     a->setEnabled(on && !a->property("notYet").toBool());

@@ -50,6 +50,9 @@ class frmMain : public QMainWindow {
 
   void UpdateFileCmds();
   void UpdateGraphCmds();
+  // What UpdateGraphCmds decided last: the active document has a graph. (The
+  // graph tools' items stay off while those tools are not built.)
+  bool GraphCmdsOn() const { return graphCmdsOn_; }
   void UpdateGraphsList();
 
   // --- file flows ---
@@ -90,6 +93,7 @@ class frmMain : public QMainWindow {
   RecentFileTexts recentFiles_;
   WindowPlacement placement_;
   bool closeStopped_ = false;
+  bool graphCmdsOn_ = false;
   QMdiArea* area_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;

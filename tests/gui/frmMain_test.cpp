@@ -1,0 +1,304 @@
+// The main window and document windows, driven as a user would: start-up,
+// command enabling, keys, zooms, dragging, the right-button menu, the close
+// prompt, and settings that survive a restart.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "GuiTestApp.h"
+#include "ScriptedPlatform.h"
+#include "app/AppSettings.h"
+#include "frmDocument.h"
+#include "frmMain.h"
+
+using namespace curvix;
+
+namespace {
+
+// Closes every modal dialog that opens while it lives, noting its title.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (QWidget* w = QApplication::activeModalWidget()) {
+        Titles.push_back(w->windowTitle());
+        w->close();
+      }
+    });
+    timer_.start();
+  }
+  std::vector<QString> Titles;
+
+ private:
+  QTimer timer_;
+};
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testsupport::EnsureWidgetApp(); }
+
+  // A started main window over the test's store.
+  std::unique_ptr<frmMain> Start(ModalCloser& closer) {
+    (void)closer;
+    auto main = std::make_unique<frmMain>(store);
+    main->Startup(QString());
+    QApplication::processEvents();
+    return main;
+  }
+
+  void Send(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+            QPointF at) {
+    QMouseEvent e(type, at, w->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+  }
+
+  testsupport::ScriptedPlatform platform;
+  MemorySettingsStore store;
+};
+
+TEST_F(MainWindowTest, FirstStartWithAnEmptyStore) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  EXPECT_TRUE(main->isMaximized());
+  // The frame shows the maximised document's name after its own.
+  EXPECT_EQ(main->windowTitle(), QStringLiteral("Curvix - [Document1]"));
+  EXPECT_TRUE(main->IsGraphsWindowLoaded);
+  EXPECT_FALSE(main->IsVariablesWindowLoaded);
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_EQ(main->ActiveDocument()->FileName, "Document1");
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
+  EXPECT_EQ(closer.Titles, std::vector<QString>{QStringLiteral("About Curvix")});
+  EXPECT_EQ(store.Find("Options", "ShowWelcome"), std::optional<std::string>("False"));
+
+  // The next start greets no more.
+  ModalCloser again;
+  frmMain second(store);
+  second.Startup(QString());
+  EXPECT_TRUE(again.Titles.empty());
+}
+
+TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  auto enabled = [&](const char* name) { return main->Action(QString::fromLatin1(name))->isEnabled(); };
+
+  // A document without graphs: document commands on, graph tools off.
+  EXPECT_TRUE(enabled("mnuFile_Close"));
+  EXPECT_TRUE(enabled("mnuWindow_Cascade"));
+  EXPECT_FALSE(main->GraphCmdsOn());
+  for (const char* always : {"mnuFile_New", "mnuFile_Exit", "mnuView_Graphs", "mnuTools_Options",
+                             "mnuHelp_About"}) {
+    EXPECT_TRUE(enabled(always)) << always;
+  }
+
+  // The first graph turns the graph tools on.
+  frmDocument* doc = main->ActiveDocument();
+  doc->GraphsAdd().Expression.Expression = "x";
+  main->UpdateGraphCmds();
+  EXPECT_TRUE(main->GraphCmdsOn());
+
+  // No document: every document command off.
+  main->Action(QStringLiteral("mnuFile_Close"))->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the window goes
+  QApplication::processEvents();
+  EXPECT_TRUE(main->Documents().isEmpty());
+  for (const char* off : {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print",
+                          "mnuFile_PrintSetup", "mnuEdit_Copy", "mnuView_DocumentProperties",
+                          "mnuWindow_ArrangeIcons", "mnuWindow_Cascade", "mnuWindow_TileH",
+                          "mnuWindow_TileV", "mnuTools_Trace", "mnuTools_Analyze",
+                          "mnuTools_Integrate"}) {
+    EXPECT_FALSE(enabled(off)) << off;
+  }
+  EXPECT_FALSE(main->GraphCmdsOn());
+}
+
+TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  struct Item {
+    const char* Name;
+    const char* Caption;
+    const char* Shortcut;
+  };
+  const Item items[] = {
+      {"mnuFile_New", "&New", "Ctrl+N"},       {"mnuFile_Open", "&Open...", "Ctrl+O"},
+      {"mnuFile_Close", "&Close", ""},         {"mnuFile_Save", "&Save", "Ctrl+S"},
+      {"mnuFile_SaveAs", "Save &As...", ""},   {"mnuFile_Print", "&Print", "Ctrl+P"},
+      {"mnuFile_PrintSetup", "Print Set&up...", ""}, {"mnuFile_Exit", "E&xit", ""},
+      {"mnuEdit_Copy", "&Copy", "Ctrl+C"},     {"mnuView_DocumentProperties", "&Properties...", ""},
+      {"mnuView_Variables", "&Variables", "F3"}, {"mnuView_Graphs", "&Graphs", "F4"},
+      {"mnuTools_Eval", "&Evaluate...", ""},   {"mnuTools_Trace", "&Trace...", ""},
+      {"mnuTools_Analyze", "&Analyze...", ""}, {"mnuTools_Integrate", "&Integrate...", ""},
+      {"mnuTools_Options", "&Options...", ""}, {"mnuWindow_TileH", "Tile &Horizontally", ""},
+      {"mnuWindow_TileV", "Tile &Vertically", ""}, {"mnuWindow_Cascade", "&Cascade", ""},
+      {"mnuWindow_ArrangeIcons", "&Arrange Icons", ""}, {"mnuHelp_Topics", "Help &Topics", "F1"},
+      {"mnuHelp_About", "&About...", ""},
+  };
+  for (const Item& item : items) {
+    QAction* a = main->Action(QString::fromLatin1(item.Name));
+    ASSERT_NE(a, nullptr) << item.Name;
+    EXPECT_EQ(a->text(), QString::fromLatin1(item.Caption)) << item.Name;
+    EXPECT_EQ(a->shortcut(), QKeySequence(QString::fromLatin1(item.Shortcut))) << item.Name;
+  }
+}
+
+TEST_F(MainWindowTest, ZoomKeysWalkTheScaleSeries) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* doc = main->ActiveDocument();
+  ASSERT_EQ(doc->plngDocumentScale, 600);
+  for (int k = 0; k < 24; ++k) {
+    QTest::keyClick(doc, Qt::Key_Plus);
+    EXPECT_EQ((doc->plngDocumentScale - 350) % 250, 0);
+  }
+  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  QTest::keyClick(doc, Qt::Key_Plus);
+  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  QTest::keyClick(doc, Qt::Key_Slash);
+  EXPECT_EQ(doc->plngDocumentScale, 350);
+  QTest::keyClick(doc, Qt::Key_Minus);
+  EXPECT_EQ(doc->plngDocumentScale, 350);
+  QTest::keyClick(doc, Qt::Key_Asterisk);
+  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  QTest::keyClick(doc, Qt::Key_Return);
+  EXPECT_EQ(doc->plngDocumentScale, 600);
+  EXPECT_FALSE(doc->FileChanged);
+}
+
+TEST_F(MainWindowTest, MoveKeysShiftTheOriginAndInsertCentres) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* doc = main->ActiveDocument();
+  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+  QTest::keyClick(doc, Qt::Key_Left);
+  EXPECT_EQ(doc->OriginX, x0 + 1800);
+  QTest::keyClick(doc, Qt::Key_6, Qt::KeypadModifier);  // keypad 6: right
+  EXPECT_EQ(doc->OriginX, x0);
+  QTest::keyClick(doc, Qt::Key_Up);
+  EXPECT_EQ(doc->OriginY, y0 + 1800);
+  QTest::keyClick(doc, Qt::Key_2, Qt::KeypadModifier);  // keypad 2: down
+  EXPECT_EQ(doc->OriginY, y0);
+  QTest::keyClick(doc, Qt::Key_Down);
+  QTest::keyClick(doc, Qt::Key_Insert);
+  EXPECT_EQ(doc->OriginX, static_cast<int32_t>(std::llround(doc->ScaleWidth())) / 2);
+  EXPECT_EQ(doc->OriginY, static_cast<int32_t>(std::llround(doc->ScaleHeight())) / 2);
+}
+
+TEST_F(MainWindowTest, LeftDragPansAndRightDragDoesNot) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* doc = main->ActiveDocument();
+  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+  const double tpp = doc->TwipsPerPixel();
+
+  Send(doc, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(100, 100));
+  EXPECT_TRUE(doc->Dragging);
+  Send(doc, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(130, 90));
+  EXPECT_EQ(doc->OriginX, x0 + static_cast<int32_t>(30 * tpp));
+  EXPECT_EQ(doc->OriginY, y0 - static_cast<int32_t>(10 * tpp));
+  Send(doc, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(130, 90));
+  EXPECT_FALSE(doc->Dragging);
+
+  const int32_t x1 = doc->OriginX;
+  Send(doc, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(100, 100));
+  Send(doc, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPointF(160, 100));
+  EXPECT_EQ(doc->OriginX, x1);
+  EXPECT_FALSE(doc->FileChanged);
+}
+
+TEST_F(MainWindowTest, RightClickOnAnInactiveDocumentActivatesItFirst) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* first = main->ActiveDocument();
+  main->NewFile();
+  QApplication::processEvents();
+  ASSERT_NE(main->ActiveDocument(), first);
+  QMenu* view = main->ViewMenu();
+  bool activeWhenShown = false;
+  QObject::connect(view, &QMenu::aboutToShow,
+                   [&] { activeWhenShown = main->ActiveDocument() == first; });
+  Send(first, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, QPointF(20, 20));
+  QApplication::processEvents();
+  EXPECT_EQ(main->ActiveDocument(), first);
+  EXPECT_TRUE(activeWhenShown);
+  view->close();
+}
+
+TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  main->NewFile();
+  const auto docs = main->Documents();
+  ASSERT_EQ(docs.size(), 2);
+  for (frmDocument* d : docs) d->FileChanged = true;
+
+  // Quitting: the first prompt is answered Cancel. Everything stays open,
+  // and the settings are written already.
+  platform.Answers = {vbCancel};
+  EXPECT_FALSE(main->close());
+  ASSERT_EQ(platform.Boxes.size(), 1u);
+  EXPECT_EQ(platform.Boxes[0].Text.rfind("Save chages to Document", 0), 0u);
+  EXPECT_EQ(platform.Boxes[0].Buttons, vbYesNoCancel);
+  EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Question);
+  EXPECT_EQ(main->Documents().size(), 2);
+  EXPECT_TRUE(store.Find("Window", "showCmd").has_value());
+  EXPECT_TRUE(store.Find("Options", "ZoomStep").has_value());
+
+  // Closing one document and answering No loses its changes and closes it.
+  platform.Boxes.clear();
+  platform.Answers = {vbNo};
+  frmDocument* second = main->Documents().last();
+  EXPECT_EQ(second->FileName, "Document2");
+  second->parentWidget()->close();
+  QApplication::processEvents();
+  EXPECT_EQ(platform.LastText(), "Save chages to Document2?");
+  EXPECT_EQ(main->Documents().size(), 1);
+
+  // An unchanged document closes without a question.
+  platform.Boxes.clear();
+  main->Documents().first()->FileChanged = false;
+  EXPECT_TRUE(main->close());
+  EXPECT_TRUE(platform.Boxes.empty());
+}
+
+TEST_F(MainWindowTest, OptionsAndPlacementSurviveARestart) {
+  {
+    ModalCloser closer;
+    auto main = Start(closer);
+    main->Options().ConfirmDelete = false;
+    main->Options().AutoMaximize = false;
+    main->showNormal();
+    main->setGeometry(40, 50, 500, 400);
+    QApplication::processEvents();
+    EXPECT_TRUE(main->close());
+  }
+  EXPECT_EQ(store.Find("Options", "ConfirmDelete"), std::optional<std::string>("False"));
+  EXPECT_EQ(store.Find("Window", "showCmd"), std::optional<std::string>("1"));
+  EXPECT_EQ(store.Find("Graphs", "Show"), std::optional<std::string>("True"));
+
+  ModalCloser closer;
+  auto main = Start(closer);
+  EXPECT_FALSE(main->Options().ConfirmDelete);
+  EXPECT_FALSE(main->Options().AutoMaximize);
+  EXPECT_FALSE(main->isMaximized());
+  EXPECT_EQ(main->size(), QSize(500, 400));
+  // With AutoMaximize off, the new document is not maximised.
+  EXPECT_FALSE(main->ActiveDocument()->parentWidget()->isMaximized());
+  EXPECT_TRUE(closer.Titles.empty());  // no second welcome
+}
+
+TEST_F(MainWindowTest, MinimisedAtCloseStartsMaximised) {
+  store.SaveSetting("Window", "showCmd", "2");
+  ModalCloser closer;
+  auto main = Start(closer);
+  EXPECT_TRUE(main->isMaximized());
+}
+
+}  // namespace
