@@ -199,6 +199,18 @@ inline EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& 
   if constexpr (F == Fn::HCotan) return Round((ep + en) / (ep - en), r);
 }
 
+// sin and cos of one argument from one sincos, which gives exactly the values
+// the two would give apart.
+template <Fn F>
+inline EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+  if (!ctx.HasTrig || ctx.TrigArg != v) {
+    ::sincos(evalmath::dbl(v), &ctx.Sin, &ctx.Cos);
+    ctx.HasTrig = true;
+    ctx.TrigArg = v;
+  }
+  return evalmath::Round(F == Fn::Sin ? ctx.Sin : ctx.Cos, r);
+}
+
 template <uint8_t Op, uint8_t S>
 EvalFailure EvalUnary(const Node& n, const Context& ctx, FixedDecimal& out) {
   FixedDecimal v;
@@ -207,6 +219,9 @@ EvalFailure EvalUnary(const Node& n, const Context& ctx, FixedDecimal& out) {
   if constexpr (Op >= UFn) {
     constexpr Fn F = static_cast<Fn>(Op - UFn);
     if constexpr (IsExpBased<F>) return Hyperbolic<F>(v, ctx, out);
+    if constexpr (F == Fn::Sin || F == Fn::Cos) {
+      if (n.Aux != 0) return SharedTrig<F>(v, ctx, out);
+    }
   }
   return ApplyUnary<Op>(v, out);
 }
@@ -259,6 +274,12 @@ void ExprProgram::Compile(const std::vector<clsEvTreeNode>& nodes,
   variables_ = variables;
   if (nodes.empty()) return;
   nodes_.reserve(nodes.size());
+  bool hasSin = false, hasCos = false;
+  for (const clsEvTreeNode& n : nodes) {
+    hasSin = hasSin || n.Value == "sin";
+    hasCos = hasCos || n.Value == "cos";
+  }
+  shareTrig_ = hasSin && hasCos;
   root_ = Emit(nodes, 1);
 }
 
@@ -373,6 +394,10 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
     } else if (unary >= 0) {
       const Operand o = MakeOperand(nodes, operandChild);
       node.Fn = unaryTable[static_cast<size_t>(unary)][o.Src];
+      if (shareTrig_ && (unary == UFn + static_cast<int>(Fn::Sin) ||
+                         unary == UFn + static_cast<int>(Fn::Cos))) {
+        node.Aux = 1;
+      }
       node.R = o.Child;
       node.CR = o.Constant;
       node.VR = o.Variable;

@@ -26,7 +26,8 @@ class clsVariablesCollection;
 class ExprProgram {
  public:
   // What one evaluation reads, and its scratch: exp(v) and exp(-v) of the
-  // last hyperbolic argument, so hsin(x)/hcos(x) computes them once.
+  // last hyperbolic argument, so hsin(x)/hcos(x) computes them once, and
+  // likewise sine and cosine of one argument for sin(x)*cos(x).
   // A variable leaf: its name, and where it was found at compile time.
   struct VariableRef {
     std::string Name;
@@ -41,6 +42,9 @@ class ExprProgram {
     mutable bool HasExp = false;
     mutable FixedDecimal ExpArg;
     mutable double ExpPos = 0, ExpNeg = 0;
+    mutable bool HasTrig = false;
+    mutable FixedDecimal TrigArg;
+    mutable double Sin = 0, Cos = 0;
   };
   struct Node;
   using NodeFn = EvalFailure (*)(const Node& node, const Context& context, FixedDecimal& out);
@@ -50,7 +54,8 @@ class ExprProgram {
     const Node* R;
     FixedDecimal CL, CR;  // constant operands
     int32_t VL, VR;       // variable operands: index into the names
-    uint8_t Aux;          // the failure of a number leaf that cannot be read
+    uint8_t Aux;  // the failure of a number leaf that cannot be read; for sin
+                  // and cos, 1 when both occur and share one sincos
   };
 
   // nodes[0] is node 1, the root. The tree must have passed the syntax check.
@@ -61,7 +66,8 @@ class ExprProgram {
 
   EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
-    const Context context{x, variables, names_.data(), false, FixedDecimal{}, 0, 0};
+    const Context context{x, variables, names_.data(), false, FixedDecimal{}, 0, 0,
+                          false, FixedDecimal{}, 0, 0};
     return root_->Fn(*root_, context, out);
   }
 
@@ -84,6 +90,7 @@ class ExprProgram {
   std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
   std::vector<VariableRef> names_;
   const clsVariablesCollection* variables_ = nullptr;
+  bool shareTrig_ = false;  // the program holds both sin and cos
   const Node* root_ = nullptr;
 };
 

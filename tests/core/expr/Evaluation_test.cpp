@@ -538,3 +538,34 @@ TEST(VariableLookup, FollowsEveryChangeAfterCompile) {
 }
 
 }  // namespace curvix
+
+namespace curvix {
+
+// sin and cos of one argument share one sincos; the values must be exactly
+// those of sin and cos evaluated apart, over a wide sweep.
+TEST(SharedTrig, SameValuesAsSinAndCosApart) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  auto compiled = [&](const char* text) {
+    auto e = std::make_unique<clsExpression>();
+    e->Variables = &vars;
+    e->Expression = text;
+    EXPECT_FALSE(e->Build()) << text;
+    return e;
+  };
+  auto both = compiled("sin(x)*1000+cos(x)");
+  auto sinAlone = compiled("sin(x)");
+  auto cosAlone = compiled("cos(x)");
+  for (int64_t raw = -2000000000; raw <= 2000000000; raw += 9973) {
+    const FixedDecimal x = FixedDecimal::FromRaw(raw);
+    int32_t st;
+    const FixedDecimal s = sinAlone->EvalFn(x, st);
+    const FixedDecimal c = cosAlone->EvalFn(x, st);
+    FixedDecimal expected;
+    ASSERT_TRUE(FixedDecimal::TryMulLong(s, 1000, expected));
+    ASSERT_TRUE(FixedDecimal::TryAdd(expected, c, expected));
+    ASSERT_EQ(both->EvalFn(x, st).Raw(), expected.Raw()) << raw;
+  }
+}
+
+}  // namespace curvix
