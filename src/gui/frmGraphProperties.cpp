@@ -1,0 +1,263 @@
+#include "frmGraphProperties.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "PainterSurface.h"
+#include "Platform.h"
+#include "app/AppSettings.h"
+#include "expr/modEval.h"
+#include "frmDocument.h"
+#include "frmGraphs.h"
+#include "frmMain.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeFailure.h"
+#include "view/GraphProperties.h"
+#include "view/clsGraph.h"
+
+namespace curvix {
+namespace {
+
+// Texts of the core are Latin-1, one byte per character.
+QString FromText(const std::string& text) { return QString::fromLatin1(text); }
+std::string ToText(const QString& text) { return text.toLatin1().toStdString(); }
+
+QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+// "1" to "6": a width or size is the item index + 1.
+QComboBox* SizeList(const char* name, QWidget* parent) {
+  auto* list = new QComboBox(parent);
+  list->setObjectName(QString::fromLatin1(name));
+  for (int i = 1; i <= 6; ++i) list->addItem(QString::number(i));
+  return list;
+}
+
+int SizeIndex(int32_t size) { return std::clamp(size, 1, 6) - 1; }
+
+}  // namespace
+
+frmGraphProperties::frmGraphProperties(frmGraphs& owner, frmMain& main)
+    : QDialog(&owner), owner_(owner), main_(main) {
+  setObjectName(QStringLiteral("frmGraphProperties"));
+  setWindowTitle(QStringLiteral("Graph Properties"));
+
+  cboFunction = new QComboBox(this);
+  cboFunction->setObjectName(QStringLiteral("cboFunction"));
+  cboFunction->setEditable(true);
+  cboFunction->setInsertPolicy(QComboBox::NoInsert);
+  cboFunction->setMinimumContentsLength(32);
+  cboFunction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+  constexpr int maxLength[5] = {8, 8, 8, 3, 255};
+  for (int i = 0; i < 5; ++i) {
+    txtGraph[i] = new QLineEdit(this);
+    txtGraph[i]->setObjectName(QStringLiteral("txtGraph%1").arg(i));
+    txtGraph[i]->setMaxLength(maxLength[i]);
+    txtGraph[i]->installEventFilter(this);
+  }
+
+  auto* fraProperties = new QGroupBox(QStringLiteral("Properties"), this);
+  fraProperties->setObjectName(QStringLiteral("fraProperties"));
+  auto* properties = new QGridLayout(fraProperties);
+  const char* numberCaptions[4] = {"Mi&n:", "Ma&x:", "&Precision:", "Max &gap:"};
+  for (int i = 0; i < 4; ++i) {
+    properties->addWidget(BuddyLabel(QString::fromLatin1(numberCaptions[i]), txtGraph[i], fraProperties),
+                          i / 2, (i % 2) * 2);
+    properties->addWidget(txtGraph[i], i / 2, (i % 2) * 2 + 1);
+  }
+
+  auto* fraAppearance = new QGroupBox(QStringLiteral("Appearance"), this);
+  fraAppearance->setObjectName(QStringLiteral("fraAppearance"));
+  auto* appearance = new QGridLayout(fraAppearance);
+  chkDrawLines = new QCheckBox(QStringLiteral("&Lines"), fraAppearance);
+  chkDrawLines->setObjectName(QStringLiteral("chkDrawLines"));
+  cboLinesWidth = SizeList("cboLinesWidth", fraAppearance);
+  chkDrawPoints = new QCheckBox(QStringLiteral("Poin&ts"), fraAppearance);
+  chkDrawPoints->setObjectName(QStringLiteral("chkDrawPoints"));
+  cboPointsSize = SizeList("cboPointsSize", fraAppearance);
+  cmdGraphColor = new QPushButton(fraAppearance);
+  cmdGraphColor->setObjectName(QStringLiteral("cmdGraphColor"));
+  cmdGraphColor->setAutoDefault(false);
+  cmdGraphColor->setFixedSize(48, 22);
+  chkVisible = new QCheckBox(QStringLiteral("&Visible"), fraAppearance);
+  chkVisible->setObjectName(QStringLiteral("chkVisible"));
+  appearance->addWidget(chkDrawLines, 0, 0);
+  appearance->addWidget(BuddyLabel(QStringLiteral("&Width:"), cboLinesWidth, fraAppearance), 0, 1);
+  appearance->addWidget(cboLinesWidth, 0, 2);
+  appearance->addWidget(BuddyLabel(QStringLiteral("&Color:"), cmdGraphColor, fraAppearance), 0, 3);
+  appearance->addWidget(cmdGraphColor, 0, 4);
+  appearance->addWidget(chkDrawPoints, 1, 0);
+  appearance->addWidget(BuddyLabel(QStringLiteral("&Size:"), cboPointsSize, fraAppearance), 1, 1);
+  appearance->addWidget(cboPointsSize, 1, 2);
+  appearance->addWidget(chkVisible, 1, 3, 1, 2);
+
+  cmdOK = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  cmdOK->setDefault(true);
+  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+  cmdCancel->setAutoDefault(false);
+
+  auto* function = new QHBoxLayout;
+  function->addWidget(BuddyLabel(QStringLiteral("&Function:"), cboFunction, this));
+  function->addWidget(cboFunction, 1);
+  auto* description = new QHBoxLayout;
+  description->addWidget(BuddyLabel(QStringLiteral("&Description:"), txtGraph[4], this));
+  description->addWidget(txtGraph[4], 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(cmdOK);
+  buttons->addWidget(cmdCancel);
+  auto* frames = new QHBoxLayout;
+  frames->addWidget(fraProperties);
+  frames->addWidget(fraAppearance);
+
+  auto* form = new QVBoxLayout(this);
+  form->addLayout(function);
+  form->addLayout(frames);
+  form->addLayout(description);
+  form->addLayout(buttons);
+  form->setSizeConstraint(QLayout::SetFixedSize);
+
+  // The tab order follows the form from top to bottom.
+  QWidget* order[] = {cboFunction, txtGraph[0], txtGraph[1], txtGraph[2], txtGraph[3],
+                      chkDrawLines, cboLinesWidth, cmdGraphColor, chkDrawPoints, cboPointsSize,
+                      chkVisible, txtGraph[4], cmdOK, cmdCancel};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(cmdOK, &QPushButton::clicked, this, &frmGraphProperties::cmdOK_Click);
+  connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cmdGraphColor, &QPushButton::clicked, this, &frmGraphProperties::cmdGraphColor_Click);
+}
+
+frmGraphProperties::~frmGraphProperties() = default;
+
+void frmGraphProperties::showEvent(QShowEvent* event) {
+  if (!loaded_) {
+    loaded_ = true;
+    LoadForm();
+  }
+  QDialog::showEvent(event);
+}
+
+void frmGraphProperties::LoadForm() {
+  recentList_ = LoadRecentFunctions(main_.Settings());
+  for (const std::string& text : recentList_) cboFunction->addItem(FromText(text));
+
+  setWindowTitle(AddNewGraph ? QStringLiteral("Add Graph") : QStringLiteral("Graph Properties"));
+  if (CurrentGraph == nullptr) return;
+
+  const clsGraph& g = *CurrentGraph;
+  cboFunction->setCurrentIndex(-1);
+  cboFunction->setEditText(FromText(g.Expression.Expression));
+  txtGraph[0]->setText(FromText(FormatFixed(g.Min)));
+  txtGraph[1]->setText(FromText(FormatFixed(g.Max)));
+  txtGraph[2]->setText(FromText(FormatFixed(g.Precision)));
+  txtGraph[3]->setText(FromText(FormatLong(g.MaxGap)));
+  chkDrawLines->setChecked(g.DrawLines);
+  chkDrawPoints->setChecked(g.DrawPoints);
+  chkVisible->setChecked(g.Visible);
+  cboLinesWidth->setCurrentIndex(SizeIndex(g.LinesWidth));
+  cboPointsSize->setCurrentIndex(SizeIndex(g.PointsSize));
+  SetGraphColor(g.Color);
+  txtGraph[4]->setText(FromText(g.Description));
+}
+
+bool frmGraphProperties::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (QLineEdit* box : txtGraph) {
+      if (watched == box) box->selectAll();
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void frmGraphProperties::SetGraphColor(int32_t color) {
+  graphColor_ = color;
+  cmdGraphColor->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(color).name()));
+}
+
+void frmGraphProperties::cmdGraphColor_Click() {
+  try {
+    if (const auto chosen = CurrentPlatform().ChooseColor(this, graphColor_)) SetGraphColor(*chosen);
+  } catch (const RuntimeFailure&) {
+    // A colour dialog that fails leaves the colour as it was, like Cancel.
+  }
+}
+
+clsVariablesCollection& frmGraphProperties::DocumentVariables() const {
+  if (frmDocument* document = main_.ActiveDocument()) return document->Variables;
+  return *CurrentGraph->Expression.Variables;
+}
+
+void frmGraphProperties::SaveRecentFunctions(const std::string& newText) {
+  curvix::SaveRecentFunctions(main_.Settings(), newText, recentList_);
+}
+
+void frmGraphProperties::cmdOK_Click() {
+  if (CurrentGraph == nullptr) return;
+  clsGraph& graph = *CurrentGraph;
+
+  const std::string function = NormalizeExpression(ToText(cboFunction->currentText()));
+  cboFunction->setEditText(FromText(function));
+
+  const GraphPropertiesTexts texts{function,
+                                   ToText(txtGraph[0]->text()),
+                                   ToText(txtGraph[1]->text()),
+                                   ToText(txtGraph[2]->text()),
+                                   ToText(txtGraph[3]->text()),
+                                   ToText(txtGraph[4]->text())};
+  GraphProperties values = ReadGraphProperties(graph);
+  GraphPropertiesBox failed = GraphPropertiesBox::None;
+  try {
+    failed = CheckGraphProperties(texts, graph.Expression.Expression, DocumentVariables(),
+                                  [this](const std::string& text) { SaveRecentFunctions(text); }, values);
+  } catch (const RuntimeFailure& failure) {
+    ShowError(failure, vbOKOnly);
+    return;
+  }
+
+  QLineEdit* box = nullptr;
+  switch (failed) {
+    case GraphPropertiesBox::None: break;
+    case GraphPropertiesBox::Function: cboFunction->setFocus(); return;
+    case GraphPropertiesBox::Min: box = txtGraph[0]; break;
+    case GraphPropertiesBox::Max: box = txtGraph[1]; break;
+    case GraphPropertiesBox::Precision: box = txtGraph[2]; break;
+    case GraphPropertiesBox::MaxGap: box = txtGraph[3]; break;
+    case GraphPropertiesBox::Description: box = txtGraph[4]; break;
+  }
+  if (box != nullptr) {
+    box->setFocus();
+    box->selectAll();
+    return;
+  }
+
+  values.DrawLines = chkDrawLines->isChecked();
+  values.DrawPoints = chkDrawPoints->isChecked();
+  values.LinesWidth = cboLinesWidth->currentIndex() + 1;
+  values.PointsSize = cboPointsSize->currentIndex() + 1;
+  values.Visible = chkVisible->isChecked();
+  values.Color = graphColor_;
+  const GraphChanges changes = ApplyGraphProperties(graph, values);
+  owner_.NeedsBuild = changes.NeedsBuild;
+  owner_.NeedsEval = changes.NeedsEval;
+  owner_.NeedsRedraw = changes.NeedsRedraw;
+  owner_.PropsChanged = changes.PropsChanged;
+  accept();
+}
+
+}  // namespace curvix

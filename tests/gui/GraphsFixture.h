@@ -1,0 +1,138 @@
+// What the Graphs window and Graph Properties tests share: a main window over
+// a recording settings store with a scripted platform, one untitled document,
+// the Graphs window opened from the main window, and a way to act on the
+// modal Graph Properties dialog from inside its own event loop.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "GuiTestApp.h"
+#include "RecordingSettingsStore.h"
+#include "ScriptedPlatform.h"
+#include "expr/modEval.h"
+#include "frmDocument.h"
+#include "frmGraphProperties.h"
+#include "frmGraphs.h"
+#include "frmMain.h"
+
+namespace curvix::testsupport {
+
+template <typename W>
+W& Child(const QWidget& parent, const char* name) {
+  W* w = parent.findChild<W*>(QString::fromLatin1(name));
+  if (w == nullptr) throw std::logic_error(std::string("no control ") + name);
+  return *w;
+}
+
+// Acts on the Graph Properties dialog once it is shown modally, from inside
+// its event loop. A dialog the script leaves open is cancelled, so a test
+// never hangs; the guard stops waiting when it goes out of scope.
+class DialogScript {
+ public:
+  explicit DialogScript(std::function<void(frmGraphProperties&)> script) : script_(std::move(script)) {
+    timer_.setInterval(0);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
+    timer_.start();
+  }
+  ~DialogScript() { timer_.stop(); }
+  DialogScript(const DialogScript&) = delete;
+  DialogScript& operator=(const DialogScript&) = delete;
+
+  bool Ran = false;
+  bool LeftOpen = false;  // the script did not close the dialog
+  QString Caption;
+
+ private:
+  void Poll() {
+    auto* dialog = qobject_cast<frmGraphProperties*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    timer_.stop();
+    Ran = true;
+    Caption = dialog->windowTitle();
+    script_(*dialog);
+    if (dialog->isVisible()) {
+      LeftOpen = true;
+      dialog->reject();
+    }
+  }
+
+  std::function<void(frmGraphProperties&)> script_;
+  QTimer timer_;
+};
+
+// The dialog's boxes; a field left empty keeps what the dialog shows.
+struct GraphInput {
+  std::optional<QString> Function = std::nullopt;
+  std::optional<QString> Min = std::nullopt;
+  std::optional<QString> Max = std::nullopt;
+  std::optional<QString> Precision = std::nullopt;
+  std::optional<QString> MaxGap = std::nullopt;
+  std::optional<QString> Description = std::nullopt;
+};
+
+inline void Fill(frmGraphProperties& d, const GraphInput& in) {
+  if (in.Function) Child<QComboBox>(d, "cboFunction").setEditText(*in.Function);
+  const std::optional<QString>* boxes[] = {&in.Min, &in.Max, &in.Precision, &in.MaxGap, &in.Description};
+  for (int i = 0; i < 5; ++i) {
+    if (*boxes[i]) {
+      Child<QLineEdit>(d, ("txtGraph" + std::to_string(i)).c_str()).setText(**boxes[i]);
+    }
+  }
+}
+
+inline void ClickOK(frmGraphProperties& d) { Child<QPushButton>(d, "cmdOK").click(); }
+inline void ClickCancel(frmGraphProperties& d) { Child<QPushButton>(d, "cmdCancel").click(); }
+
+class GraphsFixture : public testing::Test {
+ protected:
+  GraphsFixture() {
+    EnsureWidgetApp();
+    main = std::make_unique<frmMain>(store);
+  }
+
+  // Document1, made active.
+  frmDocument& NewDocument() {
+    main->NewFile();
+    frmDocument* d = main->ActiveDocument();
+    if (d == nullptr) throw std::logic_error("no active document after NewFile");
+    return *d;
+  }
+
+  frmGraphs& OpenGraphs() {
+    main->ShowGraphsWindow();
+    frmGraphs* g = main->findChild<frmGraphs*>();
+    if (g == nullptr) throw std::logic_error("the Graphs window did not open");
+    return *g;
+  }
+
+  // A compiled and sampled graph added to the document behind the window's back
+  // (as a file would bring it); call UpdateList afterwards.
+  static clsGraph& AddGraph(frmDocument& doc, const std::string& function) {
+    clsGraph& g = doc.GraphsAdd();
+    g.Expression.Expression = function;
+    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
+    doc.GraphsEval(doc.Graphs.Count());
+    return g;
+  }
+
+  QListWidget& List(frmGraphs& g) { return Child<QListWidget>(g, "lstFunctions"); }
+  QPushButton& Button(frmGraphs& g, const char* name) { return Child<QPushButton>(g, name); }
+
+  RecordingSettingsStore store;
+  ScriptedPlatform platform;
+  std::unique_ptr<frmMain> main;
+};
+
+}  // namespace curvix::testsupport

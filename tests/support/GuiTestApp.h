@@ -1,0 +1,18 @@
+// The QApplication that window tests need, made once on the offscreen
+// platform for the whole test program.
+#pragma once
+
+#include <QApplication>
+
+namespace curvix::testsupport {
+
+inline void EnsureWidgetApp() {
+  if (QCoreApplication::instance() != nullptr) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "curvix-gui-tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+}
+
+}  // namespace curvix::testsupport
