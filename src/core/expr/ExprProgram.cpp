@@ -15,6 +15,11 @@ namespace {
 using Node = ExprProgram::Node;
 using Context = ExprProgram::Context;
 using NodeFn = ExprProgram::NodeFn;
+using Result = ExprProgram::Result;
+
+inline Result Ok(FixedDecimal v) { return {v.Raw(), EvalFailure::None}; }
+inline Result Of(EvalFailure f, FixedDecimal v) { return {v.Raw(), f}; }
+inline Result Failed(EvalFailure f) { return {0, f}; }
 
 // Where an operand comes from.
 enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
@@ -98,18 +103,16 @@ inline FixedDecimal Variable(const Context& ctx, int32_t index) {
 }
 
 template <uint8_t S>
-inline EvalFailure Fetch(const Node* child, FixedDecimal constant, int32_t variable,
-                         const Context& ctx, FixedDecimal& out) {
+inline Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, const Context& ctx) {
   if constexpr (S == SrcNode) {
-    return child->Fn(*child, ctx, out);
+    return child->Fn(*child, ctx);
   } else if constexpr (S == SrcX) {
-    out = ctx.X;
+    return Ok(ctx.X);
   } else if constexpr (S == SrcConst) {
-    out = constant;
+    return Ok(constant);
   } else {
-    out = Variable(ctx, variable);
+    return Ok(Variable(ctx, variable));
   }
-  return EvalFailure::None;
 }
 
 template <uint8_t Op>
@@ -157,13 +160,15 @@ inline EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
 
 // The left operand is always evaluated before the right one.
 template <uint8_t Op, uint8_t SL, uint8_t SR>
-EvalFailure EvalBinary(const Node& n, const Context& ctx, FixedDecimal& out) {
-  FixedDecimal a, b;
-  EvalFailure f = Fetch<SL>(n.L, n.CL, n.VL, ctx, a);
-  if (f != EvalFailure::None) return f;
-  f = Fetch<SR>(n.R, n.CR, n.VR, ctx, b);
-  if (f != EvalFailure::None) return f;
-  return ApplyBinary<Op>(a, b, out);
+Result EvalBinary(const Node& n, const Context& ctx) {
+  const Result a = Fetch<SL>(n.L, n.CL, n.VL, ctx);
+  if (a.Fail != EvalFailure::None) return a;
+  const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx);
+  if (b.Fail != EvalFailure::None) return b;
+  FixedDecimal r;
+  const EvalFailure f =
+      ApplyBinary<Op>(FixedDecimal::FromRaw(a.Raw), FixedDecimal::FromRaw(b.Raw), r);
+  return Of(f, r);
 }
 
 // The hyperbolic functions built on exp(v) and exp(-v), with the pair shared
@@ -212,28 +217,29 @@ inline EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& 
 }
 
 template <uint8_t Op, uint8_t S>
-EvalFailure EvalUnary(const Node& n, const Context& ctx, FixedDecimal& out) {
-  FixedDecimal v;
-  const EvalFailure f = Fetch<S>(n.R, n.CR, n.VR, ctx, v);
-  if (f != EvalFailure::None) return f;
-  if constexpr (Op >= UFn) {
-    constexpr Fn F = static_cast<Fn>(Op - UFn);
-    if constexpr (IsExpBased<F>) return Hyperbolic<F>(v, ctx, out);
-    if constexpr (F == Fn::Sin || F == Fn::Cos) {
-      if (n.Aux != 0) return SharedTrig<F>(v, ctx, out);
-    }
+Result EvalUnary(const Node& n, const Context& ctx) {
+  const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx);
+  if (arg.Fail != EvalFailure::None) return arg;
+  const FixedDecimal v = FixedDecimal::FromRaw(arg.Raw);
+  FixedDecimal r;
+  EvalFailure f;
+  if constexpr (Op >= UFn && IsExpBased<static_cast<Fn>(Op - UFn)>) {
+    f = Hyperbolic<static_cast<Fn>(Op - UFn)>(v, ctx, r);
+  } else if constexpr (Op == UFn + static_cast<int>(Fn::Sin) ||
+                       Op == UFn + static_cast<int>(Fn::Cos)) {
+    f = n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, ctx, r) : ApplyUnary<Op>(v, r);
+  } else {
+    f = ApplyUnary<Op>(v, r);
   }
-  return ApplyUnary<Op>(v, out);
+  return Of(f, r);
 }
 
 template <uint8_t S>
-EvalFailure EvalLeaf(const Node& n, const Context& ctx, FixedDecimal& out) {
-  return Fetch<S>(n.R, n.CR, n.VR, ctx, out);
+Result EvalLeaf(const Node& n, const Context& ctx) {
+  return Fetch<S>(n.R, n.CR, n.VR, ctx);
 }
 
-EvalFailure EvalFail(const Node& n, const Context&, FixedDecimal&) {
-  return static_cast<EvalFailure>(n.Aux);
-}
+Result EvalFail(const Node& n, const Context&) { return Failed(static_cast<EvalFailure>(n.Aux)); }
 
 // Tables of the instantiations: [operation][left source][right source].
 template <uint8_t Op, size_t... I>

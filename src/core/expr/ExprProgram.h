@@ -46,8 +46,13 @@ class ExprProgram {
     mutable FixedDecimal TrigArg;
     mutable double Sin = 0, Cos = 0;
   };
+  // A node's value and status, returned in registers.
+  struct Result {
+    int64_t Raw;
+    EvalFailure Fail;
+  };
   struct Node;
-  using NodeFn = EvalFailure (*)(const Node& node, const Context& context, FixedDecimal& out);
+  using NodeFn = Result (*)(const Node& node, const Context& context);
   struct Node {
     NodeFn Fn;
     const Node* L;  // child operands, when they are nodes
@@ -68,7 +73,9 @@ class ExprProgram {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
     const Context context{x, variables, names_.data(), false, FixedDecimal{}, 0, 0,
                           false, FixedDecimal{}, 0, 0};
-    return root_->Fn(*root_, context, out);
+    const Result r = root_->Fn(*root_, context);
+    if (r.Fail == EvalFailure::None) out = FixedDecimal::FromRaw(r.Raw);
+    return r.Fail;
   }
 
  private:
