@@ -143,6 +143,7 @@ struct CheckRow {
   std::string message;
   QString focus;
 };
+void PrintTo(const CheckRow& row, std::ostream* os) { *os << row.name; }
 
 class GraphDialogChecks : public GraphDialog, public testing::WithParamInterface<CheckRow> {};
 

@@ -12,7 +12,10 @@ inline void EnsureWidgetApp() {
   static int argc = 1;
   static char name[] = "curvix-gui-tests";
   static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
+  // Made on the heap and never destroyed: a QApplication torn down among the
+  // static destructors after main returns crashes in Qt's input devices.
+  static QApplication* app = new QApplication(argc, argv);
+  static_cast<void>(app);
 }
 
 }  // namespace curvix::testsupport

@@ -39,6 +39,7 @@ struct LongRow {
   std::string text;
   std::string outcome;
 };
+void PrintTo(const LongRow& row, std::ostream* os) { *os << row.name; }
 
 class TextToLongTable : public testing::TestWithParam<LongRow> {};
 
@@ -139,6 +140,7 @@ struct CheckRow {
   GraphPropertiesBox box;
   std::string message;  // "" when every check passes
 };
+void PrintTo(const CheckRow& row, std::ostream* os) { *os << row.name; }
 
 GraphPropertiesTexts With(std::string GraphPropertiesTexts::*field, std::string text) {
   GraphPropertiesTexts t = GoodTexts();
@@ -254,6 +256,7 @@ struct ThrowRow {
   GraphPropertiesTexts texts;
   int number;
 };
+void PrintTo(const ThrowRow& row, std::ostream* os) { *os << row.name; }
 
 class CheckThrowTable : public testing::TestWithParam<ThrowRow> {};
 
@@ -301,6 +304,7 @@ struct ApplyRow {
   void (*change)(GraphProperties&);
   bool build, eval, redraw;
 };
+void PrintTo(const ApplyRow& row, std::ostream* os) { *os << row.name; }
 
 class ApplyTable : public ApplyTest, public testing::WithParamInterface<ApplyRow> {};
 
