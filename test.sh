@@ -13,4 +13,6 @@ curvix_build dev
 ctest --preset dev -j "$jobs"
 
 curvix_build asan
-ctest --preset asan -j "$jobs"
+# Leaks are checked everywhere but in the font library's process-long caches.
+LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
+  ctest --preset asan -j "$jobs"

@@ -55,7 +55,12 @@ frmMain::frmMain(SettingsStore& settings, QWidget* parent)
   UpdateFileCmds();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+  // The area and the documents go after this object; they must not call back
+  // into a main window that is half taken down.
+  QObject::disconnect(area_, nullptr, this, nullptr);
+  for (QMdiSubWindow* sub : area_->subWindowList()) QObject::disconnect(sub, nullptr, this, nullptr);
+}
 
 QAction* frmMain::AddItem(QMenu* menu, const char* name, const QString& caption,
                           const QKeySequence& shortcut) {
