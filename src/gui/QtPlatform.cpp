@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
 #include <QUrl>
 
 #include "PainterSurface.h"
@@ -67,8 +66,14 @@ int QtPlatform::ShowMessage(const MessageRequest& request) {
                   QString::fromLatin1(request.Text), ButtonsOf(request.Buttons),
                   QApplication::activeWindow());
   // Enter presses the first button of the set, as the classic boxes do.
-  const auto buttons = box.buttons();
-  if (!buttons.isEmpty()) box.setDefaultButton(qobject_cast<QPushButton*>(buttons.first()));
+  switch (request.Buttons) {
+    case vbOKOnly:
+    case vbOKCancel: box.setDefaultButton(QMessageBox::Ok); break;
+    case vbAbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
+    case vbYesNoCancel:
+    case vbYesNo: box.setDefaultButton(QMessageBox::Yes); break;
+    case vbRetryCancel: box.setDefaultButton(QMessageBox::Retry); break;
+  }
   return ResultOf(box.exec());
 }
 

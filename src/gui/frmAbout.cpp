@@ -24,8 +24,8 @@ void SetLinkColor(QLabel* label, const char* color) {
 
 frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
   setWindowTitle(QStringLiteral("About Curvix"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   auto* logo = new QLabel(this);
   logo->setObjectName(QStringLiteral("imgLogo"));

@@ -244,6 +244,8 @@ void frmMain::NewFile() {
   document->FileNew(++newFileCount_);
   document->setFocus();
   UpdateFileCmds();
+  // The window became active before it had its name: the lists show it now.
+  UpdateGraphsList();
 }
 
 bool frmMain::SaveDocument(frmDocument&) {

@@ -10,8 +10,8 @@ namespace curvix {
 
 frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), options_(options) {
   setWindowTitle(QStringLiteral("Options"));
-  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowCloseButtonHint);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
   auto* frame = new QGroupBox(QStringLiteral("Preferences"), this);
   chkAutoMaximize = new QCheckBox(QStringLiteral("&Auto maximize windows"), frame);

@@ -75,6 +75,8 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStore) {
   EXPECT_EQ(main->ActiveDocument()->FileName, "Document1");
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
   EXPECT_EQ(closer.Titles, std::vector<QString>{QStringLiteral("About Curvix")});
+  EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("frmGraphs"))->windowTitle(),
+            QStringLiteral("Graphs - Document1"));
   EXPECT_EQ(store.Find("Options", "ShowWelcome"), std::optional<std::string>("False"));
 
   // The next start greets no more.
