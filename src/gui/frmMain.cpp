@@ -189,6 +189,28 @@ QList<frmDocument*> frmMain::Documents() const {
   return documents;
 }
 
+bool frmMain::ActivateOpenDocument(const QString& path) {
+  const QString wanted = path.toLower();
+  bool found = false;
+  // Every window is looked at; the last match keeps the focus.
+  for (frmDocument* d : Documents()) {
+    const QString name = QString::fromLatin1(d->FileName.data(), static_cast<qsizetype>(d->FileName.size()));
+    if (name.toLower() != wanted) continue;
+    found = true;
+    auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget());
+    if (sub != nullptr && sub->isMinimized()) {
+      if (options_.AutoMaximize) {
+        sub->showMaximized();
+      } else {
+        sub->showNormal();
+      }
+    }
+    area_->setActiveSubWindow(sub);
+    d->setFocus();
+  }
+  return found;
+}
+
 void frmMain::UpdateFileCmds() {
   const bool on = ActiveDocument() != nullptr;
   for (const char* name : {"mnuFile_Close", "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",

@@ -55,6 +55,11 @@ class frmMain : public QMainWindow {
   bool GraphCmdsOn() const { return graphCmdsOn_; }
   void UpdateGraphsList();
 
+  // Brings forward every open document whose FileName is path, compared
+  // without regard to letter case: a minimised one is restored (maximised when
+  // AutoMaximize is on) and focused. True when at least one matched.
+  bool ActivateOpenDocument(const QString& path);
+
   // --- file flows ---
   void NewFile();
   // Saves the document (Save As when it has no file). False when saving could
