@@ -36,15 +36,16 @@ class ExprProgram {
     uint64_t Removals = 0;        // the collection's removal count then
   };
   struct Context {
+    Context(FixedDecimal x, const clsVariablesCollection* variables, const VariableRef* names)
+        : X(x), Variables(variables), Names(names) {}
     FixedDecimal X;
     const clsVariablesCollection* Variables;
     const VariableRef* Names;
+    // The scratch values are written before they are read, under their flags.
     mutable bool HasExp = false;
-    mutable FixedDecimal ExpArg;
-    mutable double ExpPos = 0, ExpNeg = 0;
     mutable bool HasTrig = false;
-    mutable FixedDecimal TrigArg;
-    mutable double Sin = 0, Cos = 0;
+    mutable FixedDecimal ExpArg, TrigArg;
+    mutable double ExpPos, ExpNeg, Sin, Cos;
   };
   // A node's value and status, returned in registers.
   struct Result {
@@ -71,8 +72,7 @@ class ExprProgram {
 
   EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
-    const Context context{x, variables, names_.data(), false, FixedDecimal{}, 0, 0,
-                          false, FixedDecimal{}, 0, 0};
+    const Context context(x, variables, names_.data());
     const Result r = root_->Fn(*root_, context);
     if (r.Fail == EvalFailure::None) out = FixedDecimal::FromRaw(r.Raw);
     return r.Fail;
