@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProgressDialog>
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
@@ -50,6 +51,24 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
   const double tpp = TwipsPerPixel();
   resize(static_cast<int>(DesignWidthTwips / tpp), static_cast<int>(DesignHeightTwips / tpp));
   picture_ = NewPicture(size());
+  Progress = [this](int64_t done, int64_t total) {
+    if (!progress_) {
+      progress_ = new QProgressDialog(QStringLiteral("Sampling the graph..."),
+                                      QStringLiteral("Cancel"), 0, 1000, window());
+      progress_->setWindowTitle(QStringLiteral("Curvix"));
+      progress_->setWindowModality(Qt::ApplicationModal);
+      progress_->setMinimumDuration(700);  // short samplings show nothing
+    }
+    progress_->setValue(static_cast<int>(total > 0 ? done * 1000 / total : 0));
+    return !progress_->wasCanceled();
+  };
+}
+
+bool frmDocument::GraphsEval(int32_t GraphIndex) {
+  const bool done = DocumentModel::GraphsEval(GraphIndex);
+  if (progress_) progress_->deleteLater();
+  progress_ = nullptr;
+  return done;
 }
 
 frmDocument::~frmDocument() = default;
@@ -99,7 +118,10 @@ void frmDocument::WindowRefresh() {
 }
 
 void frmDocument::VariableChanged(int32_t VariableIndex) {
-  if (DocumentModel::VariableChanged(VariableIndex)) WindowRefresh();
+  const bool resampled = DocumentModel::VariableChanged(VariableIndex);
+  if (progress_) progress_->deleteLater();
+  progress_ = nullptr;
+  if (resampled) WindowRefresh();
 }
 
 void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {

@@ -7,10 +7,13 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
 #include "view/DocumentModel.h"
+
+class QProgressDialog;
 
 namespace curvix {
 
@@ -37,6 +40,9 @@ class frmDocument : public QWidget, public DocumentModel {
   // Redraws the picture from the stored samples and shows it; nothing while
   // minimised.
   void WindowRefresh();
+  // Samples graph GraphIndex; a sampling that lasts shows its progress with a
+  // Cancel button, which abandons it as the error box's Cancel would.
+  bool GraphsEval(int32_t GraphIndex);
   // Resamples the graphs that use the variable and redraws once if any.
   void VariableChanged(int32_t VariableIndex);
   // The trace cross at sample Pos of graph Index, in the current draw mode.
@@ -76,6 +82,7 @@ class frmDocument : public QWidget, public DocumentModel {
 
   frmMain& main_;
   QImage picture_;
+  QPointer<QProgressDialog> progress_;
   int32_t drawMode_ = DrawCopyPen;
 };
 
