@@ -12,6 +12,7 @@
 #include "ImageOutput.h"
 #include "PainterSurface.h"
 #include "expr/modEval.h"
+#include "platform/VectorState.h"
 #include "view/DocumentModel.h"
 
 using namespace curvix;
@@ -51,6 +52,7 @@ void BM_BareEvalFn_Sin_1M(benchmark::State& state) {
   const clsExpression& e = doc->Graphs.Item(1).Expression;
   const FixedDecimal step = Fd("0.0001");
   for (auto _ : state) {
+    ResetVectorState();  // as GraphsEval does before its loop
     FixedDecimal x = Fd("-50");
     for (int i = 0; i < 1000001; ++i) {
       int32_t status;

@@ -1,5 +1,7 @@
 #include "PainterSurface.h"
 
+#include "platform/VectorState.h"
+
 #include <QFontMetricsF>
 #include <QString>
 #include <algorithm>
@@ -71,6 +73,7 @@ void PainterSurface::Clear(int32_t backColor) {
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
   painter_.fillRect(QRect(QPoint(0, 0), size_), ToQColor(backColor));
   painter_.restore();
+  ResetVectorState();
 }
 
 void PainterSurface::SetDrawStyle(int32_t style) {
@@ -114,7 +117,11 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
     Flush();
     batchColor_ = color;
   }
-  batch_.append(QLine(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by)));
+  const QLine line(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by));
+  // A dense curve maps many samples in a row onto the same pixels; painting
+  // the same opaque line again changes nothing (in invert mode it would).
+  if (mode_ != DrawInvert && !batch_.isEmpty() && batch_.last() == line) return;
+  batch_.append(line);
 }
 
 void PainterSurface::Flush() {
@@ -122,6 +129,7 @@ void PainterSurface::Flush() {
   ApplyPen(batchColor_);
   painter_.drawLines(batch_);
   batch_.clear();
+  ResetVectorState();  // Qt's drawing may leave the AVX state dirty for our loops
 }
 
 void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
@@ -146,6 +154,7 @@ void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
     }
     if (last >= first) painter_.fillRect(QRect(cx - d / 2 + first, cy - d / 2 + j, last - first + 1, 1), c);
   }
+  ResetVectorState();
 }
 
 void PainterSurface::Print(int64_t x, int64_t y, const std::string& text) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "expr/modEval.h"
+#include "platform/VectorState.h"
 #include "view/DocumentModel.h"
 #include "view/Rounding.h"
 
@@ -34,6 +35,7 @@ Frame FrameOf(const DocumentModel& d, const Surface& surface) {
 }  // namespace
 
 void DocumentModel::Draw(Surface& surface) const {
+  ResetVectorState();
   surface.Clear(plngBackgroundColor);
   if (pblnGridVisible) DrawGrid(surface);
   if (pblnAxesVisible) DrawAxes(surface);

@@ -7,6 +7,7 @@
 
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/VectorState.h"
 #include "view/Rounding.h"
 
 namespace curvix {
@@ -132,6 +133,7 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
     }
   }
 
+  ResetVectorState();
   SampleStore& store = *slot;
   const FixedDecimal end = g.Max;
   const FixedDecimal step = g.Precision;
@@ -184,15 +186,6 @@ bool DocumentModel::IsVariableInUse(const std::string& VariableName) const {
     if (Graphs.Item(i).Expression.UsesIdentifier(VariableName)) return true;
   }
   return false;
-}
-
-int64_t DocumentModel::WindowX(FixedDecimal x) const {
-  return PlaceTwips(OriginX, plngDocumentScale, x);
-}
-
-int64_t DocumentModel::WindowY(FixedDecimal y) const {
-  // OriginY - scale × y: place with the negated scale.
-  return PlaceTwips(OriginY, -static_cast<int64_t>(plngDocumentScale), y);
 }
 
 }  // namespace curvix

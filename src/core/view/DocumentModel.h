@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "view/Rounding.h"
 #include "view/SampleStore.h"
 #include "view/Surface.h"
 #include "view/ViewOptions.h"
@@ -117,8 +118,11 @@ class DocumentModel {
   void GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const;
 
   // World to window, whole twips, halves to even.
-  int64_t WindowX(FixedDecimal x) const;
-  int64_t WindowY(FixedDecimal y) const;
+  int64_t WindowX(FixedDecimal x) const { return PlaceTwips(OriginX, plngDocumentScale, x); }
+  // OriginY - scale × y: placed with the negated scale.
+  int64_t WindowY(FixedDecimal y) const {
+    return PlaceTwips(OriginY, -static_cast<int64_t>(plngDocumentScale), y);
+  }
 
   // --- navigation: each returns true when the view changed (the window then
   // redraws) ---
