@@ -91,8 +91,7 @@ inline bool SameName(const std::string& a, const std::string& b) {
 inline FixedDecimal Variable(const Context& ctx, int32_t index) {
   const ExprProgram::VariableRef& ref = ctx.Names[index];
   if (ctx.Variables == nullptr) return FixedDecimal{};
-  if (ref.Found != nullptr && ctx.Variables == ref.Collection &&
-      ctx.Variables->RemovalCount() == ref.Removals) {
+  if (ctx.FreshVariables && ref.Found != nullptr) {
     const auto* var = static_cast<const clsVariable*>(ref.Found);
     if (SameName(var->Name, ref.Name)) return var->Value;
   }
@@ -308,6 +307,10 @@ bool ExprProgram::LeafOperand(const clsEvTreeNode& node, Operand& operand) {
     operand.Variable = AddName(v);
   }
   return true;
+}
+
+bool ExprProgram::Fresh(const clsVariablesCollection& variables) const {
+  return names_.empty() || variables.RemovalCount() == names_.front().Removals;
 }
 
 int32_t ExprProgram::AddName(const std::string& name) {

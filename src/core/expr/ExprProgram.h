@@ -36,11 +36,15 @@ class ExprProgram {
     uint64_t Removals = 0;        // the collection's removal count then
   };
   struct Context {
-    Context(FixedDecimal x, const clsVariablesCollection* variables, const VariableRef* names)
-        : X(x), Variables(variables), Names(names) {}
+    Context(FixedDecimal x, const clsVariablesCollection* variables, const VariableRef* names,
+            bool freshVariables)
+        : X(x), Variables(variables), Names(names), FreshVariables(freshVariables) {}
     FixedDecimal X;
     const clsVariablesCollection* Variables;
     const VariableRef* Names;
+    // The collection is the one compiled against, and nothing was removed
+    // from it since: the variables found then are still there.
+    bool FreshVariables;
     // The scratch values are written before they are read, under their flags.
     mutable bool HasExp = false;
     mutable bool HasTrig = false;
@@ -72,7 +76,8 @@ class ExprProgram {
 
   EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
-    const Context context(x, variables, names_.data());
+    const Context context(x, variables, names_.data(),
+                          variables != nullptr && variables == variables_ && Fresh(*variables));
     const Result r = root_->Fn(*root_, context);
     if (r.Fail == EvalFailure::None) out = FixedDecimal::FromRaw(r.Raw);
     return r.Fail;
@@ -92,6 +97,7 @@ class ExprProgram {
   // else becomes a node; an absent child reads as 0.
   Operand MakeOperand(const std::vector<clsEvTreeNode>& nodes, int32_t child);
   bool LeafOperand(const clsEvTreeNode& node, Operand& operand);
+  bool Fresh(const clsVariablesCollection& variables) const;
   int32_t AddName(const std::string& name);
 
   std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
