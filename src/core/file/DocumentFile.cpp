@@ -1,0 +1,378 @@
+#include "file/DocumentFile.h"
+
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <system_error>
+
+#include "app/modMain.h"
+#include "expr/modEval.h"
+#include "view/DocumentModel.h"
+
+namespace curvix {
+namespace {
+
+constexpr int32_t ScaleUnit = 15;  // DocumentScaling counts 15 twips per unit, whatever the screen
+constexpr const char* CrLf = "\r\n";
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The screen factor as the writer divides by it: a whole number, at least 1.
+int64_t WholeFactor(double twipsPerPixel) {
+  const double f = std::nearbyint(twipsPerPixel);
+  return f >= 1.0 && f < 1.0e9 ? static_cast<int64_t>(f) : 1;
+}
+
+// Pixels of the file to twips of this screen, whole twips, halves to even.
+int32_t PixelsToTwips(int32_t pixels, double twipsPerPixel) {
+  const double t = std::nearbyint(static_cast<double>(pixels) * twipsPerPixel);
+  if (!(t >= INT32_MIN && t <= INT32_MAX)) throw Overflow();
+  return static_cast<int32_t>(t);
+}
+
+void Leaf(std::string& out, bool indent, const char* tag, const std::string& value) {
+  if (indent) out += '\t';
+  out += '<';
+  out += tag;
+  out += '>';
+  out += value;
+  out += "</";
+  out += tag;
+  out += '>';
+  out += CrLf;
+}
+
+void Line(std::string& out, const char* text) {
+  out += text;
+  out += CrLf;
+}
+
+// The whole file as bytes; nothing about the document changes.
+std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
+  std::string s;
+  Leaf(s, false, "DocumentScaling", FormatLong(d.plngDocumentScale / ScaleUnit));
+  Leaf(s, false, "OriginX", FormatLong(static_cast<int32_t>(d.OriginX / WholeFactor(screen.X))));
+  Leaf(s, false, "OriginY", FormatLong(static_cast<int32_t>(d.OriginY / WholeFactor(screen.Y))));
+  Leaf(s, false, "BackgroundColor", ColorToText(d.plngBackgroundColor));
+  Line(s, "<Axes>");
+  Leaf(s, true, "Visible", BoolToText(d.pblnAxesVisible));
+  Leaf(s, true, "Color", ColorToText(d.plngAxesColor));
+  Leaf(s, true, "Style", FormatLong(d.plngAxesStyle));
+  Leaf(s, true, "Width", FormatLong(d.plngAxesWidth));
+  Line(s, "</Axes>");
+  Line(s, "<Grid>");
+  Leaf(s, true, "Visible", BoolToText(d.pblnGridVisible));
+  Leaf(s, true, "Color", ColorToText(d.plngGridColor));
+  Leaf(s, true, "Style", FormatLong(d.plngGridStyle));
+  Leaf(s, true, "Width", FormatLong(d.plngGridWidth));
+  Line(s, "</Grid>");
+  Line(s, "<Values>");
+  Leaf(s, true, "Visible", BoolToText(d.pblnValuesVisible));
+  Leaf(s, true, "Color", ColorToText(d.plngValuesColor));
+  Line(s, "</Values>");
+  for (int32_t i = 1; i <= d.Graphs.Count(); ++i) {
+    const clsGraph& g = d.Graphs.Item(i);
+    Line(s, "<Graph>");
+    Leaf(s, true, "Function", g.Expression.Expression);
+    if (g.Description.empty()) {
+      Line(s, "\t<Description />");
+    } else {
+      Leaf(s, true, "Description", g.Description);
+    }
+    Leaf(s, true, "Min", FormatFixed(g.Min));
+    Leaf(s, true, "Max", FormatFixed(g.Max));
+    Leaf(s, true, "Precision", FormatFixed(g.Precision));
+    Leaf(s, true, "MaxGap", FormatLong(g.MaxGap));
+    Leaf(s, true, "DrawLines", BoolToText(g.DrawLines));
+    Leaf(s, true, "DrawPoints", BoolToText(g.DrawPoints));
+    Leaf(s, true, "LinesWidth", FormatLong(g.LinesWidth));
+    Leaf(s, true, "PointsSize", FormatLong(g.PointsSize));
+    Leaf(s, true, "Color", ColorToText(g.Color));
+    Leaf(s, true, "Visible", BoolToText(g.Visible));
+    Line(s, "</Graph>");
+  }
+  for (int i = 1; i <= d.Variables.Count(); ++i) {
+    const clsVariable& v = d.Variables.Item(i);
+    Line(s, "<Variable>");
+    Leaf(s, true, "Name", v.Name);
+    Leaf(s, true, "Value", FormatFixed(v.Value));
+    Line(s, "</Variable>");
+  }
+  return s;
+}
+
+// The text of the whole file, after the check that every text can be kept.
+std::string CheckedDocumentText(const DocumentModel& document, TwipsPerPixel screen) {
+  const std::string what = UnwritableText(document);
+  if (!what.empty()) {
+    throw RuntimeFailure(ErrInvalidCall, "Cannot save " + what +
+                                             ": a document file cannot hold the characters < and >.");
+  }
+  return DocumentText(document, screen);
+}
+
+bool HasAngle(const std::string& t) { return t.find_first_of("<>") != std::string::npos; }
+
+RuntimeFailure DeviceError() { return RuntimeFailure(57, "Device I/O error"); }
+RuntimeFailure AccessError() { return RuntimeFailure(75, "Path/File access error"); }
+
+// Samples the graph would take; above any limit when it cannot be sampled.
+double SampleEstimate(const clsGraph& g) {
+  if (g.Precision.Raw() <= 0) return 0;  // GraphsEval reports it
+  return ((g.Max - g.Min).ToDouble() + 1.0) / g.Precision.ToDouble() + 1.0;
+}
+
+}  // namespace
+
+std::string BoolToText(bool value) { return value ? "True" : "False"; }
+
+std::string ColorToText(int32_t color) {
+  static const char digits[] = "0123456789ABCDEF";
+  auto u = static_cast<uint32_t>(color);
+  std::string hex;
+  do {
+    hex.insert(hex.begin(), digits[u & 0xF]);
+    u >>= 4;
+  } while (u != 0);
+  if (hex.size() < 6) hex.insert(0, 6 - hex.size(), '0');
+  return "#" + hex;
+}
+
+bool ParseBool(std::string_view text) {
+  if (text.size() != 4) return false;
+  static constexpr std::string_view word = "true";
+  for (size_t i = 0; i < 4; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
+    if (c != word[i]) return false;
+  }
+  return true;
+}
+
+int32_t ParseColor(std::string_view text) {
+  const std::string_view digits = text.size() > 6 ? text.substr(text.size() - 6) : text;
+  if (digits.empty()) throw TypeMismatch();
+  int32_t value = 0;
+  for (char c : digits) {
+    const int d = HexDigit(c);
+    if (d < 0) throw TypeMismatch();
+    value = value * 16 + d;
+  }
+  return value;
+}
+
+std::string UnwritableText(const DocumentModel& d) {
+  for (int32_t i = 1; i <= d.Graphs.Count(); ++i) {
+    const clsGraph& g = d.Graphs.Item(i);
+    const std::string n = std::to_string(i);
+    if (HasAngle(g.Expression.Expression)) return "the function of graph " + n + " (" + g.Expression.Expression + ")";
+    if (HasAngle(g.Description)) return "the description of graph " + n + " (" + g.Description + ")";
+  }
+  for (int i = 1; i <= d.Variables.Count(); ++i) {
+    const std::string& name = d.Variables.Item(i).Name;
+    if (HasAngle(name)) return "the name of variable " + std::to_string(i) + " (" + name + ")";
+  }
+  return {};
+}
+
+void FileSave(DocumentModel& document, std::ostream& out, TwipsPerPixel screen) {
+  const std::string text = CheckedDocumentText(document, screen);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  out.flush();
+  if (!out) throw DeviceError();
+  document.FileSaved = true;
+  document.FileChanged = false;
+}
+
+void SaveDocumentFile(DocumentModel& document, const std::filesystem::path& path,
+                      TwipsPerPixel screen) {
+  namespace fs = std::filesystem;
+  const std::string text = CheckedDocumentText(document, screen);
+  const fs::path temp = path.parent_path() /
+                        ("." + path.filename().string() + "." + std::to_string(getpid()) + ".tmp");
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw AccessError();
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.close();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      throw DeviceError();
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw AccessError();
+  }
+  document.FileSaved = true;
+  document.FileChanged = false;
+}
+
+bool DocumentLoader::IsTagInContext(int32_t level, std::string_view name, std::string_view parent,
+                                    bool isStart) const {
+  if (isStart) return Tags.TagDepth == level;
+  if (Tags.TagDepth != level + 1 || level < 0 || level >= TagState::MaxDepth) return false;
+  if (level > 0 && Tags.TagStack[static_cast<size_t>(level - 1)] != parent) return false;
+  return Tags.TagStack[static_cast<size_t>(level)] == name;
+}
+
+void DocumentLoader::LoadTag(const std::string& name, const std::string& text, bool isStart) {
+  DocumentModel& d = document_;
+  if (name == "graph") {
+    if (!IsTagInContext(0, name, "", isStart)) return;
+    if (isStart) {
+      graphSkipped_ = d.Graphs.Count() >= DocumentModel::MaxGraphs;
+      if (!graphSkipped_) d.GraphsAdd();
+    } else {
+      // A graph without a function is dropped; a skipped one was never added.
+      const int32_t last = d.Graphs.Count();
+      if (!graphSkipped_ && last > 0 && d.Graphs.Item(last).Expression.Expression.empty()) {
+        d.GraphsDel(last);
+      }
+      graphSkipped_ = false;
+    }
+    return;
+  }
+  if (name == "variable") {
+    if (!IsTagInContext(0, name, "", isStart)) return;
+    if (isStart) {
+      d.Variables.Add(std::string(), FixedDecimal{});  // no key, no check
+    } else if (d.Variables.Count() > 0 && d.Variables.Item(d.Variables.Count()).Name.empty()) {
+      d.Variables.Remove(d.Variables.Count());
+    }
+    return;
+  }
+  if (isStart) return;  // every other element acts at its end tag
+
+  if (name == "documentscaling") {
+    if (IsTagInContext(0, name, "", false)) {
+      const int64_t scale = static_cast<int64_t>(ParseLong(text)) * ScaleUnit;
+      if (scale < INT32_MIN || scale > INT32_MAX) throw Overflow();
+      d.plngDocumentScale = static_cast<int32_t>(scale);
+    }
+  } else if (name == "originx") {
+    if (IsTagInContext(0, name, "", false)) d.OriginX = PixelsToTwips(ParseLong(text), screen_.X);
+  } else if (name == "originy") {
+    if (IsTagInContext(0, name, "", false)) d.OriginY = PixelsToTwips(ParseLong(text), screen_.Y);
+  } else if (name == "backgroundcolor") {
+    if (IsTagInContext(0, name, "", false)) d.plngBackgroundColor = ParseColor(text);
+  } else if (name == "color") {
+    if (IsTagInContext(1, name, "graph", false)) {
+      LoadGraphValue(name, text);
+    } else if (IsTagInContext(1, name, "axes", false)) {
+      d.plngAxesColor = ParseColor(text);
+    } else if (IsTagInContext(1, name, "grid", false)) {
+      d.plngGridColor = ParseColor(text);
+    } else if (IsTagInContext(1, name, "values", false)) {
+      d.plngValuesColor = ParseColor(text);
+    }
+  } else if (name == "visible") {
+    if (IsTagInContext(1, name, "graph", false)) {
+      LoadGraphValue(name, text);
+    } else if (IsTagInContext(1, name, "axes", false)) {
+      d.pblnAxesVisible = ParseBool(text);
+    } else if (IsTagInContext(1, name, "grid", false)) {
+      d.pblnGridVisible = ParseBool(text);
+    } else if (IsTagInContext(1, name, "values", false)) {
+      d.pblnValuesVisible = ParseBool(text);
+    }
+  } else if (name == "style") {
+    if (IsTagInContext(1, name, "axes", false)) {
+      d.plngAxesStyle = ParseLong(text);
+    } else if (IsTagInContext(1, name, "grid", false)) {
+      d.plngGridStyle = ParseLong(text);
+    }
+  } else if (name == "width") {
+    if (IsTagInContext(1, name, "axes", false)) {
+      d.plngAxesWidth = ParseLong(text);
+    } else if (IsTagInContext(1, name, "grid", false)) {
+      d.plngGridWidth = ParseLong(text);
+    }
+  } else if (name == "name" || name == "value") {
+    if (!IsTagInContext(1, name, "variable", false) || d.Variables.Count() == 0) return;
+    clsVariable& v = d.Variables.Item(d.Variables.Count());
+    if (name == "name") {
+      v.Name = text;  // no check of the name
+    } else {
+      v.Value = ParseFixed(text);
+    }
+  } else if (IsTagInContext(1, name, "graph", false)) {
+    LoadGraphValue(name, text);
+  }
+}
+
+void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& text) {
+  DocumentModel& d = document_;
+  if (graphSkipped_ || d.Graphs.Count() == 0) return;
+  clsGraph& g = d.Graphs.Item(d.Graphs.Count());
+  if (name == "function") {
+    g.Expression.Expression = text;
+  } else if (name == "description") {
+    g.Description = text;
+  } else if (name == "min") {
+    g.Min = ParseFixed(text);
+  } else if (name == "max") {
+    g.Max = ParseFixed(text);
+  } else if (name == "precision") {
+    g.Precision = ParseFixed(text);
+  } else if (name == "maxgap") {
+    g.MaxGap = ParseLong(text);
+  } else if (name == "drawlines") {
+    g.DrawLines = ParseBool(text);
+  } else if (name == "drawpoints") {
+    g.DrawPoints = ParseBool(text);
+  } else if (name == "lineswidth") {
+    g.LinesWidth = ParseLong(text);
+  } else if (name == "pointssize") {
+    g.PointsSize = ParseLong(text);
+  } else if (name == "color") {
+    g.Color = ParseColor(text);
+  } else if (name == "visible") {
+    g.Visible = ParseBool(text);
+  }
+}
+
+FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::istream& in,
+                        const FileOpenOptions& options) {
+  FileOpenResult result;
+  document.FileName = path;
+  document.FileSaved = true;
+  result.Caption = ShortCaption(GetFileTitle(path));
+
+  DocumentLoader loader(document, options.Screen);
+  try {
+    result.Read = ReadTags(in, loader.Tags, loader);
+  } catch (const RuntimeFailure& failure) {
+    result.Read = true;  // the structure held as far as it was read
+    result.Failure = failure;
+    return result;
+  }
+  if (!result.Read) return result;
+
+  for (int32_t i = 1; i <= document.Graphs.Count();) {
+    clsGraph& g = document.Graphs.Item(i);
+    if (g.Expression.Build()) {
+      document.GraphsDel(i);
+      ++result.GraphsRemoved;
+      continue;
+    }
+    if (options.SampleLimit <= 0 || SampleEstimate(g) <= static_cast<double>(options.SampleLimit)) {
+      document.GraphsEval(i);
+    }
+    ++i;
+  }
+  document.ResizeEnabled = true;
+  return result;
+}
+
+}  // namespace curvix

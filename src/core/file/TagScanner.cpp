@@ -1,0 +1,132 @@
+#include "file/TagScanner.h"
+
+#include <iterator>
+
+#include "platform/MessageService.h"
+
+namespace curvix {
+namespace {
+
+// Lower case of a Latin-1 character: A-Z and the accented capitals (not the
+// multiplication sign).
+char LowerLatin1(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7)) {
+    return static_cast<char>(u + 0x20);
+  }
+  return c;
+}
+
+void ShowStructureError(const std::string& text) { MsgBox(text, vbOKOnly, MsgIcon::Critical); }
+
+// The state of one reading; fed one byte at a time.
+class Scanner {
+ public:
+  Scanner(TagState& state, TagLoader& loader) : state_(state), loader_(loader) {}
+
+  // False after a structural error (its message shown).
+  bool Feed(char c) {
+    if (c == '<') {
+      if (!inTag_) {
+        inTag_ = true;
+      } else {
+        nested_ = true;
+      }
+      return true;
+    }
+    if (c == '>') {
+      if (inTag_) {
+        inTag_ = false;
+      } else {
+        nested_ = false;
+      }
+      std::string name;
+      name.swap(name_);
+      return ProcessTag(name);
+    }
+    if (inTag_ || nested_) {
+      name_ += LowerLatin1(c);
+    } else {
+      text_ += c;
+    }
+    return true;
+  }
+
+  bool Finish() {
+    if (state_.TagDepth >= 2) {
+      ShowStructureError("The '" + Top() + "' tag was not closed.");
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  // The innermost open tag; empty when none is open.
+  const std::string& Top() const {
+    static const std::string none;
+    const int32_t d = state_.TagDepth;
+    return d >= 1 && d <= TagState::MaxDepth ? state_.TagStack[static_cast<size_t>(d - 1)] : none;
+  }
+
+  bool ProcessTag(std::string n) {
+    if (!n.empty() && n.front() == '/') {
+      const std::string name = n.substr(1);
+      // With nothing open there is nothing to close: compared with an empty name.
+      if (state_.TagDepth < 1 || name != Top()) {
+        ShowStructureError("End tag '" + name + "' does not match the start tag '" + Top() + "'.");
+        return false;
+      }
+      loader_.LoadTag(name, text_, false);
+      --state_.TagDepth;
+      return true;
+    }
+    text_.clear();
+    if (!n.empty() && n.back() == '/') return true;  // empty-element tag, as <Description />
+    if (state_.TagDepth >= TagState::MaxDepth) {
+      ShowStructureError("Internal error: Max tag stack depth");
+      return false;
+    }
+    if (const int32_t p = FindWhitespace(n, 1); p > 0) n.resize(static_cast<size_t>(p - 1));
+    loader_.LoadTag(n, std::string(), true);
+    state_.TagStack[static_cast<size_t>(state_.TagDepth)] = std::move(n);
+    ++state_.TagDepth;
+    return true;
+  }
+
+  TagState& state_;
+  TagLoader& loader_;
+  bool inTag_ = false;
+  bool nested_ = false;
+  std::string name_;
+  std::string text_;
+};
+
+}  // namespace
+
+bool ReadTags(std::istream& in, TagState& state, TagLoader& loader) {
+  Scanner scanner(state, loader);
+  std::istreambuf_iterator<char> it(in), end;
+  for (; it != end; ++it) {
+    if (!scanner.Feed(*it)) return false;
+  }
+  return scanner.Finish();
+}
+
+bool ReadTags(std::span<const unsigned char> bytes, TagState& state, TagLoader& loader) {
+  Scanner scanner(state, loader);
+  for (unsigned char b : bytes) {
+    if (!scanner.Feed(static_cast<char>(b))) return false;
+  }
+  return scanner.Finish();
+}
+
+int32_t FindWhitespace(std::string_view text, int32_t start) {
+  if (start < 1) start = 1;
+  for (size_t i = static_cast<size_t>(start - 1); i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return static_cast<int32_t>(i + 1);
+  }
+  return 0;
+}
+
+}  // namespace curvix

@@ -1,0 +1,48 @@
+// The reader of a document file's tagged text. It walks the bytes one at a
+// time, separates tag names from the text between tags, keeps the stack of
+// open tags (at most three) and hands every start and end tag to a TagLoader.
+// It is not an XML reader: no declarations, comments, attributes, entities or
+// escapes. Bytes are Latin-1 characters, as the writer puts them.
+//
+// A structural error (an end tag that closes the wrong tag, a fourth open tag,
+// two or more tags left open at the end) is shown in an error box titled
+// "Curvix" and reading returns false. A failure thrown by the loader (a
+// malformed value) ends reading at once and travels on to the caller.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace curvix {
+
+// The open tags of one reading, outermost first. Belongs to the reader's
+// owner (the document being read), which the loader consults too.
+struct TagState {
+  static constexpr int32_t MaxDepth = 3;
+  std::array<std::string, MaxDepth> TagStack;
+  int32_t TagDepth = 0;  // 0..3
+};
+
+class TagLoader {
+ public:
+  virtual ~TagLoader() = default;
+  // name: lower case; text: empty for a start tag, the characters read since
+  // the innermost start tag for an end tag. Called before the start tag is
+  // pushed and before the end tag is popped. May throw.
+  virtual void LoadTag(const std::string& name, const std::string& text, bool isStart) = 0;
+};
+
+// Reads to the end of the input. True when the end came without a structural
+// error; false after its message was shown.
+bool ReadTags(std::istream& in, TagState& state, TagLoader& loader);
+bool ReadTags(std::span<const unsigned char> bytes, TagState& state, TagLoader& loader);
+
+// 1-based position of the first blank, TAB, CR or LF at or after start (1-based);
+// 0 when there is none.
+int32_t FindWhitespace(std::string_view text, int32_t start);
+
+}  // namespace curvix

@@ -1,0 +1,606 @@
+// The document file: writing every line, reading it back through the scanner
+// and the loader, the unit rules, the limits and the failures.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "RecordingMessageService.h"
+#include "expr/modEval.h"
+#include "file/DocumentFile.h"
+#include "view/DocumentModel.h"
+
+namespace curvix {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string ExampleBytes() { return ReadFileBytes(fs::path(CURVIX_FILE_TEST_DATA) / "example.cvx"); }
+
+// A freshly loaded document window: default view and appearance.
+struct NewDocument {
+  NewDocument() { d.SetDocumentDefaults(4680, 3195); }
+  FileOpenResult Read(const std::string& bytes, FileOpenOptions options = {}) {
+    std::istringstream in(bytes, std::ios::binary);
+    return FileOpen(d, "/data/plots/Sine wave.cvx", in, options);
+  }
+  DocumentModel d;
+};
+
+std::string Write(DocumentModel& d, TwipsPerPixel screen = {}) {
+  std::ostringstream out(std::ios::binary);
+  FileSave(d, out, screen);
+  return out.str();
+}
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string s;
+  for (const char* l : lines) s += std::string(l) + "\r\n";
+  return s;
+}
+
+// A graph element with the given function and extra children.
+std::string GraphElement(const std::string& function, const std::string& children = "") {
+  return "<Graph>\r\n\t<Function>" + function + "</Function>\r\n" + children + "</Graph>\r\n";
+}
+
+// Pins a German locale (decimal comma) in C and C++ while it lives.
+class GermanLocale {
+ public:
+  GermanLocale() : previousCpp_(std::locale()) {
+    const char* c = std::setlocale(LC_ALL, nullptr);
+    previousC_ = c != nullptr ? c : "C";
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
+      if (std::setlocale(LC_ALL, name) == nullptr) continue;
+      try {
+        std::locale::global(std::locale(name));
+      } catch (const std::runtime_error&) {
+        continue;
+      }
+      active_ = true;
+      return;
+    }
+  }
+  ~GermanLocale() {
+    std::locale::global(previousCpp_);
+    std::setlocale(LC_ALL, previousC_.c_str());
+  }
+  bool Active() const { return active_; }
+
+ private:
+  std::locale previousCpp_;
+  std::string previousC_;
+  bool active_ = false;
+};
+
+void ExpectExampleDocument(const DocumentModel& d) {
+  EXPECT_EQ(d.plngDocumentScale, 600);
+  EXPECT_EQ(d.OriginX, 3225);
+  EXPECT_EQ(d.OriginY, 2400);
+  EXPECT_EQ(d.plngBackgroundColor, 0xFFFFFF);
+  EXPECT_TRUE(d.pblnAxesVisible);
+  EXPECT_EQ(d.plngAxesColor, 0);
+  EXPECT_EQ(d.plngGridColor, 0xDFDFDF);
+  EXPECT_EQ(d.plngGridStyle, 2);
+  ASSERT_EQ(d.Graphs.Count(), 1);
+  const clsGraph& g = d.Graphs.Item(1);
+  EXPECT_EQ(g.Expression.Expression, "a*sin(x)");
+  EXPECT_EQ(g.Description, "");
+  EXPECT_EQ(g.Min, ParseFixed("-3.5"));
+  EXPECT_EQ(g.Max, ParseFixed("3.5"));
+  EXPECT_EQ(g.Precision, ParseFixed("0.05"));
+  EXPECT_EQ(g.MaxGap, 75);
+  EXPECT_EQ(g.Color, 0xFF0000);
+  EXPECT_TRUE(g.DrawLines);
+  EXPECT_FALSE(g.DrawPoints);
+  EXPECT_EQ(g.ValuesCount, 141);  // compiled and sampled: -3.5 to 3.5 by 0.05
+  ASSERT_EQ(d.Variables.Count(), 1);
+  EXPECT_EQ(d.Variables.Item(1).Name, "a");
+  EXPECT_EQ(d.Variables.Item(1).Value, ParseFixed("2.5"));
+  // sample 31 is x = -2: 2.5 × sin(-2)
+  FixedDecimal x, y;
+  int32_t status;
+  d.GraphsTraceXY(1, 31, x, y, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(FormatFixed(x), "-2");
+  EXPECT_EQ(FormatFixed(y), "-2.2732");
+}
+
+// --- the example document ---
+
+TEST(DocumentFileExample, ReadsTheStatedDocumentAndWritesItBackByteForByte) {
+  const std::string bytes = ExampleBytes();
+  ASSERT_FALSE(bytes.empty());
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(bytes);
+  EXPECT_TRUE(r.Loaded());
+  EXPECT_EQ(r.Caption, "Sine wave");
+  EXPECT_EQ(r.GraphsRemoved, 0);
+  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_EQ(doc.d.FileName, "/data/plots/Sine wave.cvx");
+  EXPECT_TRUE(doc.d.FileSaved);
+  EXPECT_FALSE(doc.d.FileChanged);
+  EXPECT_TRUE(doc.d.ResizeEnabled);
+  ExpectExampleDocument(doc.d);
+
+  doc.d.FileSaved = false;
+  doc.d.FileChanged = true;
+  EXPECT_EQ(Write(doc.d), bytes);
+  EXPECT_TRUE(doc.d.FileSaved);
+  EXPECT_FALSE(doc.d.FileChanged);
+}
+
+TEST(DocumentFileExample, BuiltInMemoryWritesTheSameBytesUnderAGermanLocale) {
+  GermanLocale german;
+  if (!german.Active()) GTEST_SKIP() << "no German locale installed";
+  DocumentModel d;
+  d.SetDocumentDefaults(6450, 4800);  // origin (3225, 2400)
+  d.Variables.Add("a", ParseFixed("2.5"));
+  clsGraph& g = d.GraphsAdd();
+  g.Expression.Expression = "a*sin(x)";
+  g.Min = ParseFixed("-3.5");
+  g.Max = ParseFixed("3.5");
+  EXPECT_EQ(Write(d), ExampleBytes());
+
+  NewDocument doc;
+  EXPECT_TRUE(doc.Read(ExampleBytes()).Loaded());
+  ExpectExampleDocument(doc.d);
+}
+
+TEST(DocumentFileWrite, EmptyDocumentIsTwentyLines) {
+  DocumentModel d;
+  d.SetDocumentDefaults(4680, 3195);
+  const std::string text = Write(d);
+  EXPECT_EQ(text, Lines({"<DocumentScaling>40</DocumentScaling>", "<OriginX>156</OriginX>",
+                         "<OriginY>106</OriginY>", "<BackgroundColor>#FFFFFF</BackgroundColor>",
+                         "<Axes>", "\t<Visible>True</Visible>", "\t<Color>#000000</Color>",
+                         "\t<Style>0</Style>", "\t<Width>1</Width>", "</Axes>", "<Grid>",
+                         "\t<Visible>True</Visible>", "\t<Color>#DFDFDF</Color>",
+                         "\t<Style>2</Style>", "\t<Width>1</Width>", "</Grid>", "<Values>",
+                         "\t<Visible>True</Visible>", "\t<Color>#000000</Color>", "</Values>"}));
+}
+
+// Everything a document holds survives writing and reading, apart from the
+// format's own rules (scale by 15, whole pixels, 24-bit colours).
+TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
+  GermanLocale german;  // runs in the C locale too when German is missing
+  DocumentModel d;
+  d.SetDocumentDefaults(4680, 3195);
+  d.plngDocumentScale = 850;
+  d.OriginX = -7;
+  d.OriginY = 123456;
+  d.plngBackgroundColor = 0x123456;
+  d.pblnAxesVisible = false;
+  d.plngAxesColor = 0x0000FF;
+  d.plngAxesStyle = 3;
+  d.plngAxesWidth = 6;
+  d.pblnGridVisible = false;
+  d.plngGridColor = 0xABCDEF;
+  d.plngGridStyle = 1;
+  d.plngGridWidth = 2;
+  d.pblnValuesVisible = false;
+  d.plngValuesColor = -1;  // written in full, read back as its lowest 24 bits
+  d.Variables.Add("k", ParseFixed("-0.25"));
+  d.Variables.Add("big", ParseFixed("123456789.1234"));
+  clsGraph& g1 = d.GraphsAdd();
+  g1.Expression.Expression = "k*x^2";
+  g1.Description = "  a parabola, wide \xE9t\xE9 ";
+  g1.Min = ParseFixed("-2.5");
+  g1.Max = ParseFixed("3.75");
+  g1.Precision = ParseFixed("0.0125");
+  g1.MaxGap = -3;
+  g1.DrawLines = false;
+  g1.DrawPoints = true;
+  g1.LinesWidth = 4;
+  g1.PointsSize = 6;
+  g1.Color = 0x00FF00;
+  g1.Visible = false;
+  clsGraph& g2 = d.GraphsAdd();
+  g2.Expression.Expression = "big+sin(x)";
+
+  const std::string text = Write(d);
+  EXPECT_NE(text.find("<Min>-2.5</Min>\r\n\t<Max>3.75</Max>"), std::string::npos);
+  EXPECT_NE(text.find("<DocumentScaling>56</DocumentScaling>"), std::string::npos);
+  EXPECT_NE(text.find("<OriginX>0</OriginX>"), std::string::npos);
+  EXPECT_NE(text.find("\t<Color>#FFFFFFFF</Color>\r\n</Values>"), std::string::npos);
+
+  NewDocument doc;
+  testsupport::RecordingMessageService messages;
+  ASSERT_TRUE(doc.Read(text).Loaded());
+  const DocumentModel& r = doc.d;
+  EXPECT_EQ(r.plngDocumentScale, 840);
+  EXPECT_EQ(r.OriginX, 0);
+  EXPECT_EQ(r.OriginY, 123450);
+  EXPECT_EQ(r.plngBackgroundColor, 0x123456);
+  EXPECT_FALSE(r.pblnAxesVisible);
+  EXPECT_EQ(r.plngAxesColor, 0x0000FF);
+  EXPECT_EQ(r.plngAxesStyle, 3);
+  EXPECT_EQ(r.plngAxesWidth, 6);
+  EXPECT_FALSE(r.pblnGridVisible);
+  EXPECT_EQ(r.plngGridColor, 0xABCDEF);
+  EXPECT_EQ(r.plngGridStyle, 1);
+  EXPECT_EQ(r.plngGridWidth, 2);
+  EXPECT_FALSE(r.pblnValuesVisible);
+  EXPECT_EQ(r.plngValuesColor, 0xFFFFFF);
+  ASSERT_EQ(r.Graphs.Count(), 2);
+  const clsGraph& h = r.Graphs.Item(1);
+  EXPECT_EQ(h.Expression.Expression, g1.Expression.Expression);
+  EXPECT_EQ(h.Description, g1.Description);
+  EXPECT_EQ(h.Min, g1.Min);
+  EXPECT_EQ(h.Max, g1.Max);
+  EXPECT_EQ(h.Precision, g1.Precision);
+  EXPECT_EQ(h.MaxGap, -3);
+  EXPECT_FALSE(h.DrawLines);
+  EXPECT_TRUE(h.DrawPoints);
+  EXPECT_EQ(h.LinesWidth, 4);
+  EXPECT_EQ(h.PointsSize, 6);
+  EXPECT_EQ(h.Color, 0x00FF00);
+  EXPECT_FALSE(h.Visible);
+  EXPECT_EQ(r.Graphs.Item(2).Expression.Expression, "big+sin(x)");
+  ASSERT_EQ(r.Variables.Count(), 2);
+  EXPECT_EQ(r.Variables.Item(1).Name, "k");
+  EXPECT_EQ(r.Variables.Item(1).Value, ParseFixed("-0.25"));
+  EXPECT_EQ(r.Variables.Item(2).Value, ParseFixed("123456789.1234"));
+  EXPECT_TRUE(messages.Boxes.empty());
+}
+
+TEST(DocumentFileUnits, OriginIsKeptInPixelsOfTheWritingScreen) {
+  DocumentModel d;
+  d.SetDocumentDefaults(4680, 3195);
+  d.OriginX = 3225;
+  d.OriginY = -3225;
+  // A screen of 20 twips per pixel writes 161 and -161 (toward zero)...
+  const std::string text = Write(d, {20.0, 19.6});
+  EXPECT_NE(text.find("<OriginX>161</OriginX>\r\n<OriginY>-161</OriginY>"), std::string::npos);
+  // ...and one of 12.5 twips per pixel reads 161 × 12.5 = 2012.5 as 2012 (halves to even).
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(text, {{12.5, 12.5}, 0}).Loaded());
+  EXPECT_EQ(doc.d.OriginX, 2012);
+  EXPECT_EQ(doc.d.OriginY, -2012);
+}
+
+// --- value forms ---
+
+TEST(DocumentFileValues, BoolAndColourTexts) {
+  EXPECT_EQ(BoolToText(true), "True");
+  EXPECT_EQ(BoolToText(false), "False");
+  EXPECT_EQ(ColorToText(0), "#000000");
+  EXPECT_EQ(ColorToText(0xFF), "#0000FF");
+  EXPECT_EQ(ColorToText(0xDFDFDF), "#DFDFDF");
+  EXPECT_EQ(ColorToText(0x1ABCDEF), "#1ABCDEF");
+  EXPECT_EQ(ColorToText(-1), "#FFFFFFFF");
+
+  for (const char* t : {"True", "TRUE", "true", "tRuE"}) EXPECT_TRUE(ParseBool(t)) << t;
+  for (const char* t : {" True", "True ", "1", "yes", "false", "", "truee"}) {
+    EXPECT_FALSE(ParseBool(t)) << t;
+  }
+
+  EXPECT_EQ(ParseColor("#0000ff"), 0xFF);
+  EXPECT_EQ(ParseColor("0000FF"), 0xFF);
+  EXPECT_EQ(ParseColor("FF"), 0xFF);
+  EXPECT_EQ(ParseColor("#FFFFFFFF"), 0xFFFFFF);  // the last six digits
+  EXPECT_EQ(ParseColor("xyz#DFDFDF"), 0xDFDFDF);  // what stands before is not looked at
+  for (const char* t : {"#FF", "", "#", "0000FG", " 0000F", "-00001"}) {
+    try {
+      ParseColor(t);
+      ADD_FAILURE() << "accepted " << t;
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(f.Number, 13) << t;
+      EXPECT_EQ(f.Description(), "Type mismatch");
+    }
+  }
+}
+
+// --- the loader ---
+
+TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
+  const std::string text =
+      "<values><COLOR>#00ff00</COLOR><Width>9</Width></values>\r\n"
+      "<Visible>False</Visible>\r\n"          // top level: ignored
+      "<Axes><Style>x</Style><Bad>1e3</Bad></Axes>\r\n"
+      "<Unknown><Min>nonsense</Min></Unknown>\r\n"  // not parsed: no failure
+      "<GRID><width>3</width><Visible>TRUE</Visible></GRID>\r\n"
+      "<Variable><Value>-1.5</Value><NAME>Speed Of</NAME></Variable>\r\n"
+      "<graph><VISIBLE>no</VISIBLE><max>4</max><function>speed of</function></graph>\r\n"
+      "<originy>10</originy><DOCUMENTscaling>10</DOCUMENTscaling>\r\n";
+  // "x" under Axes/Style is parsed and fails: reading stops there.
+  {
+    testsupport::RecordingMessageService messages;
+    NewDocument doc;
+    const FileOpenResult r = doc.Read(text);
+    ASSERT_TRUE(r.Failure.has_value());
+    EXPECT_EQ(r.Failure->Number, 13);
+    EXPECT_EQ(doc.d.plngValuesColor, 0x00FF00);  // read before the failure
+    EXPECT_EQ(doc.d.plngAxesStyle, 0);
+  }
+  std::string fixed = text;
+  fixed.replace(fixed.find("<Style>x"), 8, "<Style>3");
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(fixed);
+  ASSERT_TRUE(r.Read);
+  ASSERT_FALSE(r.Failure.has_value());
+  const DocumentModel& d = doc.d;
+  EXPECT_EQ(d.plngValuesColor, 0x00FF00);
+  EXPECT_TRUE(d.pblnAxesVisible);  // the top-level Visible did nothing
+  EXPECT_EQ(d.plngAxesStyle, 3);
+  EXPECT_EQ(d.plngAxesWidth, 1);
+  EXPECT_EQ(d.plngGridWidth, 3);
+  EXPECT_TRUE(d.pblnGridVisible);
+  EXPECT_EQ(d.plngDocumentScale, 150);
+  EXPECT_EQ(d.OriginY, 150);
+  ASSERT_EQ(d.Variables.Count(), 1);
+  EXPECT_EQ(d.Variables.Item(1).Name, "Speed Of");  // no check of the name
+  EXPECT_EQ(d.Variables.Item(1).Value, ParseFixed("-1.5"));
+  // The function does not compile ("speed of" is no identifier): dropped.
+  EXPECT_EQ(d.Graphs.Count(), 0);
+  EXPECT_EQ(r.GraphsRemoved, 1);
+  EXPECT_EQ(messages.Boxes.size(), 1u);
+}
+
+TEST(DocumentFileRead, GraphsWithoutFunctionAndVariablesWithoutNameAreDropped) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const std::string text = "<Graph><Min>1</Min></Graph>" + GraphElement("x", "<Min>2</Min>") +
+                           "<Graph><Function></Function></Graph>"
+                           "<Variable><Value>3</Value></Variable>"
+                           "<Variable><Name>b</Name></Variable>";
+  ASSERT_TRUE(doc.Read(text).Loaded());
+  ASSERT_EQ(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(doc.d.Graphs.Item(1).Min, FixedDecimal::FromLong(2));
+  ASSERT_EQ(doc.d.Variables.Count(), 1);
+  EXPECT_EQ(doc.d.Variables.Item(1).Name, "b");
+  EXPECT_TRUE(messages.Boxes.empty());
+}
+
+TEST(DocumentFileRead, ThirtyThreeGraphsLoadTheFirstThirtyTwo) {
+  std::string text;
+  for (int i = 1; i <= 33; ++i) {
+    text += GraphElement("x+" + std::to_string(i), "\t<Max>" + std::to_string(i) + "</Max>\r\n");
+  }
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(text).Loaded());
+  ASSERT_EQ(doc.d.Graphs.Count(), 32);
+  for (int i = 1; i <= 32; ++i) {
+    EXPECT_EQ(doc.d.Graphs.Item(i).Expression.Expression, "x+" + std::to_string(i));
+    EXPECT_EQ(doc.d.Graphs.Item(i).Max, FixedDecimal::FromLong(i));
+    EXPECT_GT(doc.d.Graphs.Item(i).ValuesCount, 0);
+  }
+  EXPECT_TRUE(messages.Boxes.empty());
+}
+
+TEST(DocumentFileRead, ThirtySecondGraphWithoutFunctionIsDroppedAndTheNextTakesItsPlace) {
+  std::string text;
+  for (int i = 1; i <= 31; ++i) text += GraphElement("x");
+  text += "<Graph><Max>5</Max></Graph>" + GraphElement("x*2");
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(text).Loaded());
+  ASSERT_EQ(doc.d.Graphs.Count(), 32);
+  EXPECT_EQ(doc.d.Graphs.Item(32).Expression.Expression, "x*2");
+}
+
+TEST(DocumentFileRead, GraphThatDoesNotCompileIsRemovedAndTheRestLoads) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(GraphElement("sin(y)") + GraphElement("x^2"));
+  EXPECT_TRUE(r.Loaded());
+  EXPECT_EQ(r.GraphsRemoved, 1);
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unknown identifier: y"});
+  ASSERT_EQ(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(doc.d.Graphs.Item(1).Expression.Expression, "x^2");
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);
+  ASSERT_NE(doc.d.GraphValues(1), nullptr);
+  EXPECT_EQ(doc.d.GraphValues(2), nullptr);
+}
+
+struct FailureCase {
+  const char* Name;
+  std::string Text;
+  int Number;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.Name; }
+
+class DocumentFileFailure : public ::testing::TestWithParam<FailureCase> {};
+
+// Reading stops at the bad value; what came before stays; nothing is compiled.
+TEST_P(DocumentFileFailure, StopsWithTheFailureAndKeepsWhatWasRead) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const std::string text = "<BackgroundColor>#00FF00</BackgroundColor>" + GraphElement("x") +
+                           GetParam().Text + "<Variable><Name>late</Name></Variable>";
+  const FileOpenResult r = doc.Read(text);
+  EXPECT_TRUE(r.Read);
+  ASSERT_TRUE(r.Failure.has_value());
+  EXPECT_EQ(r.Failure->Number, GetParam().Number);
+  EXPECT_FALSE(r.Loaded());
+  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_EQ(doc.d.plngBackgroundColor, 0x00FF00);
+  ASSERT_GE(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 0);  // not sampled
+  EXPECT_FALSE(doc.d.Variables.IsDefined("late"));
+  EXPECT_FALSE(doc.d.ResizeEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DocumentFileFailure,
+    ::testing::Values(
+        FailureCase{"MinWithExponent", "<Graph><Min>1e3</Min></Graph>", 13},
+        FailureCase{"MinEndingInPoint", "<Graph><Min>5.</Min></Graph>", 13},
+        FailureCase{"MaxWithBlank", "<Graph><Max> 5</Max></Graph>", 13},
+        FailureCase{"ColourTooShort", "<Graph><Color>#FF</Color></Graph>", 13},
+        FailureCase{"EmptyMaxGap", "<Graph><MaxGap></MaxGap></Graph>", 13},
+        FailureCase{"VariableValue", "<Variable><Value>abc</Value></Variable>", 13},
+        FailureCase{"LongOverflow", "<Axes><Width>2147483648</Width></Axes>", 6},
+        FailureCase{"FixedOverflow", "<Graph><Max>99999999999999999</Max></Graph>", 6},
+        FailureCase{"ScalingTimesFifteenOverflows",
+                    "<DocumentScaling>143165577</DocumentScaling>", 6},
+        FailureCase{"OriginTimesFifteenOverflows", "<OriginX>-143165577</OriginX>", 6}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(DocumentFileRead, LargestScalingThatFits) {
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read("<DocumentScaling>143165576</DocumentScaling>").Loaded());
+  EXPECT_EQ(doc.d.plngDocumentScale, 2147483640);
+}
+
+TEST(DocumentFileRead, StructuralErrorAsksTheWindowToClose) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(GraphElement("x") + "<Graph><Min>1");
+  EXPECT_FALSE(r.Read);
+  EXPECT_FALSE(r.Loaded());
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The 'min' tag was not closed."});
+  EXPECT_EQ(r.Caption, "Sine wave");
+}
+
+TEST(DocumentFileRead, SampleLimitLeavesHugeGraphsUnsampled) {
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(
+      GraphElement("x", "<Min>-1000</Min><Max>1000</Max><Precision>0.0001</Precision>") +
+      GraphElement("x"));
+  ASSERT_TRUE(r.Loaded());
+  NewDocument capped;
+  ASSERT_TRUE(capped
+                  .Read(GraphElement("x", "<Min>-1000</Min><Max>1000</Max><Precision>0.0001</Precision>") +
+                            GraphElement("x"),
+                        {{}, 100000})
+                  .Loaded());
+  EXPECT_EQ(capped.d.Graphs.Item(1).ValuesCount, 0);
+  EXPECT_EQ(capped.d.Graphs.Item(2).ValuesCount, 401);
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 20000001);
+}
+
+// --- texts the file cannot keep ---
+
+TEST(DocumentFileWrite, TextWithAngleBracketIsRefusedBeforeAnythingIsWritten) {
+  struct Case {
+    const char* Where;
+    void (*Spoil)(DocumentModel&);
+  };
+  const Case cases[] = {
+      {"function of graph 2", [](DocumentModel& d) { d.Graphs.Item(2).Expression.Expression = "x<1"; }},
+      {"description of graph 1", [](DocumentModel& d) { d.Graphs.Item(1).Description = "a > b"; }},
+      {"name of variable 1", [](DocumentModel& d) { d.Variables.Item(1).Name = "<a"; }},
+  };
+  for (const Case& c : cases) {
+    DocumentModel d;
+    d.SetDocumentDefaults(4680, 3195);
+    d.GraphsAdd().Expression.Expression = "x";
+    d.GraphsAdd().Expression.Expression = "x";
+    d.Variables.Add("a", FixedDecimal{});
+    d.FileChanged = true;
+    c.Spoil(d);
+    std::ostringstream out;
+    try {
+      FileSave(d, out);
+      ADD_FAILURE() << c.Where << " was written";
+    } catch (const RuntimeFailure& f) {
+      EXPECT_NE(f.Description().find(c.Where), std::string::npos) << f.Description();
+      EXPECT_NE(f.Description().find("< and >"), std::string::npos) << f.Description();
+    }
+    EXPECT_TRUE(out.str().empty()) << c.Where;
+    EXPECT_TRUE(d.FileChanged);
+    EXPECT_FALSE(d.FileSaved);
+  }
+}
+
+TEST(DocumentFileWrite, StreamThatFailsIsADeviceErrorAndTheDocumentStaysChanged) {
+  DocumentModel d;
+  d.FileChanged = true;
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  try {
+    FileSave(d, out);
+    ADD_FAILURE() << "no failure";
+  } catch (const RuntimeFailure& f) {
+    EXPECT_EQ(f.Number, 57);
+  }
+  EXPECT_TRUE(d.FileChanged);
+  EXPECT_FALSE(d.FileSaved);
+}
+
+// --- saving to a path ---
+
+class SaveDocumentFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("curvix_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(folder_, ec);
+  }
+  size_t FilesInFolder() const {
+    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
+  }
+  fs::path folder_;
+};
+
+TEST_F(SaveDocumentFileTest, WritesTheFileAndReplacesAnOldOne) {
+  const fs::path target = folder_ / "Plot.cvx";
+  std::ofstream(target) << "old";
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(ExampleBytes()).Loaded());
+  doc.d.FileChanged = true;
+  SaveDocumentFile(doc.d, target);
+  EXPECT_EQ(ReadFileBytes(target), ExampleBytes());
+  EXPECT_FALSE(doc.d.FileChanged);
+  EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left
+}
+
+TEST_F(SaveDocumentFileTest, FailureLeavesTheOldFileIntact) {
+  const fs::path target = folder_ / "Plot.cvx";
+  std::ofstream(target) << "old";
+  DocumentModel d;
+  d.GraphsAdd().Expression.Expression = "x>1";
+  d.FileChanged = true;
+  EXPECT_THROW(SaveDocumentFile(d, target), RuntimeFailure);
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  EXPECT_EQ(FilesInFolder(), 1u);
+  EXPECT_TRUE(d.FileChanged);
+
+  // A target that cannot be replaced (a folder stands there).
+  d.Graphs.Item(1).Expression.Expression = "x";
+  fs::create_directory(folder_ / "Busy.cvx");
+  fs::path inside = folder_ / "Busy.cvx" / "keep";
+  std::ofstream(inside) << "x";
+  try {
+    SaveDocumentFile(d, folder_ / "Busy.cvx");
+    ADD_FAILURE() << "no failure";
+  } catch (const RuntimeFailure& f) {
+    EXPECT_EQ(f.Number, 75);
+  }
+  EXPECT_EQ(ReadFileBytes(inside), "x");
+  EXPECT_EQ(FilesInFolder(), 2u);
+  EXPECT_FALSE(d.FileSaved);
+}
+
+TEST_F(SaveDocumentFileTest, MissingFolderIsAnAccessError) {
+  DocumentModel d;
+  try {
+    SaveDocumentFile(d, folder_ / "nowhere" / "Plot.cvx");
+    ADD_FAILURE() << "no failure";
+  } catch (const RuntimeFailure& f) {
+    EXPECT_EQ(f.Number, 75);
+  }
+}
+
+}  // namespace
+}  // namespace curvix

@@ -1,0 +1,130 @@
+// The tag scanner: what reaches the loader, and the three structural errors.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "RecordingMessageService.h"
+#include "file/TagScanner.h"
+
+namespace curvix {
+namespace {
+
+// Records every call as "<name" for a start tag and "/name=text" for an end tag.
+class RecordingLoader final : public TagLoader {
+ public:
+  void LoadTag(const std::string& name, const std::string& text, bool isStart) override {
+    if (!Calls.empty()) Calls += ' ';
+    Calls += isStart ? "<" + name : "/" + name + "=" + text;
+  }
+  std::string Calls;
+};
+
+struct ScanCase {
+  const char* Name;
+  std::string Input;
+  bool Result;
+  const char* Calls;
+  const char* Message;  // "" when none
+};
+
+class ReadTagsTest : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(ReadTagsTest, HandsTagsToTheLoaderAndReportsErrors) {
+  const ScanCase& c = GetParam();
+  testsupport::RecordingMessageService messages;
+  RecordingLoader loader;
+  TagState state;
+  std::istringstream in(c.Input, std::ios::binary);
+  EXPECT_EQ(ReadTags(in, state, loader), c.Result);
+  EXPECT_EQ(loader.Calls, c.Calls);
+  if (*c.Message == '\0') {
+    EXPECT_TRUE(messages.Boxes.empty());
+  } else {
+    ASSERT_EQ(messages.Boxes.size(), 1u);
+    EXPECT_EQ(messages.Boxes[0].Text, c.Message);
+    EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Critical);
+    EXPECT_EQ(messages.Boxes[0].Buttons, vbOKOnly);
+    EXPECT_EQ(messages.Boxes[0].Title, "Curvix");
+  }
+
+  // The byte-span reader behaves the same.
+  testsupport::RecordingMessageService again;
+  RecordingLoader loader2;
+  TagState state2;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(c.Input.data());
+  EXPECT_EQ(ReadTags(std::span(bytes, c.Input.size()), state2, loader2), c.Result);
+  EXPECT_EQ(loader2.Calls, loader.Calls);
+  EXPECT_EQ(again.Texts(), messages.Texts());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTagsTest,
+    ::testing::Values(
+        ScanCase{"EmptyFile", "", true, "", ""},
+        ScanCase{"LeafKeepsItsTextAsItStands", "<Min> -2.5\t</Min>", true, "<min /min= -2.5\t", ""},
+        ScanCase{"CapitalStartSmallEnd", "<GRAPH><Function>X</Function></graph>", true,
+                 "<graph <function /function=X /graph=X", ""},
+        ScanCase{"AttributesAreCutAtTheFirstBlank", "<Graph id=\"1\"\tx><Max>3</Max></Graph>", true,
+                 "<graph <max /max=3 /graph=3", ""},
+        ScanCase{"AttributeAfterTabOrNewline", "<a\tb></a><c\r\nd></c>", true, "<a /a= <c /c=", ""},
+        ScanCase{"EndTagKeepsTrailingBlank", "<Graph></Graph >", false, "<graph",
+                 "End tag 'graph ' does not match the start tag 'graph'."},
+        ScanCase{"EmptyElementTagsTouchNothing",
+                 "<Graph><Description /><Description/><Min>1</Min></Graph>", true,
+                 "<graph <min /min=1 /graph=1", ""},
+        ScanCase{"EmptyElementEmptiesTheText", "<a>xy<b/>z</a>", true, "<a /a=z", ""},
+        ScanCase{"FourthOpenTag", "<a><b><c><d>", false, "<a <b <c",
+                 "Internal error: Max tag stack depth"},
+        ScanCase{"ThreeOpenTagsAreAllowed", "<a><b><c>v</c></b></a>", true,
+                 "<a <b <c /c=v /b=v /a=v", ""},
+        ScanCase{"EndsInsideMin", "<Graph><Min>1", false, "<graph <min",
+                 "The 'min' tag was not closed."},
+        ScanCase{"EndsWithOneTagOpen", "<Graph><Min>1</Min>", true, "<graph <min /min=1", ""},
+        ScanCase{"EndTagWithNothingOpen", "</Graph>", false, "",
+                 "End tag 'graph' does not match the start tag ''."},
+        ScanCase{"EndTagAfterEverythingClosed", "<a></a></a>", false, "<a /a=",
+                 "End tag 'a' does not match the start tag ''."},
+        ScanCase{"GreaterThanInAValueOpensAnEmptyTag",
+                 "<Graph><Description>a>b</Description></Graph>", false, "<graph <description <",
+                 "End tag 'description' does not match the start tag ''."},
+        // The second "<" sets the nested flag: the first ">" ends the tag "ab",
+        // and "c" still goes to a tag name, ended by the next ">".
+        ScanCase{"LessThanInsideATag", "<a<b>c>t</a<b>c>", false, "<ab <c",
+                 "End tag 'ab' does not match the start tag 'c'."},
+        ScanCase{"Latin1NamesAreLowerCased", "<\xC4pfel>1</\xE4pfel>", true,
+                 "<\xE4pfel /\xE4pfel=1", ""},
+        ScanCase{"MismatchNamesLowerCase", "<Axes></Grid>", false, "<axes",
+                 "End tag 'grid' does not match the start tag 'axes'."}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(FindWhitespaceTest, FindsBlankTabCrLfFromStart) {
+  EXPECT_EQ(FindWhitespace("graph id", 1), 6);
+  EXPECT_EQ(FindWhitespace("a\tb", 1), 2);
+  EXPECT_EQ(FindWhitespace("ab\r", 1), 3);
+  EXPECT_EQ(FindWhitespace("ab\n", 3), 3);
+  EXPECT_EQ(FindWhitespace("a b c", 3), 4);
+  EXPECT_EQ(FindWhitespace("graph", 1), 0);
+  EXPECT_EQ(FindWhitespace("", 1), 0);
+  EXPECT_EQ(FindWhitespace("a b", 4), 0);
+}
+
+// A failure thrown by the loader ends the reading at once, without a message.
+TEST(ReadTagsTest, LoaderFailurePassesThroughWithoutMessage) {
+  struct Throwing final : TagLoader {
+    void LoadTag(const std::string& name, const std::string&, bool isStart) override {
+      if (!isStart && name == "min") throw std::runtime_error("bad");
+      ++calls;
+    }
+    int calls = 0;
+  } loader;
+  testsupport::RecordingMessageService messages;
+  TagState state;
+  std::istringstream in("<Graph><Min>x</Min><Max>1</Max></Graph>");
+  EXPECT_THROW(ReadTags(in, state, loader), std::runtime_error);
+  EXPECT_EQ(loader.calls, 2);
+  EXPECT_EQ(state.TagDepth, 2);
+  EXPECT_TRUE(messages.Boxes.empty());
+}
+
+}  // namespace
+}  // namespace curvix
