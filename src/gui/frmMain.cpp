@@ -92,7 +92,17 @@ void frmMain::BuildMenus() {
   file->addSeparator();
   AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
   AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up..."));
-  file->addSeparator();
+  // The recent files: a separator and four items, hidden until in use.
+  QAction* mrud = file->addSeparator();
+  mrud->setObjectName(QStringLiteral("mnuFile_MRUD"));
+  mrud->setVisible(false);
+  for (int n = 1; n <= RecentFilesList::Count; ++n) {
+    QAction* item = file->addAction(QStringLiteral("&%1").arg(n));
+    item->setObjectName(QStringLiteral("mnuFile_MRU%1").arg(n));
+    item->setVisible(false);
+    connect(item, &QAction::triggered, this, [this, n] { OpenRecentFile(n); });
+  }
+  file->addSeparator()->setObjectName(QStringLiteral("mnuFile_D3"));
   connect(AddItem(file, "mnuFile_Exit", QStringLiteral("E&xit")), &QAction::triggered, this,
           &QWidget::close);
 
@@ -209,6 +219,22 @@ bool frmMain::ActivateOpenDocument(const QString& path) {
     d->setFocus();
   }
   return found;
+}
+
+void frmMain::UpdateRecentMenu() {
+  Action(QStringLiteral("mnuFile_MRUD"))->setVisible(recent_.SeparatorVisible());
+  for (int n = 1; n <= RecentFilesList::Count; ++n) {
+    QAction* item = Action(QStringLiteral("mnuFile_MRU%1").arg(n));
+    item->setVisible(recent_.ItemVisible(n));
+    if (recent_.ItemVisible(n)) item->setText(QString::fromLatin1(recent_.Caption(n)));
+  }
+}
+
+void frmMain::OpenRecentFile(int n) {
+  const QString path = QString::fromLatin1(recent_.Entry(n));
+  if (ActivateOpenDocument(path)) return;
+  ShowWarning("Opening documents is not available in this version of Curvix: " +
+              recent_.Entry(n));
 }
 
 void frmMain::UpdateFileCmds() {
@@ -370,7 +396,8 @@ void frmMain::LoadSettings() {
   const AppSettings loaded = LoadAppSettings(settings_);
   options_ = loaded.Options;
   recentFolder_ = QString::fromStdString(loaded.RecentFolder);
-  recentFiles_ = loaded.RecentFiles;
+  recent_.LoadRecentFiles(loaded.RecentFiles);
+  UpdateRecentMenu();
   placement_ = loaded.Placement;
   ApplyPlacement(placement_);
 }
@@ -380,7 +407,7 @@ void frmMain::SaveSettings() {
   current.Placement = CurrentPlacement();
   current.Options = options_;
   current.RecentFolder = recentFolder_.toStdString();
-  current.RecentFiles = recentFiles_;
+  current.RecentFiles = recent_.SaveRecentFiles();
   SaveAppSettings(settings_, current);
 }
 

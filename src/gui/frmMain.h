@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/AppSettings.h"
+#include "app/RecentFiles.h"
 #include "view/ViewOptions.h"
 
 class QAction;
@@ -73,6 +74,7 @@ class frmMain : public QMainWindow {
   void ShowAboutBox();
   void ShowOptions();
   QAction* Action(const QString& name) const;
+  const RecentFilesList& RecentFiles() const { return recent_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -86,6 +88,8 @@ class frmMain : public QMainWindow {
   void ApplyPlacement(const WindowPlacement& placement);
   WindowPlacement CurrentPlacement() const;
   frmDocument* CreateDocument();
+  void UpdateRecentMenu();
+  void OpenRecentFile(int n);
   void TileHorizontally();
   void TileVertically();
   void ArrangeIcons();
@@ -95,7 +99,7 @@ class frmMain : public QMainWindow {
   int32_t newFileCount_ = 0;
   QString helpFile_;
   QString recentFolder_;
-  RecentFileTexts recentFiles_;
+  RecentFilesList recent_;
   WindowPlacement placement_;
   bool closeStopped_ = false;
   bool graphCmdsOn_ = false;

@@ -296,6 +296,25 @@ TEST_F(MainWindowTest, OptionsAndPlacementSurviveARestart) {
   EXPECT_TRUE(closer.Titles.empty());  // no second welcome
 }
 
+TEST_F(MainWindowTest, RecentFilesFillTheFileMenuAndGoBackAtClose) {
+  store.SaveSetting("RecentFiles", "3", "/data/Parabola.cvx");
+  ModalCloser closer;
+  auto main = Start(closer);
+  EXPECT_TRUE(main->Action(QStringLiteral("mnuFile_MRUD"))->isVisible());
+  EXPECT_TRUE(main->Action(QStringLiteral("mnuFile_MRU1"))->isVisible());
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(), QStringLiteral("&1 Parabola"));
+  for (const char* hidden : {"mnuFile_MRU2", "mnuFile_MRU3", "mnuFile_MRU4"}) {
+    EXPECT_FALSE(main->Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
+  }
+  // Choosing an entry that is open brings it forward and changes nothing.
+  main->ActiveDocument()->FileName = "/data/Parabola.cvx";
+  main->Action(QStringLiteral("mnuFile_MRU1"))->trigger();
+  EXPECT_TRUE(platform.Boxes.empty());
+  EXPECT_TRUE(main->close());
+  EXPECT_EQ(store.Find("RecentFiles", "1"), std::optional<std::string>("/data/Parabola.cvx"));
+  EXPECT_EQ(store.Find("RecentFiles", "3"), std::optional<std::string>(""));
+}
+
 TEST_F(MainWindowTest, MinimisedAtCloseStartsMaximised) {
   store.SaveSetting("Window", "showCmd", "2");
   ModalCloser closer;
