@@ -220,13 +220,9 @@ void frmDocument::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  // Yes saves this document, even when another one is active. A document
-  // that could not be offered a save at all stays open: nothing is lost.
-  if (answer == vbYes && !main_.SaveDocument(*this)) {
-    main_.CloseStopped();
-    event->ignore();
-    return;
-  }
+  // Yes saves this document, even when another one is active; the window
+  // then closes whether or not the save was completed.
+  if (answer == vbYes) main_.SaveDocument(*this);
   event->accept();
 }
 

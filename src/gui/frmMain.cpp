@@ -80,15 +80,21 @@ void frmMain::BuildMenus() {
             WaitCursor wait;
             NewFile();
           });
-  AddItem(file, "mnuFile_Open", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O")))
-      ->setEnabled(false);  // document files come with the file commands
+  connect(AddItem(file, "mnuFile_Open", QStringLiteral("&Open..."), QKeySequence(QStringLiteral("Ctrl+O"))),
+          &QAction::triggered, this, &frmMain::OpenCommand);
   connect(AddItem(file, "mnuFile_Close", QStringLiteral("&Close")), &QAction::triggered, this,
           [this] {
             if (QMdiSubWindow* sub = area_->currentSubWindow()) sub->close();
           });
   file->addSeparator();
-  AddItem(file, "mnuFile_Save", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S")));
-  AddItem(file, "mnuFile_SaveAs", QStringLiteral("Save &As..."));
+  connect(AddItem(file, "mnuFile_Save", QStringLiteral("&Save"), QKeySequence(QStringLiteral("Ctrl+S"))),
+          &QAction::triggered, this, [this] {
+            if (frmDocument* d = ActiveDocument()) SaveDocument(*d);
+          });
+  connect(AddItem(file, "mnuFile_SaveAs", QStringLiteral("Save &As...")), &QAction::triggered, this,
+          [this] {
+            if (frmDocument* d = ActiveDocument()) SaveFileAs(*d);
+          });
   file->addSeparator();
   AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
   AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up..."));
@@ -169,7 +175,7 @@ void frmMain::BuildMenus() {
           &frmMain::ShowAboutBox);
 
   // What later versions bring stays visible but does not pretend to work.
-  for (const char* later : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print", "mnuFile_PrintSetup",
+  for (const char* later : {"mnuFile_Print", "mnuFile_PrintSetup",
                             "mnuEdit_Copy", "mnuView_DocumentProperties", "mnuView_Variables",
                             "mnuTools_Eval", "mnuTools_Trace", "mnuTools_Analyze",
                             "mnuTools_Integrate", "mnuHelp_Topics"}) {
@@ -233,8 +239,7 @@ void frmMain::UpdateRecentMenu() {
 void frmMain::OpenRecentFile(int n) {
   const QString path = QString::fromLatin1(recent_.Entry(n));
   if (ActivateOpenDocument(path)) return;
-  ShowWarning("Opening documents is not available in this version of Curvix: " +
-              recent_.Entry(n));
+  OpenFile(path);
 }
 
 void frmMain::UpdateFileCmds() {
@@ -296,10 +301,6 @@ void frmMain::NewFile() {
   UpdateGraphsList();
 }
 
-bool frmMain::SaveDocument(frmDocument&) {
-  ShowWarning("Saving documents is not available in this version of Curvix.");
-  return false;
-}
 
 void frmMain::ShowGraphsWindow() {
   if (!graphs_) graphs_ = new frmGraphs(*this);
@@ -373,14 +374,13 @@ void frmMain::Startup(const QString& commandLine) {
     }
     QCoreApplication::processEvents();
     if (!commandLine.isEmpty()) {
-      // Document files come with the file commands; until then the name is
-      // reported rather than silently dropped.
+      // One path, in double quotes or not, made absolute; no check for an
+      // open copy. When it fails, start-up goes on without a document.
       QString path = commandLine;
       if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
         path = path.mid(1, path.size() - 2);
       }
-      ShowWarning("Opening documents is not available in this version of Curvix: " +
-                  QFileInfo(path).absoluteFilePath().toStdString());
+      OpenFile(QFileInfo(path).absoluteFilePath());
     } else {
       NewFile();
     }

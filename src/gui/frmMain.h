@@ -63,9 +63,18 @@ class frmMain : public QMainWindow {
 
   // --- file flows ---
   void NewFile();
-  // Saves the document (Save As when it has no file). False when saving could
-  // not be offered, so the document must stay open.
+  // The Open command: the dialog, then the document (or the open copy).
+  void OpenCommand();
+  // Opens the document file at path; false when nothing was opened.
+  bool OpenFile(const QString& path);
+  // Save (Save As for a document without a file) of this document. Returns
+  // true: the close prompt closes the window afterwards, saved or not.
   bool SaveDocument(frmDocument& document);
+  // Writes the document to its FileName; false when the user cancelled a
+  // failure.
+  bool SaveFile(frmDocument& document);
+  // Asks for a name, then saves; false when the dialog was cancelled.
+  bool SaveFileAs(frmDocument& document);
   // A document's close prompt was cancelled: the application stays open.
   void CloseStopped() { closeStopped_ = true; }
 
@@ -78,6 +87,9 @@ class frmMain : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void BuildMenus();
@@ -89,6 +101,9 @@ class frmMain : public QMainWindow {
   WindowPlacement CurrentPlacement() const;
   frmDocument* CreateDocument();
   void UpdateRecentMenu();
+  void AddRecentFile(const QString& path);
+  // Reads path into a new document window; false when it had to close again.
+  bool ReadDocument(const QString& path);
   void OpenRecentFile(int n);
   void TileHorizontally();
   void TileVertically();

@@ -1,0 +1,137 @@
+// Open, Save and Save As through the main window, with every dialog and box
+// answered by the scripted platform.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+
+#include "GuiTestApp.h"
+#include "ScriptedPlatform.h"
+#include "app/AppSettings.h"
+#include "frmDocument.h"
+#include "frmMain.h"
+
+using namespace curvix;
+
+namespace {
+
+class FileFlowsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::EnsureWidgetApp();
+    store.SaveSetting("Options", "ShowWelcome", "False");
+    main = std::make_unique<frmMain>(store);
+    main->Startup(QString());
+  }
+  void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  }
+  QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  // Saves a document with one graph as name, through Save As.
+  void SaveWithGraph(frmDocument* doc, const char* name) {
+    clsGraph& g = doc->GraphsAdd();
+    g.Expression.Expression = "sin(x)";
+    ASSERT_FALSE(g.Expression.Build());
+    doc->GraphsEval(1);
+    doc->FileChanged = true;
+    platform.SaveFileAnswers.push_back(PathOf(name));
+    ASSERT_TRUE(main->SaveFileAs(*doc));
+  }
+
+  testsupport::ScriptedPlatform platform;
+  MemorySettingsStore store;
+  QTemporaryDir dir;
+  std::unique_ptr<frmMain> main;
+};
+
+TEST_F(FileFlowsTest, SaveAsNamesTheDocumentAndOpeningItAgainBringsItForward) {
+  frmDocument* doc = main->ActiveDocument();
+  SaveWithGraph(doc, "Parabola.cvx");
+  ASSERT_EQ(platform.SaveFileRequests.size(), 1u);
+  EXPECT_EQ(platform.SaveFileRequests[0].FileName, QStringLiteral("Document1"));
+  EXPECT_EQ(platform.SaveFileRequests[0].Filter, QStringLiteral("Curvix Document (*.cvx)"));
+  EXPECT_EQ(doc->Caption(), QStringLiteral("Parabola"));
+  EXPECT_TRUE(doc->FileSaved);
+  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_TRUE(QFileInfo::exists(PathOf("Parabola.cvx")));
+  EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("Parabola.cvx").toStdString());
+
+  // Open the same file, in other letter case: the open window comes forward.
+  main->NewFile();
+  Settle();
+  ASSERT_NE(main->ActiveDocument(), doc);
+  platform.OpenFileAnswers.push_back(PathOf("PARABOLA.CVX"));
+  main->OpenCommand();
+  Settle();
+  EXPECT_EQ(main->Documents().size(), 2);
+  EXPECT_EQ(main->ActiveDocument(), doc);
+}
+
+TEST_F(FileFlowsTest, OpeningReplacesOnlyTheUntouchedFirstDocument) {
+  SaveWithGraph(main->ActiveDocument(), "Saved.cvx");
+  main->ActiveDocument()->parentWidget()->close();
+  Settle();
+
+  // A fresh start: Document1 untouched gives way to the file.
+  main = std::make_unique<frmMain>(store);
+  main->Startup(QString());
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_TRUE(main->OpenFile(PathOf("Saved.cvx")));
+  Settle();
+  ASSERT_EQ(main->Documents().size(), 1);
+  frmDocument* opened = main->ActiveDocument();
+  EXPECT_EQ(opened->Caption(), QStringLiteral("Saved"));
+  ASSERT_EQ(opened->Graphs.Count(), 1);
+  EXPECT_EQ(opened->Graphs.Item(1).ValuesCount, 401);
+
+  // A changed Document1 stays.
+  main = std::make_unique<frmMain>(store);
+  main->Startup(QString());
+  main->ActiveDocument()->FileChanged = true;
+  EXPECT_TRUE(main->OpenFile(PathOf("Saved.cvx")));
+  Settle();
+  EXPECT_EQ(main->Documents().size(), 2);
+  main->Documents().first()->FileChanged = false;
+}
+
+TEST_F(FileFlowsTest, MissingFilesAndOtherFormatsAreReportedAndNothingOpens) {
+  EXPECT_FALSE(main->OpenFile(PathOf("nothing.cvx")));
+  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("nothing.cvx").toStdString());
+  EXPECT_EQ(platform.Boxes.back().Icon, MsgIcon::Critical);
+  EXPECT_FALSE(main->OpenFile(dir.path()));  // a folder is not a file
+  std::ofstream(PathOf("picture.png").toStdString()) << "png";
+  EXPECT_FALSE(main->OpenFile(PathOf("picture.png")));
+  EXPECT_EQ(platform.LastText(), "Unknown file format: " + PathOf("picture.png").toStdString());
+  EXPECT_EQ(main->Documents().size(), 1);
+}
+
+TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
+  frmDocument* doc = main->ActiveDocument();
+  doc->FileChanged = true;
+  doc->FileSaved = true;
+  doc->FileName = PathOf("no-such-folder/x.cvx").toStdString();
+  platform.Answers = {vbRetry, vbCancel};
+  EXPECT_FALSE(main->SaveFile(*doc));
+  ASSERT_EQ(platform.Boxes.size(), 2u);  // the failure, then its retry
+  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_TRUE(doc->FileChanged);
+  EXPECT_TRUE(doc->FileSaved);
+  doc->FileChanged = false;
+}
+
+TEST_F(FileFlowsTest, QuittingWithAChangedUntitledDocumentYesThenCancelledSaveAsCloses) {
+  main->ActiveDocument()->FileChanged = true;
+  platform.Answers = {vbYes};
+  // No Save As answer queued: the dialog is cancelled.
+  EXPECT_TRUE(main->close());
+  EXPECT_EQ(platform.Boxes.front().Text, "Save chages to Document1?");
+  EXPECT_EQ(platform.SaveFileRequests.size(), 1u);
+  Settle();
+  EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+}  // namespace
