@@ -26,11 +26,14 @@ class StreamMessageService final : public MessageService {
   std::ostream& err_;
 };
 
-const std::array<Command, 4> commands{{
+const std::array<Command, 7> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
     {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample},
     {"plot", "draw functions into a PNG or SVG picture", PlotUsage, RunPlot},
+    {"render", "draw a document file into a PNG or SVG picture", RenderUsage, RunRender},
+    {"check", "read a document file and show every message Open would", CheckUsage, RunCheck},
+    {"convert", "read a document file and write it back as Save does", ConvertUsage, RunConvert},
 }};
 
 void PrintUsage(std::ostream& out) {

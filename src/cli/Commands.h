@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class QSize;
+
 namespace curvix::cli {
 
 struct Command {
@@ -18,10 +20,19 @@ int RunEval(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 extern const char* const EvalUsage;
 extern const char* const TreeUsage;
 extern const char* const SampleUsage;
 extern const char* const PlotUsage;
+extern const char* const RenderUsage;
+extern const char* const CheckUsage;
+extern const char* const ConvertUsage;
+
+// --size WxH in pixels, 1 to 16384 each; false after printing why.
+bool ParseSize(const std::string& text, QSize& size, std::ostream& err);
 
 }  // namespace curvix::cli

@@ -1,0 +1,136 @@
+// The document commands: render, check and convert a ".cvx" file, each
+// reading it as File > Open does.
+#include <QSize>
+#include <QString>
+
+#include "CliArgs.h"
+#include "Cli.h"
+#include "Commands.h"
+#include "DocumentInput.h"
+#include "ImageOutput.h"
+#include "PictureApp.h"
+#include "file/DocumentFile.h"
+#include "platform/MessageService.h"
+#include "view/DocumentModel.h"
+
+namespace curvix::cli {
+namespace {
+
+// Boxes the program would show become lines on the command's output.
+class PrintingMessageService final : public MessageService {
+ public:
+  explicit PrintingMessageService(std::ostream& out) : out_(out) {}
+  int ShowMessage(const MessageRequest& request) override {
+    out_ << request.Text << "\n";
+    return request.Buttons == vbOKOnly ? vbOK : vbCancel;
+  }
+
+ private:
+  std::ostream& out_;
+};
+
+// The client size of a window that has not been measured: the picture size
+// of plot and render.
+constexpr int DefaultWidth = 640;
+constexpr int DefaultHeight = 480;
+
+}  // namespace
+
+const char* const RenderUsage =
+    "Usage: curvix-cli render FILE.cvx [--size WxH] -o OUT.png|OUT.svg\n"
+    "\n"
+    "Reads a document file as File > Open does and draws it exactly as its window\n"
+    "shows it at 96 DPI, into a PNG or an SVG of WxH pixels (default 640x480).\n"
+    "Messages the program would show go to stderr; a graph whose function does\n"
+    "not compile is left out, as the window leaves it out. Exit status 1 when the\n"
+    "file cannot be read.\n"
+    "\n"
+    "  --size WxH        picture size in pixels\n"
+    "  -o, --output OUT  the picture file; .png or .svg\n";
+
+const char* const CheckUsage =
+    "Usage: curvix-cli check FILE.cvx\n"
+    "\n"
+    "Reads a document file as File > Open does and prints every message the\n"
+    "program would show: a structural error, a malformed value, a function that\n"
+    "does not compile. Exit status 0 when the document loads whole, 1 otherwise.\n";
+
+const char* const ConvertUsage =
+    "Usage: curvix-cli convert IN.cvx OUT.cvx\n"
+    "\n"
+    "Reads a document file as File > Open does and writes it back as File > Save\n"
+    "writes it (a file written by Curvix comes back byte for byte). Writes\n"
+    "nothing, with exit status 1, unless the document loads whole; messages go\n"
+    "to stderr.\n";
+
+int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (!ParseArgs(args, 0, {"size", "output"}, {}, parsed, err)) return ExitUsage;
+  if (parsed.Help) {
+    out << RenderUsage;
+    return ExitOk;
+  }
+  auto output = parsed.Values.find("output");
+  if (parsed.Positional.size() != 1 || output == parsed.Values.end()) {
+    err << RenderUsage;
+    return ExitUsage;
+  }
+  QSize size(DefaultWidth, DefaultHeight);
+  if (auto s = parsed.Values.find("size"); s != parsed.Values.end() && !ParseSize(s->second, size, err)) {
+    return ExitUsage;
+  }
+  PictureApp app;
+  DocumentModel document;
+  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height());
+  if (!input.Opened || !document.ResizeEnabled) return ExitRejected;
+
+  QString error;
+  if (!WriteDocumentPicture(document, size, QString::fromLocal8Bit(output->second.c_str()), error)) {
+    err << "curvix-cli: cannot write " << output->second << ": " << error.toStdString() << "\n";
+    return ExitRejected;
+  }
+  return ExitOk;
+}
+
+int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (!ParseArgs(args, 0, {}, {}, parsed, err)) return ExitUsage;
+  if (parsed.Help) {
+    out << CheckUsage;
+    return ExitOk;
+  }
+  if (parsed.Positional.size() != 1) {
+    err << CheckUsage;
+    return ExitUsage;
+  }
+  PrintingMessageService printing(out);
+  ScopedMessageService installed(printing);
+  DocumentModel document;
+  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight);
+  return input.Whole ? ExitOk : ExitRejected;
+}
+
+int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  ParsedArgs parsed;
+  if (!ParseArgs(args, 0, {}, {}, parsed, err)) return ExitUsage;
+  if (parsed.Help) {
+    out << ConvertUsage;
+    return ExitOk;
+  }
+  if (parsed.Positional.size() != 2) {
+    err << ConvertUsage;
+    return ExitUsage;
+  }
+  DocumentModel document;
+  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight);
+  if (!input.Whole) return ExitRejected;
+  try {
+    SaveDocumentFile(document, parsed.Positional[1]);
+  } catch (const RuntimeFailure& failure) {
+    err << "curvix-cli: cannot write " << parsed.Positional[1] << ": " << failure.Description() << "\n";
+    return ExitRejected;
+  }
+  return ExitOk;
+}
+
+}  // namespace curvix::cli

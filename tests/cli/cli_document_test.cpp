@@ -1,0 +1,170 @@
+// curvix-cli render, check and convert on document files.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Cli.h"
+#include "ImageOutput.h"
+#include "PictureApp.h"
+#include "expr/modEval.h"
+#include "view/DocumentModel.h"
+
+using curvix::cli::RunCli;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int Code;
+  std::string Out, Err;
+};
+
+Result Tool(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  int code = RunCli(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+const fs::path Example = fs::path(CURVIX_FILE_TEST_DATA) / "example.cvx";
+
+class CliDocument : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("curvix_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_);
+    fs::create_directories(folder_);
+  }
+  void TearDown() override { fs::remove_all(folder_); }
+  std::string Write(const std::string& name, const std::string& bytes) {
+    const fs::path p = folder_ / name;
+    std::ofstream(p, std::ios::binary) << bytes;
+    return p.string();
+  }
+  fs::path folder_;
+};
+
+TEST_F(CliDocument, ConvertReproducesTheExampleExactly) {
+  const std::string out = (folder_ / "copy.cvx").string();
+  Result r = Tool({"convert", Example.string(), out});
+  EXPECT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Bytes(out), Bytes(Example));
+}
+
+TEST_F(CliDocument, ConvertNormalisesAndRefusesWhatDoesNotLoadWhole) {
+  const std::string in = Write("loose.cvx", "<graph><FUNCTION>x</FUNCTION><min>-1</min></graph>\n"
+                                            "<documentscaling>20</documentscaling>");
+  const std::string out = (folder_ / "tidy.cvx").string();
+  ASSERT_EQ(Tool({"convert", in, out}).Code, 0);
+  const std::string text = Bytes(out);
+  EXPECT_EQ(text.substr(0, 39), "<DocumentScaling>20</DocumentScaling>\r\n");
+  EXPECT_NE(text.find("<Graph>\r\n\t<Function>x</Function>\r\n\t<Description />\r\n\t<Min>-1</Min>"),
+            std::string::npos);
+
+  const std::string bad = Write("bad.cvx", "<Graph><Function>sin(y)</Function></Graph>");
+  Result r = Tool({"convert", bad, (folder_ / "none.cvx").string()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "Unknown identifier: y\n");
+  EXPECT_FALSE(fs::exists(folder_ / "none.cvx"));
+}
+
+struct CheckCase {
+  const char* Name;
+  const char* File;  // written as check.cvx
+  int Code;
+  const char* Out;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.Name; }
+
+class CliCheck : public CliDocument, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CliCheck, PrintsWhatOpenWouldShow) {
+  const std::string path = Write("check.cvx", GetParam().File);
+  Result r = Tool({"check", path});
+  EXPECT_EQ(r.Code, GetParam().Code);
+  EXPECT_EQ(r.Out, GetParam().Out);
+  EXPECT_EQ(r.Err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CliCheck,
+    ::testing::Values(
+        CheckCase{"Whole", "<Graph><Function>x</Function></Graph>", 0, ""},
+        CheckCase{"Empty", "", 0, ""},
+        CheckCase{"NotClosed", "<Graph><Min>1", 1, "The 'min' tag was not closed.\n"},
+        CheckCase{"Mismatch", "<Axes></Grid>", 1,
+                  "End tag 'grid' does not match the start tag 'axes'.\n"},
+        CheckCase{"TooDeep", "<a><b><c><d>", 1, "Internal error: Max tag stack depth\n"},
+        CheckCase{"MalformedValue", "<Graph><Min>1e3</Min></Graph>", 1, "Type mismatch\n"},
+        CheckCase{"OverflowingScale", "<DocumentScaling>999999999</DocumentScaling>", 1, "Overflow\n"},
+        CheckCase{"FunctionsThatDoNotCompile",
+                  "<Graph><Function>sin(y)</Function></Graph><Graph><Function>x+</Function></Graph>"
+                  "<Graph><Function>x</Function></Graph>",
+                  1, "Unknown identifier: y\nExpression expected: +\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(CliDocument, CheckReportsMissingFilesAndOtherKinds) {
+  Result missing = Tool({"check", (folder_ / "absent.cvx").string()});
+  EXPECT_EQ(missing.Code, 1);
+  EXPECT_EQ(missing.Out, "File not found: " + (folder_ / "absent.cvx").string() + "\n");
+  const std::string picture = Write("plot.PNG", "x");
+  Result other = Tool({"check", picture});
+  EXPECT_EQ(other.Code, 1);
+  EXPECT_EQ(other.Out, "Unknown file format: " + picture + "\n");
+  EXPECT_EQ(Tool({"check", Write("Upper.CVX", "")}).Code, 0);
+}
+
+// The picture is the window's: the same document built by hand and drawn on a
+// window of the same size gives the same pixels.
+TEST_F(CliDocument, RenderDrawsTheDocumentAsItsWindowWould) {
+  const std::string png = (folder_ / "example.png").string();
+  Result r = Tool({"render", Example.string(), "--size", "430x320", "-o", png});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  QImage drawn(QString::fromStdString(png));
+  ASSERT_FALSE(drawn.isNull());
+  EXPECT_EQ(drawn.size(), QSize(430, 320));
+
+  curvix::cli::PictureApp app;
+  curvix::DocumentModel d;
+  d.SetDocumentDefaults(430 * 15.0, 320 * 15.0);  // origin (3225, 2400), scale 600
+  d.Variables.Add("a", curvix::ParseFixed("2.5"));
+  curvix::clsGraph& g = d.GraphsAdd();
+  g.Expression.Expression = "a*sin(x)";
+  g.Min = curvix::ParseFixed("-3.5");
+  g.Max = curvix::ParseFixed("3.5");
+  ASSERT_FALSE(g.Expression.Build());
+  ASSERT_TRUE(d.GraphsEval(1));
+  const QImage expected = curvix::RenderDocument(d, QSize(430, 320));
+  EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
+  bool blue = false;  // the curve: 0xFF0000 is pure blue (0x00BBGGRR)
+  for (int y = 0; y < drawn.height() && !blue; ++y) {
+    for (int x = 0; x < drawn.width() && !blue; ++x) blue = drawn.pixel(x, y) == qRgb(0, 0, 255);
+  }
+  EXPECT_TRUE(blue);
+
+  const std::string svg = (folder_ / "example.svg").string();
+  ASSERT_EQ(Tool({"render", Example.string(), "-o", svg}).Code, 0);
+  EXPECT_NE(Bytes(svg).find("<svg"), std::string::npos);
+}
+
+TEST_F(CliDocument, RenderRefusesAFileThatCannotBeRead) {
+  const std::string bad = Write("bad.cvx", "<Graph><Min>1");
+  Result r = Tool({"render", bad, "-o", (folder_ / "x.png").string()});
+  EXPECT_EQ(r.Code, 1);
+  EXPECT_EQ(r.Err, "The 'min' tag was not closed.\n");
+  EXPECT_FALSE(fs::exists(folder_ / "x.png"));
+  EXPECT_EQ(Tool({"render", bad}).Code, 64);
+}
+
+}  // namespace
