@@ -153,11 +153,7 @@ void frmDocument::paintEvent(QPaintEvent*) {
 void frmDocument::resizeEvent(QResizeEvent*) {
   if (!size().isEmpty()) picture_ = NewPicture(size());
   if (IsMinimized()) return;
-  if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) {
-    WindowRefresh();
-  } else if (ResizeEnabled) {
-    WindowRefresh();
-  }
+  if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) WindowRefresh();
 }
 
 void frmDocument::keyPressEvent(QKeyEvent* event) {
