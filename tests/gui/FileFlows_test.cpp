@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <fstream>
@@ -132,6 +135,50 @@ TEST_F(FileFlowsTest, QuittingWithAChangedUntitledDocumentYesThenCancelledSaveAs
   EXPECT_EQ(platform.SaveFileRequests.size(), 1u);
   Settle();
   EXPECT_TRUE(main->Documents().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FileFlowsTest, CommandLineOpensOneQuotedPathAndDroppedFilesAreCheckedEachOnTheirOwn) {
+  SaveWithGraph(main->ActiveDocument(), "With blank.cvx");
+  SaveWithGraph(main->ActiveDocument(), "Second.cvx");
+  main->ActiveDocument()->parentWidget()->close();
+  Settle();
+
+  // A quoted path holding a blank opens that file instead of Document1.
+  main = std::make_unique<frmMain>(store);
+  main->Startup(QStringLiteral("\"") + PathOf("With blank.cvx") + QStringLiteral("\""));
+  Settle();
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("With blank"));
+
+  // A missing file on the command line: its message, then no document at all.
+  platform.Boxes.clear();
+  main = std::make_unique<frmMain>(store);
+  main->Startup(PathOf("gone.cvx"));
+  Settle();
+  EXPECT_TRUE(main->Documents().isEmpty());
+  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("gone.cvx").toStdString());
+  EXPECT_FALSE(main->Action(QStringLiteral("mnuFile_Save"))->isEnabled());
+
+  // Three dropped files, one of them a picture: two documents and one message.
+  std::ofstream(PathOf("picture.png").toStdString()) << "png";
+  platform.Boxes.clear();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(PathOf("With blank.cvx")), QUrl::fromLocalFile(PathOf("picture.png")),
+                QUrl::fromLocalFile(PathOf("Second.cvx"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &drop);
+  Settle();
+  EXPECT_EQ(drop.dropAction(), Qt::CopyAction);
+  EXPECT_EQ(main->Documents().size(), 2);
+  EXPECT_EQ(platform.Texts(),
+            std::vector<std::string>{"Unknown file format: " + PathOf("picture.png").toStdString()});
 }
 
 }  // namespace
