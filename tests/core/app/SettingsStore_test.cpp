@@ -3,6 +3,8 @@
 // not convert.
 #include <gtest/gtest.h>
 
+#include "GermanLocale.h"
+
 #include <clocale>
 #include <cstdint>
 #include <locale>
@@ -27,36 +29,7 @@ std::string CaseName(const ::testing::TestParamInfo<ReadCase<T>>& info) {
   return info.param.Name;
 }
 
-// Pins a German locale (decimal comma, "." grouping) for one test and restores
-// the previous one, in C and C++ alike.
-class GermanLocale {
- public:
-  GermanLocale() : previousCpp_(std::locale()) {
-    const char* c = std::setlocale(LC_ALL, nullptr);
-    previousC_ = c != nullptr ? c : "C";
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-      if (std::setlocale(LC_ALL, name) != nullptr) {
-        try {
-          std::locale::global(std::locale(name));
-        } catch (const std::runtime_error&) {
-          continue;
-        }
-        active_ = true;
-        return;
-      }
-    }
-  }
-  ~GermanLocale() {
-    std::locale::global(previousCpp_);
-    std::setlocale(LC_ALL, previousC_.c_str());
-  }
-  bool Active() const { return active_; }
-
- private:
-  std::locale previousCpp_;
-  std::string previousC_;
-  bool active_ = false;
-};
+using testsupport::GermanLocale;
 
 }  // namespace
 

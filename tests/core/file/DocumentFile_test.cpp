@@ -2,6 +2,8 @@
 // and the loader, the unit rules, the limits and the failures.
 #include <gtest/gtest.h>
 
+#include "GermanLocale.h"
+
 #include <clocale>
 #include <filesystem>
 #include <fstream>
@@ -54,34 +56,7 @@ std::string GraphElement(const std::string& function, const std::string& childre
   return "<Graph>\r\n\t<Function>" + function + "</Function>\r\n" + children + "</Graph>\r\n";
 }
 
-// Pins a German locale (decimal comma) in C and C++ while it lives.
-class GermanLocale {
- public:
-  GermanLocale() : previousCpp_(std::locale()) {
-    const char* c = std::setlocale(LC_ALL, nullptr);
-    previousC_ = c != nullptr ? c : "C";
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE"}) {
-      if (std::setlocale(LC_ALL, name) == nullptr) continue;
-      try {
-        std::locale::global(std::locale(name));
-      } catch (const std::runtime_error&) {
-        continue;
-      }
-      active_ = true;
-      return;
-    }
-  }
-  ~GermanLocale() {
-    std::locale::global(previousCpp_);
-    std::setlocale(LC_ALL, previousC_.c_str());
-  }
-  bool Active() const { return active_; }
-
- private:
-  std::locale previousCpp_;
-  std::string previousC_;
-  bool active_ = false;
-};
+using testsupport::GermanLocale;
 
 void ExpectExampleDocument(const DocumentModel& d) {
   EXPECT_EQ(d.plngDocumentScale, 600);
