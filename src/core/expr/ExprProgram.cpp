@@ -265,6 +265,71 @@ constexpr auto unaryTable = MakeUnaryTable(std::make_index_sequence<UCount>{});
 constexpr std::array<NodeFn, SrcCount> leafTable{&EvalLeaf<SrcNode>, &EvalLeaf<SrcX>,
                                                  &EvalLeaf<SrcConst>, &EvalLeaf<SrcVar>};
 
+// A common function of an operation on two leaves, such as sin(k*x), in one
+// call: the inner operands are read in place and never fail.
+constexpr std::array<Fn, 7> fusedFunctions{Fn::Sin, Fn::Cos, Fn::Tan, Fn::Atn,
+                                           Fn::Sqr, Fn::Ln,  Fn::Abs};
+constexpr std::array<uint8_t, 4> fusedOperations{BAdd, BSub, BMul, BDiv};
+constexpr int LeafSources = SrcCount - 1;  // x, a constant, a variable
+
+template <uint8_t UOp, uint8_t BOp, uint8_t SL, uint8_t SR>
+Result EvalUnaryOfBinary(const Node& n, const Context& ctx) {
+  const Result a = Fetch<SL>(nullptr, n.CL, n.VL, ctx);
+  const Result b = Fetch<SR>(nullptr, n.CR, n.VR, ctx);
+  FixedDecimal inner;
+  EvalFailure f = ApplyBinary<BOp>(FixedDecimal::FromRaw(a.Raw), FixedDecimal::FromRaw(b.Raw), inner);
+  if (f != EvalFailure::None) return Failed(f);
+  FixedDecimal r;
+  f = ApplyUnary<UOp>(inner, r);
+  return Of(f, r);
+}
+
+template <size_t F, size_t B, size_t... I>
+constexpr std::array<NodeFn, LeafSources * LeafSources> FusedRow(std::index_sequence<I...>) {
+  return {&EvalUnaryOfBinary<static_cast<uint8_t>(UFn + static_cast<int>(fusedFunctions[F])),
+                             fusedOperations[B], static_cast<uint8_t>(1 + I / LeafSources),
+                             static_cast<uint8_t>(1 + I % LeafSources)>...};
+}
+template <size_t F, size_t... B>
+constexpr auto FusedByOperation(std::index_sequence<B...>) {
+  return std::array<std::array<NodeFn, LeafSources * LeafSources>, sizeof...(B)>{
+      FusedRow<F, B>(std::make_index_sequence<LeafSources * LeafSources>{})...};
+}
+template <size_t... F>
+constexpr auto MakeFusedTable(std::index_sequence<F...>) {
+  return std::array<decltype(FusedByOperation<0>(std::make_index_sequence<fusedOperations.size()>{})),
+                    sizeof...(F)>{
+      FusedByOperation<F>(std::make_index_sequence<fusedOperations.size()>{})...};
+}
+constexpr auto fusedTable = MakeFusedTable(std::make_index_sequence<fusedFunctions.size()>{});
+
+int FusedFunctionIndex(int unary) {
+  for (size_t i = 0; i < fusedFunctions.size(); ++i) {
+    if (unary == UFn + static_cast<int>(fusedFunctions[i])) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int FusedOperationIndex(const std::string& v) {
+  if (v == "+") return 0;
+  if (v == "-") return 1;
+  if (v == "*") return 2;
+  if (v == "/") return 3;
+  return -1;
+}
+
+// A leaf the fused node can read in place: x, e, pi, a readable number or a
+// name that is no function.
+bool IsPlainLeaf(const clsEvTreeNode& node) {
+  if (node.Left != 0 || node.Right != 0) return false;
+  const std::string& v = node.Value;
+  if (v == "x" || v == "e" || v == "pi") return true;
+  FixedDecimal value;
+  if (IsNumberText(v)) return TryParseFixed(v, value) == ParseStatus::Ok;
+  return FindFunction(v) == nullptr && v != "+" && v != "-" && v != "*" && v != "/" &&
+         v != "^" && v != "!";
+}
+
 }  // namespace
 
 void ExprProgram::Clear() {
@@ -340,6 +405,34 @@ ExprProgram::Operand ExprProgram::MakeOperand(const std::vector<clsEvTreeNode>& 
   return operand;
 }
 
+bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, int32_t child,
+                          Node& node) {
+  const int f = FusedFunctionIndex(unary);
+  if (f < 0 || child <= 0) return false;
+  // sin and cos that share one sincos keep their own nodes.
+  if (shareTrig_ && (fusedFunctions[static_cast<size_t>(f)] == Fn::Sin ||
+                     fusedFunctions[static_cast<size_t>(f)] == Fn::Cos)) {
+    return false;
+  }
+  const clsEvTreeNode& inner = nodes[static_cast<size_t>(child - 1)];
+  const int b = FusedOperationIndex(inner.Value);
+  if (b < 0 || inner.Left <= 0 || inner.Right <= 0) return false;
+  if (!IsPlainLeaf(nodes[static_cast<size_t>(inner.Left - 1)]) ||
+      !IsPlainLeaf(nodes[static_cast<size_t>(inner.Right - 1)])) {
+    return false;
+  }
+  Operand l, r;
+  LeafOperand(nodes[static_cast<size_t>(inner.Left - 1)], l);
+  LeafOperand(nodes[static_cast<size_t>(inner.Right - 1)], r);
+  node.Fn = fusedTable[static_cast<size_t>(f)][static_cast<size_t>(b)]
+                      [static_cast<size_t>((l.Src - 1) * LeafSources + (r.Src - 1))];
+  node.CL = l.Constant;
+  node.VL = l.Variable;
+  node.CR = r.Constant;
+  node.VR = r.Variable;
+  return true;
+}
+
 const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n) {
   const clsEvTreeNode& tree = nodes[static_cast<size_t>(n - 1)];
   const std::string& v = tree.Value;
@@ -400,6 +493,8 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
       node.R = r.Child;
       node.CR = r.Constant;
       node.VR = r.Variable;
+    } else if (unary >= 0 && TryFuse(nodes, unary, operandChild, node)) {
+      // sin(k*x) and the like: one call for the function and its operation.
     } else if (unary >= 0) {
       const Operand o = MakeOperand(nodes, operandChild);
       node.Fn = unaryTable[static_cast<size_t>(unary)][o.Src];

@@ -99,6 +99,9 @@ class ExprProgram {
   bool LeafOperand(const clsEvTreeNode& node, Operand& operand);
   bool Fresh(const clsVariablesCollection& variables) const;
   int32_t AddName(const std::string& name);
+  // Builds node as a function of an operation on two leaves when the tree
+  // has that shape; false otherwise (nothing is added then).
+  bool TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, int32_t child, Node& node);
 
   std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
   std::vector<VariableRef> names_;

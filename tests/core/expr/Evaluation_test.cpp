@@ -569,3 +569,40 @@ TEST(SharedTrig, SameValuesAsSinAndCosApart) {
 }
 
 }  // namespace curvix
+
+namespace curvix {
+
+// A function of an operation on two leaves, such as sin(k*x), runs as one
+// node; it must give what the operation and the function give one after the
+// other, failures included.
+TEST(FusedNodes, SameAsOperationThenFunction) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  vars.Add("k", FixedDecimal::FromRaw(-7500));
+  auto compiled = [&](const std::string& text) {
+    auto e = std::make_unique<clsExpression>();
+    e->Variables = &vars;
+    e->Expression = text;
+    EXPECT_FALSE(e->Build()) << text;
+    return e;
+  };
+  for (const char* f : {"sin", "cos", "tan", "atn", "sqr", "ln", "abs"}) {
+    auto outer = compiled(std::string(f) + "(x)");
+    for (const char* inner : {"x+0.5", "k-x", "x*k", "0.5/x", "x*x", "pi/k"}) {
+      auto fused = compiled(std::string(f) + "(" + inner + ")");
+      auto operation = compiled(inner);
+      for (int64_t raw = -200000; raw <= 200000; raw += 2500) {
+        const FixedDecimal x = FixedDecimal::FromRaw(raw);
+        int32_t st1, st2 = 1, st3;
+        const FixedDecimal v = operation->EvalFn(x, st1);
+        const FixedDecimal expected = st1 == 0 ? outer->EvalFn(v, st2) : FixedDecimal{};
+        const FixedDecimal got = fused->EvalFn(x, st3);
+        ASSERT_EQ(st3, st1 == 0 ? st2 : 1) << f << "(" << inner << ") at " << raw;
+        ASSERT_EQ(got.Raw(), (st1 == 0 && st2 == 0) ? expected.Raw() : 0)
+            << f << "(" << inner << ") at " << raw;
+      }
+    }
+  }
+}
+
+}  // namespace curvix
