@@ -9,6 +9,7 @@
 #include "expr/EvalStatus.h"
 #include "expr/FixedDecimal.h"
 #include "expr/FunctionTable.h"
+#include "expr/HotInline.h"
 
 namespace curvix::evalmath {
 
@@ -18,39 +19,39 @@ inline constexpr FixedDecimal HalfPi = FixedDecimal::FromRaw(15708);
 inline constexpr FixedDecimal One = FixedDecimal::FromRaw(10000);
 inline constexpr double Ln10 = 2.3026;
 
-inline double dbl(FixedDecimal v) { return v.ToDouble(); }
+CURVIX_HOT_INLINE double dbl(FixedDecimal v) { return v.ToDouble(); }
 
-inline EvalFailure Round(double d, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Round(double d, FixedDecimal& out) {
   return FixedDecimal::TryFromDouble(d, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
 // sq(v): the FixedDecimal product v × v.
-inline EvalFailure Sq(FixedDecimal v, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Sq(FixedDecimal v, FixedDecimal& out) {
   return FixedDecimal::TryMul(v, v, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
-inline EvalFailure Add(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Add(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   return FixedDecimal::TryAdd(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
-inline EvalFailure Sub(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Sub(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   return FixedDecimal::TrySub(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
-inline EvalFailure Neg(FixedDecimal a, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Neg(FixedDecimal a, FixedDecimal& out) {
   return FixedDecimal::TryNeg(a, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
-inline EvalFailure Mul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Mul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   return FixedDecimal::TryMul(a, b, out) ? EvalFailure::None : EvalFailure::Overflow;
 }
 
-inline EvalFailure Div(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Div(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   if (b.Raw() == 0) return EvalFailure::DivisionByZero;
   return Round(dbl(a) / dbl(b), out);
 }
 
-inline EvalFailure Pow(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Pow(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   const double p = std::pow(dbl(a), dbl(b));
   if (std::isnan(p)) return EvalFailure::Domain;  // negative base, fractional exponent
   if (a.Raw() == 0 && b.Raw() < 0) return EvalFailure::DivisionByZero;
@@ -58,7 +59,7 @@ inline EvalFailure Pow(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
 }
 
 EvalFailure Factorial(FixedDecimal a, FixedDecimal& out);
-inline EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+CURVIX_HOT_INLINE EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
   int32_t ia, ib;
   if (!a.TryToLong(ia) || !b.TryToLong(ib)) return EvalFailure::Overflow;
   if (ib == 0) return EvalFailure::DivisionByZero;

@@ -6,6 +6,7 @@
 
 #include "expr/EvalMath.h"
 #include "expr/FunctionTable.h"
+#include "expr/HotInline.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
 
@@ -25,7 +26,9 @@ inline Result Failed(EvalFailure f) { return {0, f}; }
 enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
 
 // Two-operand operations.
-enum BinaryOp : uint8_t { BAdd, BSub, BMul, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BLog, BCount };
+enum BinaryOp : uint8_t {
+  BAdd, BSub, BMul, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BModBy, BLog, BCount
+};
 // One-operand operations: negation, factorial, then one per one-argument function.
 enum UnaryOp : uint8_t { UNeg, UFact, UFn };
 constexpr int OneArgFunctions = static_cast<int>(Fn::Min);  // the two-argument ones come last
@@ -38,7 +41,7 @@ constexpr int UCount = UFn + OneArgFunctions;
 // when the exact fraction lies farther than that from one half, both round to
 // the same whole number. Otherwise, or when the power is large, false: the
 // caller takes the double path.
-inline bool ExactSmallPower(FixedDecimal a, int n, FixedDecimal& out) {
+CURVIX_HOT_INLINE bool ExactSmallPower(FixedDecimal a, int n, FixedDecimal& out) {
   const int64_t k = a.Raw();
   Int128 p;
   int64_t scale;
@@ -72,8 +75,25 @@ inline bool ExactSmallPower(FixedDecimal a, int n, FixedDecimal& out) {
   return true;
 }
 
+// mod by a constant divisor d: the remainder of a 32-bit dividend by |d|
+// through a reciprocal made once, m = floor((2^64 - 1) / |d|) + 1, instead of
+// a hardware division at every evaluation. m·a modulo 2^64 is the fraction
+// a / |d| in 64 bits, and that times |d| has the remainder as its top 32 bits;
+// 64 bits of fraction are exact for every 32-bit dividend and divisor (this is
+// Lemire, Kaser and Kurz's direct remainder). The result takes the dividend's
+// sign, as the truncating remainder does; |d| = 1 gives m = 0 and remainder 0,
+// which also covers the smallest integer by -1.
+CURVIX_HOT_INLINE uint64_t RemainderMagic(uint32_t divisor) { return UINT64_MAX / divisor + 1; }
+
+CURVIX_HOT_INLINE int32_t RemainderBy(int32_t a, uint32_t divisor, uint64_t magic) {
+  const uint32_t magnitude = a < 0 ? 0u - static_cast<uint32_t>(a) : static_cast<uint32_t>(a);
+  const uint64_t fraction = magic * magnitude;
+  const auto r = static_cast<int32_t>((static_cast<UInt128>(fraction) * divisor) >> 64);
+  return a < 0 ? -r : r;
+}
+
 // Names are short: a plain loop beats a call to memcmp.
-inline bool SameName(const std::string& a, const std::string& b) {
+CURVIX_HOT_INLINE bool SameName(const std::string& a, const std::string& b) {
   const size_t n = a.size();
   if (n != b.size()) return false;
   const char* p = a.data();
@@ -88,7 +108,7 @@ inline bool SameName(const std::string& a, const std::string& b) {
 // time is used while nothing has been removed from its collection and it still
 // bears the name; otherwise the collection is searched. (Adding appends, and a
 // rename to a name already defined is refused, so the one found stays first.)
-inline FixedDecimal Variable(const Context& ctx, int32_t index) {
+CURVIX_HOT_INLINE FixedDecimal Variable(const Context& ctx, int32_t index) {
   const ExprProgram::VariableRef& ref = ctx.Names[index];
   if (ctx.Variables == nullptr) return FixedDecimal{};
   if (ctx.FreshVariables && ref.Found != nullptr) {
@@ -102,7 +122,7 @@ inline FixedDecimal Variable(const Context& ctx, int32_t index) {
 }
 
 template <uint8_t S>
-inline Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, const Context& ctx) {
+CURVIX_HOT_INLINE Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, const Context& ctx) {
   if constexpr (S == SrcNode) {
     return child->Fn(*child, ctx);
   } else if constexpr (S == SrcX) {
@@ -115,7 +135,7 @@ inline Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, 
 }
 
 template <uint8_t Op>
-inline EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedDecimal& r) {
+CURVIX_HOT_INLINE EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedDecimal& r) {
   using namespace evalmath;
   if constexpr (Op == BAdd) return Add(a, b, r);
   if constexpr (Op == BSub) return Sub(a, b, r);
@@ -126,12 +146,12 @@ inline EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedDecimal& r) 
   if constexpr (Op == BPow3) return ExactSmallPower(a, 3, r) ? EvalFailure::None : Pow(a, b, r);
   if constexpr (Op == BMin) return r = MinValue(a, b), EvalFailure::None;
   if constexpr (Op == BMax) return r = MaxValue(a, b), EvalFailure::None;
-  if constexpr (Op == BMod) return Mod(a, b, r);
+  if constexpr (Op == BMod || Op == BModBy) return Mod(a, b, r);
   if constexpr (Op == BLog) return Log(a, b, r);
 }
 
 template <uint8_t Op>
-inline EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
+CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
   using namespace evalmath;
   if constexpr (Op == UNeg) return Neg(v, r);
   if constexpr (Op == UFact) return Factorial(v, r);
@@ -162,6 +182,13 @@ template <uint8_t Op, uint8_t SL, uint8_t SR>
 Result EvalBinary(const Node& n, const Context& ctx) {
   const Result a = Fetch<SL>(n.L, n.CL, n.VL, ctx);
   if (a.Fail != EvalFailure::None) return a;
+  if constexpr (Op == BModBy) {
+    // The divisor is a constant whole number in range and not 0, so only
+    // the dividend can fail.
+    int32_t ia;
+    if (!FixedDecimal::FromRaw(a.Raw).TryToLong(ia)) return Failed(EvalFailure::Overflow);
+    return Ok(FixedDecimal::FromLong(RemainderBy(ia, n.Divisor, n.Magic)));
+  }
   const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx);
   if (b.Fail != EvalFailure::None) return b;
   FixedDecimal r;
@@ -178,19 +205,19 @@ constexpr bool IsExpBased =
     F == Fn::HCotan;
 
 template <Fn F>
-inline EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+CURVIX_HOT_INLINE EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
   using namespace evalmath;
   if constexpr (F == Fn::HCosec || F == Fn::HCotan) {
     if (v.Raw() == 0) return EvalFailure::DivisionByZero;
   }
-  if (!ctx.HasExp || ctx.ExpArg != v) {
+  if (!ctx.HasExp || ctx.ExpArg != v.Raw()) {
     FixedDecimal neg;
     if (!FixedDecimal::TryNeg(v, neg)) return EvalFailure::Overflow;
     const double ep = std::exp(dbl(v)), en = std::exp(dbl(neg));
     // exp beyond the double range fails, whichever function uses it.
     if (std::isinf(ep) || std::isinf(en)) return EvalFailure::Overflow;
     ctx.HasExp = true;
-    ctx.ExpArg = v;
+    ctx.ExpArg = v.Raw();
     ctx.ExpPos = ep;
     ctx.ExpNeg = en;
   }
@@ -206,11 +233,11 @@ inline EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& 
 // sin and cos of one argument from one sincos, which gives exactly the values
 // the two would give apart.
 template <Fn F>
-inline EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
-  if (!ctx.HasTrig || ctx.TrigArg != v) {
+CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+  if (!ctx.HasTrig || ctx.TrigArg != v.Raw()) {
     ::sincos(evalmath::dbl(v), &ctx.Sin, &ctx.Cos);
     ctx.HasTrig = true;
-    ctx.TrigArg = v;
+    ctx.TrigArg = v.Raw();
   }
   return evalmath::Round(F == Fn::Sin ? ctx.Sin : ctx.Cos, r);
 }
@@ -374,10 +401,6 @@ bool ExprProgram::LeafOperand(const clsEvTreeNode& node, Operand& operand) {
   return true;
 }
 
-bool ExprProgram::Fresh(const clsVariablesCollection& variables) const {
-  return names_.empty() || variables.RemovalCount() == names_.front().Removals;
-}
-
 int32_t ExprProgram::AddName(const std::string& name) {
   VariableRef ref;
   ref.Name = name;
@@ -436,7 +459,7 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
 const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n) {
   const clsEvTreeNode& tree = nodes[static_cast<size_t>(n - 1)];
   const std::string& v = tree.Value;
-  Node node{nullptr, nullptr, nullptr, FixedDecimal{}, FixedDecimal{}, 0, 0, 0};
+  Node node{nullptr, nullptr, nullptr, FixedDecimal{}, FixedDecimal{}, 0, 0, 0, 0, 0};
 
   Operand leaf;
   if (LeafOperand(tree, leaf)) {
@@ -485,6 +508,13 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
       if (binary == BPow && r.Src == SrcConst) {
         if (r.Constant == FixedDecimal::FromLong(2)) binary = BPow2;
         if (r.Constant == FixedDecimal::FromLong(3)) binary = BPow3;
+      }
+      int32_t divisor = 0;
+      if (binary == BMod && r.Src == SrcConst && r.Constant.TryToLong(divisor) && divisor != 0) {
+        binary = BModBy;
+        node.Divisor = divisor < 0 ? 0u - static_cast<uint32_t>(divisor)
+                                   : static_cast<uint32_t>(divisor);
+        node.Magic = RemainderMagic(node.Divisor);
       }
       node.Fn = binaryTable[static_cast<size_t>(binary)][l.Src * SrcCount + r.Src];
       node.L = l.Child;

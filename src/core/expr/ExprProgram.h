@@ -18,6 +18,7 @@
 #include "expr/EvalStatus.h"
 #include "expr/FixedDecimal.h"
 #include "expr/clsEvTreeNode.h"
+#include "vars/clsVariablesCollection.h"
 
 namespace curvix {
 
@@ -48,7 +49,7 @@ class ExprProgram {
     // The scratch values are written before they are read, under their flags.
     mutable bool HasExp = false;
     mutable bool HasTrig = false;
-    mutable FixedDecimal ExpArg, TrigArg;
+    mutable int64_t ExpArg, TrigArg;  // raw values, left unset: nothing to clear per run
     mutable double ExpPos, ExpNeg, Sin, Cos;
   };
   // A node's value and status, returned in registers.
@@ -66,6 +67,9 @@ class ExprProgram {
     int32_t VL, VR;       // variable operands: index into the names
     uint8_t Aux;  // the failure of a number leaf that cannot be read; for sin
                   // and cos, 1 when both occur and share one sincos
+    // mod by a constant: the divisor's magnitude and its reciprocal.
+    uint32_t Divisor;
+    uint64_t Magic;
   };
 
   // nodes[0] is node 1, the root. The tree must have passed the syntax check.
@@ -73,6 +77,12 @@ class ExprProgram {
   void Compile(const std::vector<clsEvTreeNode>& nodes, const clsVariablesCollection* variables);
   void Clear();
   bool Empty() const { return root_ == nullptr; }
+
+  // Nothing was removed from the collection since the compile, so the
+  // variables found then are still there.
+  bool Fresh(const clsVariablesCollection& variables) const {
+    return names_.empty() || variables.RemovalCount() == names_.front().Removals;
+  }
 
   EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
@@ -97,7 +107,6 @@ class ExprProgram {
   // else becomes a node; an absent child reads as 0.
   Operand MakeOperand(const std::vector<clsEvTreeNode>& nodes, int32_t child);
   bool LeafOperand(const clsEvTreeNode& node, Operand& operand);
-  bool Fresh(const clsVariablesCollection& variables) const;
   int32_t AddName(const std::string& name);
   // Builds node as a function of an operation on two leaves when the tree
   // has that shape; false otherwise (nothing is added then).

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "expr/HotInline.h"
+
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>
 #endif
@@ -74,7 +76,7 @@ class FixedDecimal {
     return true;
   }
   // The exact product rounded to the nearest ten-thousandth, ties to even.
-  static bool TryMul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  CURVIX_HOT_INLINE static bool TryMul(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
     int64_t p;
     if (!__builtin_mul_overflow(a.raw_, b.raw_, &p)) {
       out.raw_ = DivScaleHalfEven(p);
@@ -87,7 +89,7 @@ class FixedDecimal {
     return !__builtin_mul_overflow(a.raw_, factor, &out.raw_);
   }
   // value × 10000 formed in double, then rounded half to even.
-  static bool TryFromDouble(double value, FixedDecimal& out) {
+  CURVIX_HOT_INLINE static bool TryFromDouble(double value, FixedDecimal& out) {
     double r = value * static_cast<double>(Scale);
     // Every double in [-2^63, 2^63) rounds to an integer inside that range;
     // the negated test also turns NaN away.
@@ -100,7 +102,7 @@ class FixedDecimal {
     return true;
   }
   // Nearest whole number, ties to even; false outside the signed 32-bit range.
-  bool TryToLong(int32_t& out) const {
+  CURVIX_HOT_INLINE bool TryToLong(int32_t& out) const {
     int64_t q = DivScaleHalfEven(raw_);
     if (q > std::numeric_limits<int32_t>::max() || q < std::numeric_limits<int32_t>::min()) {
       return false;
@@ -136,7 +138,7 @@ class FixedDecimal {
   FixedDecimal Int() const;
 
   // --- exact, cannot fail ---
-  double ToDouble() const {
+  CURVIX_HOT_INLINE double ToDouble() const {
     // Up to 2^53 the stored integer is exact in double, so one division rounds
     // once. Beyond it, converting the integer alone would already round, and
     // the division would round a second time, missing the nearest double in

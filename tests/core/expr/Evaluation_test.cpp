@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "RecordingMessageService.h"
 #include "expr/clsExpression.h"
@@ -601,6 +603,52 @@ TEST(FusedNodes, SameAsOperationThenFunction) {
         ASSERT_EQ(got.Raw(), (st1 == 0 && st2 == 0) ? expected.Raw() : 0)
             << f << "(" << inner << ") at " << raw;
       }
+    }
+  }
+}
+
+}  // namespace curvix
+
+namespace curvix {
+
+// mod by a constant divisor takes a precomputed reciprocal instead of a
+// division; it must give what mod by the same divisor held in a variable
+// gives, over dividends near zero, near the 32-bit limits and spread between.
+TEST(ModByConstant, SameAsByAVariableDivisor) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsVariable& d = vars.Add("d", FixedDecimal{});
+  auto compiled = [&](const std::string& text) {
+    auto e = std::make_unique<clsExpression>();
+    e->Variables = &vars;
+    e->Expression = text;
+    EXPECT_FALSE(e->Build()) << text;
+    return e;
+  };
+  auto byVariable = compiled("mod(x,d)");
+  std::vector<int64_t> dividends;
+  for (int64_t raw = -300000; raw <= 300000; raw += 2500) dividends.push_back(raw);
+  for (int64_t whole : {int64_t{2147483647}, int64_t{-2147483648}}) {
+    for (int64_t off = -30000; off <= 30000; off += 2500) dividends.push_back(whole * 10000 + off);
+  }
+  uint64_t state = 88172645463325252ULL;  // xorshift: a fixed spread of 32-bit dividends
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    dividends.push_back(static_cast<int64_t>(static_cast<int32_t>(state)) * 10000 +
+                        static_cast<int64_t>(state >> 40) % 10000);
+  }
+  for (const char* divisor : {"1", "-1", "2", "-2", "3", "-3", "3.4", "7", "10", "1024", "10000",
+                              "65535", "65536", "46341", "-99991", "1000000007", "2147483647",
+                              "-2147483647", "-2147483648", "0.4", "2147483648"}) {
+    auto byConstant = compiled(std::string("mod(x,") + divisor + ")");
+    d.Value = ParseFixed(divisor);
+    for (int64_t raw : dividends) {
+      const FixedDecimal x = FixedDecimal::FromRaw(raw);
+      int32_t st1, st2;
+      const FixedDecimal expected = byVariable->EvalFn(x, st1);
+      const FixedDecimal got = byConstant->EvalFn(x, st2);
+      ASSERT_EQ(st2, st1) << "mod(x," << divisor << ") at raw " << raw;
+      ASSERT_EQ(got.Raw(), expected.Raw()) << "mod(x," << divisor << ") at raw " << raw;
     }
   }
 }
