@@ -7,8 +7,9 @@
 //    (CURVIX_HAVE_MUPARSER): a widely used interpreter as a yardstick.
 //
 // Every iteration evaluates the whole sweep; the per_eval counter is the time
-// of one evaluation. With --benchmark_repetitions, a "min" statistic is added
-// to the mean and median: on a busy machine the fastest repetition is the most
+// of one evaluation. By default each benchmark runs 40 short repetitions in
+// random order with the others, and a "min" statistic is reported next to the
+// mean and median: on a busy machine the fastest repetition is the most
 // faithful. Before anything is timed, every hand-written function is
 // checked against EvalFn on every x of the sweep (value and status must be
 // identical) and muparser against them within a small tolerance, so the rows
@@ -157,11 +158,28 @@ inline bool RoundPow(double d, double e, FixedDecimal& out) {
   return Round(hs.ToDouble() / hc.ToDouble(), out);
 }
 
+// x rounded to a whole number, halves to even, and false outside 32 bits. The
+// library's rounding avoids data-dependent branches, which pays where ties
+// come at random; on this sweep the remainders repeat with a short period, so
+// branches are predicted and shorter: the practical limit takes them.
+inline bool HandToLong(FixedDecimal x, int32_t& out) {
+  int64_t q = x.Raw() / 10000;
+  const int64_t rem = x.Raw() % 10000;
+  if (rem > 5000 || (rem == 5000 && (q & 1) != 0)) {
+    ++q;
+  } else if (rem < -5000 || (rem == -5000 && (q & 1) != 0)) {
+    --q;
+  }
+  if (q > INT32_MAX || q < INT32_MIN) return false;
+  out = static_cast<int32_t>(q);
+  return true;
+}
+
 // max(mod(x,3),fix(x)): mod rounds x to a 32-bit whole number (half to even)
 // and takes the truncating remainder by 3.
 [[gnu::noinline]] bool HandModFix(FixedDecimal x, const Params&, FixedDecimal& out) {
   int32_t ix;
-  if (!x.TryToLong(ix)) return false;
+  if (!HandToLong(x, ix)) return false;
   const FixedDecimal m = FixedDecimal::FromLong(ix % 3);
   const FixedDecimal f = x.Fix();
   out = m > f ? m : f;
@@ -349,6 +367,20 @@ void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // This machine's neighbours come and go: many short repetitions in random
+  // order, and the fastest of each, compare the contestants under the same
+  // conditions. Flags given on the command line come later and win.
+  std::vector<char*> args{argv[0]};
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  char repetitions[] = "--benchmark_repetitions=40";
+  char minTime[] = "--benchmark_min_time=0.05";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  for (char* flag : {interleave, repetitions, minTime, aggregates}) args.push_back(flag);
+  for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  argv = args.data();
+  argc = count;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 

@@ -122,11 +122,12 @@ CURVIX_HOT_INLINE FixedDecimal Variable(const Context& ctx, int32_t index) {
 }
 
 template <uint8_t S>
-CURVIX_HOT_INLINE Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, const Context& ctx) {
+CURVIX_HOT_INLINE Result Fetch(const Node* child, FixedDecimal constant, int32_t variable, const Context& ctx,
+                               int64_t x) {
   if constexpr (S == SrcNode) {
-    return child->Fn(*child, ctx);
+    return child->Fn(*child, ctx, x);
   } else if constexpr (S == SrcX) {
-    return Ok(ctx.X);
+    return Ok(FixedDecimal::FromRaw(x));
   } else if constexpr (S == SrcConst) {
     return Ok(constant);
   } else {
@@ -179,8 +180,8 @@ CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
 
 // The left operand is always evaluated before the right one.
 template <uint8_t Op, uint8_t SL, uint8_t SR>
-Result EvalBinary(const Node& n, const Context& ctx) {
-  const Result a = Fetch<SL>(n.L, n.CL, n.VL, ctx);
+Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
+  const Result a = Fetch<SL>(n.L, n.CL, n.VL, ctx, x);
   if (a.Fail != EvalFailure::None) return a;
   if constexpr (Op == BModBy) {
     // The divisor is a constant whole number in range and not 0, so only
@@ -189,7 +190,7 @@ Result EvalBinary(const Node& n, const Context& ctx) {
     if (!FixedDecimal::FromRaw(a.Raw).TryToLong(ia)) return Failed(EvalFailure::Overflow);
     return Ok(FixedDecimal::FromLong(RemainderBy(ia, n.Divisor, n.Magic)));
   }
-  const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx);
+  const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx, x);
   if (b.Fail != EvalFailure::None) return b;
   FixedDecimal r;
   const EvalFailure f =
@@ -243,8 +244,8 @@ CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, Fix
 }
 
 template <uint8_t Op, uint8_t S>
-Result EvalUnary(const Node& n, const Context& ctx) {
-  const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx);
+Result EvalUnary(const Node& n, const Context& ctx, int64_t x) {
+  const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx, x);
   if (arg.Fail != EvalFailure::None) return arg;
   const FixedDecimal v = FixedDecimal::FromRaw(arg.Raw);
   FixedDecimal r;
@@ -261,11 +262,11 @@ Result EvalUnary(const Node& n, const Context& ctx) {
 }
 
 template <uint8_t S>
-Result EvalLeaf(const Node& n, const Context& ctx) {
-  return Fetch<S>(n.R, n.CR, n.VR, ctx);
+Result EvalLeaf(const Node& n, const Context& ctx, int64_t x) {
+  return Fetch<S>(n.R, n.CR, n.VR, ctx, x);
 }
 
-Result EvalFail(const Node& n, const Context&) { return Failed(static_cast<EvalFailure>(n.Aux)); }
+Result EvalFail(const Node& n, const Context&, int64_t) { return Failed(static_cast<EvalFailure>(n.Aux)); }
 
 // Tables of the instantiations: [operation][left source][right source].
 template <uint8_t Op, size_t... I>
@@ -300,9 +301,9 @@ constexpr std::array<uint8_t, 4> fusedOperations{BAdd, BSub, BMul, BDiv};
 constexpr int LeafSources = SrcCount - 1;  // x, a constant, a variable
 
 template <uint8_t UOp, uint8_t BOp, uint8_t SL, uint8_t SR>
-Result EvalUnaryOfBinary(const Node& n, const Context& ctx) {
-  const Result a = Fetch<SL>(nullptr, n.CL, n.VL, ctx);
-  const Result b = Fetch<SR>(nullptr, n.CR, n.VR, ctx);
+Result EvalUnaryOfBinary(const Node& n, const Context& ctx, int64_t x) {
+  const Result a = Fetch<SL>(nullptr, n.CL, n.VL, ctx, x);
+  const Result b = Fetch<SR>(nullptr, n.CR, n.VR, ctx, x);
   FixedDecimal inner;
   EvalFailure f = ApplyBinary<BOp>(FixedDecimal::FromRaw(a.Raw), FixedDecimal::FromRaw(b.Raw), inner);
   if (f != EvalFailure::None) return Failed(f);

@@ -58,7 +58,8 @@ class ExprProgram {
     EvalFailure Fail;
   };
   struct Node;
-  using NodeFn = Result (*)(const Node& node, const Context& context);
+  // x travels in a register: it starts most chains of work.
+  using NodeFn = Result (*)(const Node& node, const Context& context, int64_t x);
   struct Node {
     NodeFn Fn;
     const Node* L;  // child operands, when they are nodes
@@ -88,7 +89,7 @@ class ExprProgram {
     if (root_ == nullptr) return EvalFailure::NotCompiled;
     const Context context(x, variables, names_.data(),
                           variables != nullptr && variables == variables_ && Fresh(*variables));
-    const Result r = root_->Fn(*root_, context);
+    const Result r = root_->Fn(*root_, context, x.Raw());
     if (r.Fail == EvalFailure::None) out = FixedDecimal::FromRaw(r.Raw);
     return r.Fail;
   }

@@ -27,19 +27,22 @@ __extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
 // p / 10^4 rounded to the nearest integer, halves to even, for 64- and
-// 128-bit products alike.
+// 128-bit products alike. Without branches: whether a product is a tie
+// follows the data (2.5 times anything whole-and-a-half is one), and a
+// mispredicted branch costs more than the whole rounding.
 template <typename T>
 constexpr T DivScaleHalfEven(T p) {
   constexpr int64_t scale = 10000;
-  constexpr int64_t half = scale / 2;
-  T q = p / scale;
+  const T q = p / scale;
   const T rem = p % scale;
-  if (rem > half || (rem == half && (q & 1) != 0)) {
-    ++q;
-  } else if (rem < -half || (rem == -half && (q & 1) != 0)) {
-    --q;
-  }
-  return q;
+  // Exact quotients are common (whole factors, grids of round steps) and
+  // predictable: they skip the rounding.
+  if (__builtin_expect(rem == 0, 1)) return q;
+  const T twice = rem * 2;          // below 2 * scale in magnitude
+  const T odd = q & 1;              // 1 for odd q, negative ones included
+  // Up when the remainder is above one half, or exactly one half with q odd;
+  // down likewise on the negative side.
+  return q + static_cast<T>(twice + odd > scale) - static_cast<T>(odd - twice > scale);
 }
 
 class FixedDecimal {

@@ -387,4 +387,29 @@ TEST(FixedDecimalCompare, OrdersByValue) {
   EXPECT_EQ(3_fd, FixedDecimal::FromLong(3));
 }
 
+// The rounding of every product and of every conversion to a whole number,
+// against the plain reading: nearest integer, halves to the even neighbour.
+// Dense around zero, where each remainder class and both signs occur, then
+// around the 64-bit ends and across the 128-bit range.
+TEST(DivScaleHalfEven, NearestWithHalvesToEven) {
+  auto reference = [](Int128 p) {
+    Int128 q = p / 10000, rem = p % 10000;
+    if (rem < 0) rem += 10000, q -= 1;  // floor and a remainder in [0, 10000)
+    if (rem > 5000 || (rem == 5000 && (q & 1) != 0)) ++q;
+    return q;
+  };
+  for (int64_t p = -300000; p <= 300000; ++p) {
+    ASSERT_EQ(DivScaleHalfEven(p), static_cast<int64_t>(reference(p))) << p;
+    ASSERT_EQ(DivScaleHalfEven(static_cast<Int128>(p)), reference(p)) << p;
+  }
+  for (int64_t off = -30000; off <= 30000; ++off) {
+    const int64_t top = INT64_MAX - 30000 + off, bottom = INT64_MIN + 30000 + off;
+    ASSERT_EQ(DivScaleHalfEven(top), static_cast<int64_t>(reference(top))) << top;
+    ASSERT_EQ(DivScaleHalfEven(bottom), static_cast<int64_t>(reference(bottom))) << bottom;
+    const Int128 wide = (static_cast<Int128>(INT64_MAX) * 977 + off) * 10000 + 5000 + off % 3;
+    ASSERT_EQ(DivScaleHalfEven(wide), reference(wide));
+    ASSERT_EQ(DivScaleHalfEven(-wide), reference(-wide));
+  }
+}
+
 }  // namespace
