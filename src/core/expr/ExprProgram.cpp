@@ -27,7 +27,7 @@ enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
 
 // Two-operand operations.
 enum BinaryOp : uint8_t {
-  BAdd, BSub, BMul, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BModBy, BLog, BCount
+  BAdd, BSub, BMul, BMulK, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BModBy, BLog, BCount
 };
 // One-operand operations: negation, factorial, then one per one-argument function.
 enum UnaryOp : uint8_t { UNeg, UFact, UFn };
@@ -92,6 +92,20 @@ CURVIX_HOT_INLINE int32_t RemainderBy(int32_t a, uint32_t divisor, uint64_t magi
   return a < 0 ? -r : r;
 }
 
+// A constant factor c = n / 2^k in lowest terms (k at most 4: 0.5, 2.5,
+// 0.0625, any whole number): the product v·c rounded to ten-thousandths is
+// v·n / 2^k rounded, a shift instead of a division by 10^4. False when v·n
+// overflows; the caller then takes the full product, which decides.
+CURVIX_HOT_INLINE bool MulByBinaryFraction(int64_t v, int64_t n, uint32_t k, int64_t& out) {
+  int64_t p;
+  if (__builtin_mul_overflow(v, n, &p)) return false;
+  const int64_t q = p >> k;  // floor
+  const int64_t rem = p - (q << k);
+  // Up when the remainder is above one half, or exactly one half with q odd.
+  out = q + static_cast<int64_t>(rem * 2 + (q & 1) > (int64_t{1} << k));
+  return true;
+}
+
 // Names are short: a plain loop beats a call to memcmp.
 CURVIX_HOT_INLINE bool SameName(const std::string& a, const std::string& b) {
   const size_t n = a.size();
@@ -140,7 +154,7 @@ CURVIX_HOT_INLINE EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedD
   using namespace evalmath;
   if constexpr (Op == BAdd) return Add(a, b, r);
   if constexpr (Op == BSub) return Sub(a, b, r);
-  if constexpr (Op == BMul) return Mul(a, b, r);
+  if constexpr (Op == BMul || Op == BMulK) return Mul(a, b, r);
   if constexpr (Op == BDiv) return Div(a, b, r);
   if constexpr (Op == BPow) return Pow(a, b, r);
   if constexpr (Op == BPow2) return ExactSmallPower(a, 2, r) ? EvalFailure::None : Pow(a, b, r);
@@ -178,6 +192,20 @@ CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
   }
 }
 
+// A two-operand operation of a node, with what the node holds for it.
+template <uint8_t Op, uint8_t SL>
+CURVIX_HOT_INLINE EvalFailure NodeBinary(const Node& n, int64_t a, int64_t b, FixedDecimal& r) {
+  if constexpr (Op == BMulK) {
+    int64_t product;
+    if (MulByBinaryFraction(SL == SrcConst ? b : a, static_cast<int64_t>(n.Magic), n.Divisor,
+                            product)) {
+      r = FixedDecimal::FromRaw(product);
+      return EvalFailure::None;
+    }
+  }
+  return ApplyBinary<Op>(FixedDecimal::FromRaw(a), FixedDecimal::FromRaw(b), r);
+}
+
 // The left operand is always evaluated before the right one.
 template <uint8_t Op, uint8_t SL, uint8_t SR>
 Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
@@ -193,8 +221,7 @@ Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
   const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx, x);
   if (b.Fail != EvalFailure::None) return b;
   FixedDecimal r;
-  const EvalFailure f =
-      ApplyBinary<Op>(FixedDecimal::FromRaw(a.Raw), FixedDecimal::FromRaw(b.Raw), r);
+  const EvalFailure f = NodeBinary<Op, SL>(n, a.Raw, b.Raw, r);
   return Of(f, r);
 }
 
@@ -297,7 +324,7 @@ constexpr std::array<NodeFn, SrcCount> leafTable{&EvalLeaf<SrcNode>, &EvalLeaf<S
 // call: the inner operands are read in place and never fail.
 constexpr std::array<Fn, 7> fusedFunctions{Fn::Sin, Fn::Cos, Fn::Tan, Fn::Atn,
                                            Fn::Sqr, Fn::Ln,  Fn::Abs};
-constexpr std::array<uint8_t, 4> fusedOperations{BAdd, BSub, BMul, BDiv};
+constexpr std::array<uint8_t, 5> fusedOperations{BAdd, BSub, BMul, BDiv, BMulK};
 constexpr int LeafSources = SrcCount - 1;  // x, a constant, a variable
 
 template <uint8_t UOp, uint8_t BOp, uint8_t SL, uint8_t SR>
@@ -305,7 +332,7 @@ Result EvalUnaryOfBinary(const Node& n, const Context& ctx, int64_t x) {
   const Result a = Fetch<SL>(nullptr, n.CL, n.VL, ctx, x);
   const Result b = Fetch<SR>(nullptr, n.CR, n.VR, ctx, x);
   FixedDecimal inner;
-  EvalFailure f = ApplyBinary<BOp>(FixedDecimal::FromRaw(a.Raw), FixedDecimal::FromRaw(b.Raw), inner);
+  EvalFailure f = NodeBinary<BOp, SL>(n, a.Raw, b.Raw, inner);
   if (f != EvalFailure::None) return Failed(f);
   FixedDecimal r;
   f = ApplyUnary<UOp>(inner, r);
@@ -336,6 +363,27 @@ int FusedFunctionIndex(int unary) {
     if (unary == UFn + static_cast<int>(fusedFunctions[i])) return static_cast<int>(i);
   }
   return -1;
+}
+
+int FusedOperationIndex(uint8_t op) {
+  for (size_t i = 0; i < fusedOperations.size(); ++i) {
+    if (fusedOperations[i] == op) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A product with a constant factor whose value in lowest terms has a
+// denominator of at most 2^4: the node keeps the numerator and the shift.
+bool SetBinaryFraction(FixedDecimal factor, Node& node) {
+  int64_t numerator = factor.Raw();
+  int64_t denominator = FixedDecimal::Scale;
+  for (int64_t f : {2, 5}) {
+    while (denominator % f == 0 && numerator % f == 0) numerator /= f, denominator /= f;
+  }
+  if ((denominator & (denominator - 1)) != 0) return false;
+  node.Magic = static_cast<uint64_t>(numerator);
+  node.Divisor = static_cast<uint32_t>(__builtin_ctzll(static_cast<uint64_t>(denominator)));
+  return true;
 }
 
 int FusedOperationIndex(const std::string& v) {
@@ -439,7 +487,7 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
     return false;
   }
   const clsEvTreeNode& inner = nodes[static_cast<size_t>(child - 1)];
-  const int b = FusedOperationIndex(inner.Value);
+  int b = FusedOperationIndex(inner.Value);
   if (b < 0 || inner.Left <= 0 || inner.Right <= 0) return false;
   if (!IsPlainLeaf(nodes[static_cast<size_t>(inner.Left - 1)]) ||
       !IsPlainLeaf(nodes[static_cast<size_t>(inner.Right - 1)])) {
@@ -448,6 +496,10 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
   Operand l, r;
   LeafOperand(nodes[static_cast<size_t>(inner.Left - 1)], l);
   LeafOperand(nodes[static_cast<size_t>(inner.Right - 1)], r);
+  if (fusedOperations[static_cast<size_t>(b)] == BMul && (l.Src == SrcConst || r.Src == SrcConst) &&
+      SetBinaryFraction(l.Src == SrcConst ? l.Constant : r.Constant, node)) {
+    b = FusedOperationIndex(BMulK);
+  }
   node.Fn = fusedTable[static_cast<size_t>(f)][static_cast<size_t>(b)]
                       [static_cast<size_t>((l.Src - 1) * LeafSources + (r.Src - 1))];
   node.CL = l.Constant;
@@ -509,6 +561,10 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
       if (binary == BPow && r.Src == SrcConst) {
         if (r.Constant == FixedDecimal::FromLong(2)) binary = BPow2;
         if (r.Constant == FixedDecimal::FromLong(3)) binary = BPow3;
+      }
+      if (binary == BMul && (l.Src == SrcConst || r.Src == SrcConst) &&
+          SetBinaryFraction(l.Src == SrcConst ? l.Constant : r.Constant, node)) {
+        binary = BMulK;
       }
       int32_t divisor = 0;
       if (binary == BMod && r.Src == SrcConst && r.Constant.TryToLong(divisor) && divisor != 0) {

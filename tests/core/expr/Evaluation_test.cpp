@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -649,6 +650,57 @@ TEST(ModByConstant, SameAsByAVariableDivisor) {
       const FixedDecimal got = byConstant->EvalFn(x, st2);
       ASSERT_EQ(st2, st1) << "mod(x," << divisor << ") at raw " << raw;
       ASSERT_EQ(got.Raw(), expected.Raw()) << "mod(x," << divisor << ") at raw " << raw;
+    }
+  }
+}
+
+}  // namespace curvix
+
+namespace curvix {
+
+// A constant factor with a denominator of at most 16 in lowest terms (0.5,
+// 2.5, 0.0625, whole numbers) multiplies by a shift; the products must be
+// those of the same factor held in a variable, ties and overflow included, on
+// either side and inside a function.
+TEST(MulByConstant, SameAsByAVariableFactor) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsVariable& c = vars.Add("c", FixedDecimal{});
+  auto compiled = [&](const std::string& text) {
+    auto e = std::make_unique<clsExpression>();
+    e->Variables = &vars;
+    e->Expression = text;
+    EXPECT_FALSE(e->Build()) << text;
+    return e;
+  };
+  std::vector<int64_t> xs;
+  for (int64_t raw = -40000; raw <= 40000; ++raw) xs.push_back(raw);
+  for (int64_t off = -20000; off <= 20000; off += 7) {
+    xs.push_back(INT64_MAX - 20000 + off);
+    xs.push_back(INT64_MIN + 20000 + off);
+    xs.push_back(INT64_MAX / 3 + off);
+    xs.push_back(INT64_MIN / 7 + off);
+  }
+  // Each shape with c, and with the factor's text in place of c.
+  const char* shapes[] = {"x*c", "c*x", "abs(c*x)", "abs(x*c)"};
+  for (const char* factor : {"0", "1", "2", "0.5", "2.5", "0.25", "1.125", "0.0625", "1000000",
+                             "0.0001", "0.2", "3.0005", "(-2.5)"}) {
+    c.Value = ParseFixed(std::string(factor).substr(factor[0] == '(' ? 1 : 0,
+                                                    factor[0] == '(' ? std::strlen(factor) - 2
+                                                                     : std::string::npos));
+    for (const char* byVariableText : shapes) {
+      std::string text = byVariableText;
+      text.replace(text.find('c'), 1, factor);
+      auto byConstant = compiled(text);
+      auto byVariable = compiled(byVariableText);
+      for (int64_t raw : xs) {
+        const FixedDecimal x = FixedDecimal::FromRaw(raw);
+        int32_t st1, st2;
+        const FixedDecimal expected = byVariable->EvalFn(x, st1);
+        const FixedDecimal got = byConstant->EvalFn(x, st2);
+        ASSERT_EQ(st2, st1) << text << " at raw " << raw;
+        ASSERT_EQ(got.Raw(), expected.Raw()) << text << " at raw " << raw;
+      }
     }
   }
 }
