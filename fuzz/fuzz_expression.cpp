@@ -1,9 +1,11 @@
 // Arbitrary text into the compiler, then a few evaluations: nothing may crash,
-// hang or read out of bounds, whatever a file or a user hands over.
+// hang or read out of bounds, whatever a file or a user hands over, and the
+// compiled program must give what a plain walk of its tree gives.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "ReferenceEvaluator.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
@@ -35,6 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FixedDecimal y = expr.EvalFn(x, status);
     if (status != 0 && y != FixedDecimal{}) __builtin_trap();  // a failure reads 0
     if (failed && status == 0) __builtin_trap();                // a refused text never evaluates
+    if (!failed) {
+      FixedDecimal expected;
+      const bool ok =
+          testsupport::ReferenceEvaluator(expr, variables).Evaluate(x, expected) == EvalFailure::None;
+      if (ok != (status == 0) || (ok && expected != y)) __builtin_trap();
+    }
   }
 
   // The typed-text path and the number rules on the same bytes.
