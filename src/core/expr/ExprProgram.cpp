@@ -358,6 +358,75 @@ constexpr auto MakeFusedTable(std::index_sequence<F...>) {
 }
 constexpr auto fusedTable = MakeFusedTable(std::make_index_sequence<fusedFunctions.size()>{});
 
+// A wave, a·f(k·x) + b and its relatives, the usual shape of a plotted
+// oscillation, in one call instead of three: f is sin or cos, its argument a
+// leaf or an operation on two leaves, then a product with the amplitude leaf
+// and a sum or difference with the offset leaf, as the tree orders them.
+// Leaves cannot fail, so reading them in one place keeps every failure and
+// its order.
+enum WaveArgument : uint8_t { WLeaf, WAdd, WSub, WMul, WMulK, WDiv, WArgumentCount };
+enum WaveEnd : uint8_t { EMul, EMulAdd, EMulSub, EMulSubFrom, EAdd, ESub, ESubFrom, EEndCount };
+
+CURVIX_HOT_INLINE FixedDecimal ReadLeaf(const ExprProgram::Leaf& leaf, const Context& ctx,
+                                        int64_t x) {
+  if (leaf.Src == SrcX) return FixedDecimal::FromRaw(x);
+  if (leaf.Src == SrcConst) return leaf.Constant;
+  return Variable(ctx, leaf.Variable);
+}
+
+template <Fn F, uint8_t A, uint8_t End>
+Result EvalWave(const Node& n, const Context& ctx, int64_t x) {
+  const ExprProgram::WaveParts& w = *n.Wave;
+  FixedDecimal arg;
+  if constexpr (A == WLeaf) {
+    arg = ReadLeaf(w.ArgumentR, ctx, x);
+  } else {
+    const FixedDecimal a = ReadLeaf(w.ArgumentL, ctx, x);
+    const FixedDecimal b = ReadLeaf(w.ArgumentR, ctx, x);
+    EvalFailure f;
+    if constexpr (A == WMulK) {
+      int64_t product;
+      f = MulByBinaryFraction((w.ArgumentL.Src == SrcConst ? b : a).Raw(),
+                              static_cast<int64_t>(n.Magic), n.Divisor, product)
+              ? (arg = FixedDecimal::FromRaw(product), EvalFailure::None)
+              : ApplyBinary<BMul>(a, b, arg);
+    } else {
+      constexpr uint8_t op = A == WAdd ? BAdd : A == WSub ? BSub : A == WMul ? BMul : BDiv;
+      f = ApplyBinary<op>(a, b, arg);
+    }
+    if (f != EvalFailure::None) return Failed(f);
+  }
+  FixedDecimal v;
+  EvalFailure f = ApplyUnary<UFn + static_cast<int>(F)>(arg, v);
+  if (f != EvalFailure::None) return Failed(f);
+  if constexpr (End <= EMulSubFrom) {
+    const FixedDecimal amplitude = ReadLeaf(w.Amplitude, ctx, x);
+    int64_t product;
+    if (w.AmplitudeIsFraction &&
+        MulByBinaryFraction(v.Raw(), w.AmplitudeNumerator, w.AmplitudeShift, product)) {
+      v = FixedDecimal::FromRaw(product);
+    } else if ((f = ApplyBinary<BMul>(amplitude, v, v)) != EvalFailure::None) {
+      return Failed(f);
+    }
+  }
+  if constexpr (End != EMul) {
+    const FixedDecimal offset = ReadLeaf(w.Offset, ctx, x);
+    if constexpr (End == EMulAdd || End == EAdd) f = ApplyBinary<BAdd>(v, offset, v);
+    if constexpr (End == EMulSub || End == ESub) f = ApplyBinary<BSub>(v, offset, v);
+    if constexpr (End == EMulSubFrom || End == ESubFrom) f = ApplyBinary<BSub>(offset, v, v);
+    if (f != EvalFailure::None) return Failed(f);
+  }
+  return Ok(v);
+}
+
+template <Fn F, size_t... I>
+constexpr std::array<NodeFn, size_t{WArgumentCount} * EEndCount> WaveRow(std::index_sequence<I...>) {
+  return {&EvalWave<F, static_cast<uint8_t>(I / EEndCount), static_cast<uint8_t>(I % EEndCount)>...};
+}
+constexpr std::array waveTable{
+    WaveRow<Fn::Sin>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{}),
+    WaveRow<Fn::Cos>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{})};
+
 int FusedFunctionIndex(int unary) {
   for (size_t i = 0; i < fusedFunctions.size(); ++i) {
     if (unary == UFn + static_cast<int>(fusedFunctions[i])) return static_cast<int>(i);
@@ -410,6 +479,7 @@ bool IsPlainLeaf(const clsEvTreeNode& node) {
 
 void ExprProgram::Clear() {
   nodes_.clear();
+  waves_.clear();
   names_.clear();
   root_ = nullptr;
 }
@@ -420,6 +490,7 @@ void ExprProgram::Compile(const std::vector<clsEvTreeNode>& nodes,
   variables_ = variables;
   if (nodes.empty()) return;
   nodes_.reserve(nodes.size());
+  waves_.reserve(nodes.size());
   bool hasSin = false, hasCos = false;
   for (const clsEvTreeNode& n : nodes) {
     hasSin = hasSin || n.Value == "sin";
@@ -509,10 +580,101 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
   return true;
 }
 
+bool ExprProgram::TryWave(const std::vector<clsEvTreeNode>& nodes, int32_t n, Node& node) {
+  // sin and cos that share one sincos keep their own nodes.
+  if (shareTrig_) return false;
+  auto at = [&](int32_t i) -> const clsEvTreeNode& { return nodes[static_cast<size_t>(i - 1)]; };
+  auto isLeaf = [&](int32_t i) { return i > 0 && IsPlainLeaf(at(i)); };
+  auto isBinary = [&](int32_t i, const char* op) {
+    const clsEvTreeNode& t = at(i);
+    return t.Value == op && t.Left > 0 && t.Right > 0;
+  };
+
+  // Peel the offset, then the amplitude, down to sin or cos.
+  int32_t cur = n, offset = 0, amplitude = 0;
+  enum { NoOffset, Add, Sub, SubFrom } offsetKind = NoOffset;
+  if (isBinary(cur, "+") || isBinary(cur, "-")) {
+    const clsEvTreeNode& t = at(cur);
+    const bool plus = t.Value == "+";
+    if (isLeaf(t.Right) && !isLeaf(t.Left)) {
+      offset = t.Right, offsetKind = plus ? Add : Sub, cur = t.Left;
+    } else if (isLeaf(t.Left) && !isLeaf(t.Right)) {
+      offset = t.Left, offsetKind = plus ? Add : SubFrom, cur = t.Right;
+    }
+  }
+  if (isBinary(cur, "*")) {
+    const clsEvTreeNode& t = at(cur);
+    if (isLeaf(t.Left) && !isLeaf(t.Right)) {
+      amplitude = t.Left, cur = t.Right;
+    } else if (isLeaf(t.Right) && !isLeaf(t.Left)) {
+      amplitude = t.Right, cur = t.Left;
+    }
+  }
+  if (offset == 0 && amplitude == 0) return false;  // a plain function node does as well
+  const clsEvTreeNode& function = at(cur);
+  const FunctionInfo* info = FindFunction(function.Value);
+  if (info == nullptr || (info->Id != Fn::Sin && info->Id != Fn::Cos) || function.Right <= 0) {
+    return false;
+  }
+  const int32_t argument = function.Right;
+  const bool leafArgument = isLeaf(argument);
+  if (!leafArgument && (FusedOperationIndex(at(argument).Value) < 0 ||
+                        !isLeaf(at(argument).Left) || !isLeaf(at(argument).Right))) {
+    return false;
+  }
+
+  // The shape holds: read the leaves.
+  auto leafOf = [&](int32_t i) {
+    Operand o{SrcConst, nullptr, FixedDecimal{}, 0};
+    if (i > 0) LeafOperand(at(i), o);
+    return Leaf{o.Src, o.Constant, o.Variable};
+  };
+  WaveParts w{};
+  uint8_t kind = WLeaf;
+  if (leafArgument) {
+    w.ArgumentR = leafOf(argument);
+  } else {
+    const clsEvTreeNode& t = at(argument);
+    w.ArgumentL = leafOf(t.Left);
+    w.ArgumentR = leafOf(t.Right);
+    kind = t.Value == "+" ? WAdd : t.Value == "-" ? WSub : t.Value == "/" ? WDiv : WMul;
+    if (kind == WMul && (w.ArgumentL.Src == SrcConst || w.ArgumentR.Src == SrcConst) &&
+        SetBinaryFraction(w.ArgumentL.Src == SrcConst ? w.ArgumentL.Constant
+                                                      : w.ArgumentR.Constant,
+                          node)) {
+      kind = WMulK;
+    }
+  }
+  if (amplitude != 0) {
+    w.Amplitude = leafOf(amplitude);
+    Node fraction{};
+    if (w.Amplitude.Src == SrcConst && SetBinaryFraction(w.Amplitude.Constant, fraction)) {
+      w.AmplitudeIsFraction = true;
+      w.AmplitudeShift = fraction.Divisor;
+      w.AmplitudeNumerator = static_cast<int64_t>(fraction.Magic);
+    }
+  }
+  if (offset != 0) w.Offset = leafOf(offset);
+  uint8_t end;
+  if (amplitude != 0) {
+    end = offsetKind == NoOffset ? EMul
+          : offsetKind == Add    ? EMulAdd
+          : offsetKind == Sub    ? EMulSub
+                                 : EMulSubFrom;
+  } else {
+    end = offsetKind == Add ? EAdd : offsetKind == Sub ? ESub : ESubFrom;
+  }
+  if (waves_.size() == waves_.capacity()) return false;  // the pointers must stay valid
+  waves_.push_back(w);
+  node.Wave = &waves_.back();
+  node.Fn = waveTable[info->Id == Fn::Sin ? 0 : 1][kind * EEndCount + end];
+  return true;
+}
+
 const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nodes, int32_t n) {
   const clsEvTreeNode& tree = nodes[static_cast<size_t>(n - 1)];
   const std::string& v = tree.Value;
-  Node node{nullptr, nullptr, nullptr, FixedDecimal{}, FixedDecimal{}, 0, 0, 0, 0, 0};
+  Node node{nullptr, nullptr, nullptr, FixedDecimal{}, FixedDecimal{}, 0, 0, 0, 0, 0, nullptr};
 
   Operand leaf;
   if (LeafOperand(tree, leaf)) {
@@ -525,6 +687,8 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
     node.Aux = static_cast<uint8_t>(TryParseFixed(v, value) == ParseStatus::TypeMismatch
                                         ? EvalFailure::TypeMismatch
                                         : EvalFailure::Overflow);
+  } else if (TryWave(nodes, n, node)) {
+    // a*sin(k*x)+b and its relatives: one call.
   } else {
     int binary = -1, unary = -1;
     int32_t operandChild = tree.Right;

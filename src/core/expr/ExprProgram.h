@@ -57,6 +57,22 @@ class ExprProgram {
     int64_t Raw;
     EvalFailure Fail;
   };
+  // A leaf read where it is needed: x, a constant or a variable.
+  struct Leaf {
+    uint8_t Src;
+    FixedDecimal Constant;
+    int32_t Variable;
+  };
+  // The parts of a wave, amplitude·f(argument) + offset with f sin or cos,
+  // the argument a leaf or an operation on two, and the amplitude and the
+  // offset leaves (either may be missing); see EvalWave.
+  struct WaveParts {
+    Leaf ArgumentL, ArgumentR;  // a lone leaf argument is ArgumentR
+    Leaf Amplitude, Offset;
+    bool AmplitudeIsFraction;  // a constant n / 2^k: multiplied by a shift
+    uint32_t AmplitudeShift;
+    int64_t AmplitudeNumerator;
+  };
   struct Node;
   // x travels in a register: it starts most chains of work.
   using NodeFn = Result (*)(const Node& node, const Context& context, int64_t x);
@@ -68,9 +84,11 @@ class ExprProgram {
     int32_t VL, VR;       // variable operands: index into the names
     uint8_t Aux;  // the failure of a number leaf that cannot be read; for sin
                   // and cos, 1 when both occur and share one sincos
-    // mod by a constant: the divisor's magnitude and its reciprocal.
+    // mod by a constant: the divisor's magnitude and its reciprocal; a
+    // product with a constant n / 2^k: k and n.
     uint32_t Divisor;
     uint64_t Magic;
+    const WaveParts* Wave;
   };
 
   // nodes[0] is node 1, the root. The tree must have passed the syntax check.
@@ -112,8 +130,11 @@ class ExprProgram {
   // Builds node as a function of an operation on two leaves when the tree
   // has that shape; false otherwise (nothing is added then).
   bool TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, int32_t child, Node& node);
+  // Builds node as a wave when tree node n has that shape; false otherwise.
+  bool TryWave(const std::vector<clsEvTreeNode>& nodes, int32_t n, Node& node);
 
   std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
+  std::vector<WaveParts> waves_;  // reserved too
   std::vector<VariableRef> names_;
   const clsVariablesCollection* variables_ = nullptr;
   bool shareTrig_ = false;  // the program holds both sin and cos

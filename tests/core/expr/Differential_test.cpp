@@ -1,7 +1,8 @@
 // The compiled evaluator against a plain walk of the same tree: thousands of
 // generated formulas, weighted toward the shapes the compiler treats specially
 // (x^2 and x^3, mod by a constant, constant factors, sin beside cos, the
-// hyperbolic functions, a function of an operation on two leaves), at points
+// hyperbolic functions, a function of an operation on two leaves, waves such
+// as a*sin(k*x)+b), at points
 // that include ties, poles and the ends of the range. Value and failure must
 // agree everywhere.
 #include <gtest/gtest.h>
@@ -66,7 +67,15 @@ std::string Formula(Dice& dice, int depth) {
   // The shapes with their own code: a function of a leaf operation, a power
   // of 2 or 3, mod by a constant, a constant factor, sin and cos together.
   const std::string leftLeaf = dice.Pick(leaves), rightLeaf = dice.Pick(leaves);
-  switch (dice.Below(6)) {
+  const char* wave = dice.Below(2) ? "sin" : "cos";
+  const std::string argument = dice.Below(3) ? std::string(dice.Pick(leaves)) + dice.Pick(operators) +
+                                                   dice.Pick(leaves)
+                                             : std::string(dice.Pick(leaves));
+  const char* const plusMinus[] = {"+", "-"};
+  switch (dice.Below(9)) {
+    case 6: return leftLeaf + "*" + wave + "(" + argument + ")" + dice.Pick(plusMinus) + rightLeaf;
+    case 7: return rightLeaf + dice.Pick(plusMinus) + wave + "(" + argument + ")*" + leftLeaf;
+    case 8: return std::string(wave) + "(" + argument + ")" + dice.Pick(plusMinus) + rightLeaf;
     case 0:
       return std::string(dice.Pick(oneArgument)) + "(" + leftLeaf + dice.Pick(operators) +
              rightLeaf + ")";
