@@ -99,10 +99,16 @@ CURVIX_HOT_INLINE int32_t RemainderBy(int32_t a, uint32_t divisor, uint64_t magi
 CURVIX_HOT_INLINE bool MulByBinaryFraction(int64_t v, int64_t n, uint32_t k, int64_t& out) {
   int64_t p;
   if (__builtin_mul_overflow(v, n, &p)) return false;
-  const int64_t q = p >> k;  // floor
-  const int64_t rem = p - (q << k);
-  // Up when the remainder is above one half, or exactly one half with q odd.
-  out = q + static_cast<int64_t>(rem * 2 + (q & 1) > (int64_t{1} << k));
+  if (k == 0) {
+    out = p;
+    return true;
+  }
+  // With q = floor(p / 2^k): adding one half less one, plus 1 when q is odd,
+  // carries into the next whole number exactly when the remainder is above
+  // one half, or is one half and q odd. (At most 2^3 is added; the top few
+  // values take the full product instead.)
+  if (p > INT64_MAX - 16) return false;
+  out = (p + ((int64_t{1} << (k - 1)) - 1) + ((p >> k) & 1)) >> k;
   return true;
 }
 
@@ -119,16 +125,14 @@ CURVIX_HOT_INLINE bool SameName(const std::string& a, const std::string& b) {
 }
 
 // The value of the first variable of that name. The variable found at compile
-// time is used while nothing has been removed from its collection and it still
-// bears the name; otherwise the collection is searched. (Adding appends, and a
-// rename to a name already defined is refused, so the one found stays first.)
+// time is used while the collection is as it was then (see Fresh); otherwise
+// the collection is searched.
 CURVIX_HOT_INLINE FixedDecimal Variable(const Context& ctx, int32_t index) {
   const ExprProgram::VariableRef& ref = ctx.Names[index];
-  if (ctx.Variables == nullptr) return FixedDecimal{};
   if (ctx.FreshVariables && ref.Found != nullptr) {
-    const auto* var = static_cast<const clsVariable*>(ref.Found);
-    if (SameName(var->Name, ref.Name)) return var->Value;
+    return static_cast<const clsVariable*>(ref.Found)->Value;
   }
+  if (ctx.Variables == nullptr) return FixedDecimal{};
   for (const auto& var : ctx.Variables->VariablesCollection) {
     if (SameName(var->Name, ref.Name)) return var->Value;
   }
@@ -527,6 +531,7 @@ int32_t ExprProgram::AddName(const std::string& name) {
   if (variables_ != nullptr) {
     ref.Collection = variables_;
     ref.Removals = variables_->RemovalCount();
+    ref.Assignments = VariableName::Assignments();
     for (const auto& var : variables_->VariablesCollection) {
       if (var->Name == name) {
         ref.Found = var.get();

@@ -6,7 +6,9 @@
 // call of their own: their parent reads them in place.
 //
 // Variable leaves keep their names and are looked up at every run, so a
-// changed value is seen at once and a removed variable reads 0. A constant
+// changed value is seen at once and a removed variable reads 0; the variables
+// found at compile time are read directly while nothing was removed and no
+// name was assigned since. A constant
 // whole exponent 2 or 3 is computed exactly where that provably gives the same
 // result as the double power.
 #pragma once
@@ -35,6 +37,7 @@ class ExprProgram {
     const clsVariablesCollection* Collection = nullptr;
     const void* Found = nullptr;  // the clsVariable, or null
     uint64_t Removals = 0;        // the collection's removal count then
+    uint64_t Assignments = 0;     // the count of name assignments then
   };
   struct Context {
     Context(FixedDecimal x, const clsVariablesCollection* variables, const VariableRef* names,
@@ -97,10 +100,12 @@ class ExprProgram {
   void Clear();
   bool Empty() const { return root_ == nullptr; }
 
-  // Nothing was removed from the collection since the compile, so the
-  // variables found then are still there.
+  // Nothing was removed from the collection and no name assigned since the
+  // compile, so the variables found then are still there and still the first
+  // of their names.
   bool Fresh(const clsVariablesCollection& variables) const {
-    return names_.empty() || variables.RemovalCount() == names_.front().Removals;
+    return names_.empty() || (variables.RemovalCount() == names_.front().Removals &&
+                              VariableName::Assignments() == names_.front().Assignments);
   }
 
   EvalFailure Run(FixedDecimal x, const clsVariablesCollection* variables, FixedDecimal& out) const {

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "expr/FixedDecimal.h"
+#include "vars/VariableName.h"
 
 namespace curvix {
 
 class clsVariable {
  public:
-  std::string Name;
+  VariableName Name;
   FixedDecimal Value;
 
   // "a = 2.5": the line of the Variables window.

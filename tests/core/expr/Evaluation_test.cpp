@@ -540,6 +540,26 @@ TEST(VariableLookup, FollowsEveryChangeAfterCompile) {
   EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(-10));
 }
 
+// The variable found at compile time stops counting as soon as an earlier one
+// takes its name, though its own name never changed.
+TEST(VariableLookup, AnEarlierVariableTakingTheNameCounts) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsVariable& p = vars.Add("p", FixedDecimal::FromLong(4));
+  vars.Add("a", FixedDecimal::FromLong(2));
+  clsExpression e;
+  e.Variables = &vars;
+  e.Expression = "a*x";
+  ASSERT_FALSE(e.Build());
+  const FixedDecimal x = FixedDecimal::FromLong(10);
+  int32_t status;
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(20));
+  p.Name = "a";
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(40));
+  ASSERT_FALSE(e.Build());  // compiled again: the first "a" is found directly
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(40));
+}
+
 }  // namespace curvix
 
 namespace curvix {
