@@ -455,6 +455,29 @@ TEST_F(EvaluationState, EvaluateThrowsTheFailureItMet) {
   }
 }
 
+
+// A compiled expression over vars; the text must pass.
+std::unique_ptr<clsExpression> Compiled(clsVariablesCollection& vars, const std::string& text) {
+  auto e = std::make_unique<clsExpression>();
+  e->Variables = &vars;
+  e->Expression = text;
+  EXPECT_FALSE(e->Build()) << text;
+  return e;
+}
+
+// Two expressions that must give the same status and value at every point.
+void ExpectSameAt(const clsExpression& got, const clsExpression& expected,
+                  const std::vector<int64_t>& raws) {
+  for (int64_t raw : raws) {
+    const FixedDecimal x = FixedDecimal::FromRaw(raw);
+    int32_t st1, st2;
+    const FixedDecimal want = expected.EvalFn(x, st1);
+    const FixedDecimal have = got.EvalFn(x, st2);
+    ASSERT_EQ(st2, st1) << got.Expression << " at raw " << raw;
+    ASSERT_EQ(have.Raw(), want.Raw()) << got.Expression << " at raw " << raw;
+  }
+}
+
 }  // namespace
 }  // namespace curvix
 
@@ -535,28 +558,15 @@ TEST(VariableLookup, FollowsEveryChangeAfterCompile) {
   EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(70));
 
   clsVariablesCollection other;
+  clsVariable& p = other.Add("p", FixedDecimal::FromLong(4));
   other.Add("a", FixedDecimal::FromLong(-1));
   e.Variables = &other;  // pointed elsewhere without recompiling
   EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(-10));
-}
-
-// The variable found at compile time stops counting as soon as an earlier one
-// takes its name, though its own name never changed.
-TEST(VariableLookup, AnEarlierVariableTakingTheNameCounts) {
-  testsupport::RecordingMessageService boxes;
-  clsVariablesCollection vars;
-  clsVariable& p = vars.Add("p", FixedDecimal::FromLong(4));
-  vars.Add("a", FixedDecimal::FromLong(2));
-  clsExpression e;
-  e.Variables = &vars;
-  e.Expression = "a*x";
-  ASSERT_FALSE(e.Build());
-  const FixedDecimal x = FixedDecimal::FromLong(10);
-  int32_t status;
-  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(20));
-  p.Name = "a";
+  ASSERT_FALSE(e.Build());  // compiled there: "a" is read directly
+  EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(-10));
+  p.Name = "a";  // an earlier one takes the name, the found one unchanged
   EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(40));
-  ASSERT_FALSE(e.Build());  // compiled again: the first "a" is found directly
+  ASSERT_FALSE(e.Build());
   EXPECT_EQ(e.EvalFn(x, status), FixedDecimal::FromLong(40));
 }
 
@@ -569,16 +579,9 @@ namespace curvix {
 TEST(SharedTrig, SameValuesAsSinAndCosApart) {
   testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
-  auto compiled = [&](const char* text) {
-    auto e = std::make_unique<clsExpression>();
-    e->Variables = &vars;
-    e->Expression = text;
-    EXPECT_FALSE(e->Build()) << text;
-    return e;
-  };
-  auto both = compiled("sin(x)*1000+cos(x)");
-  auto sinAlone = compiled("sin(x)");
-  auto cosAlone = compiled("cos(x)");
+  auto both = Compiled(vars, "sin(x)*1000+cos(x)");
+  auto sinAlone = Compiled(vars, "sin(x)");
+  auto cosAlone = Compiled(vars, "cos(x)");
   for (int64_t raw = -2000000000; raw <= 2000000000; raw += 9973) {
     const FixedDecimal x = FixedDecimal::FromRaw(raw);
     int32_t st;
@@ -602,18 +605,11 @@ TEST(FusedNodes, SameAsOperationThenFunction) {
   testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   vars.Add("k", FixedDecimal::FromRaw(-7500));
-  auto compiled = [&](const std::string& text) {
-    auto e = std::make_unique<clsExpression>();
-    e->Variables = &vars;
-    e->Expression = text;
-    EXPECT_FALSE(e->Build()) << text;
-    return e;
-  };
   for (const char* f : {"sin", "cos", "tan", "atn", "sqr", "ln", "abs"}) {
-    auto outer = compiled(std::string(f) + "(x)");
+    auto outer = Compiled(vars, std::string(f) + "(x)");
     for (const char* inner : {"x+0.5", "k-x", "x*k", "0.5/x", "x*x", "pi/k"}) {
-      auto fused = compiled(std::string(f) + "(" + inner + ")");
-      auto operation = compiled(inner);
+      auto fused = Compiled(vars, std::string(f) + "(" + inner + ")");
+      auto operation = Compiled(vars, inner);
       for (int64_t raw = -200000; raw <= 200000; raw += 2500) {
         const FixedDecimal x = FixedDecimal::FromRaw(raw);
         int32_t st1, st2 = 1, st3;
@@ -639,14 +635,7 @@ TEST(ModByConstant, SameAsByAVariableDivisor) {
   testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsVariable& d = vars.Add("d", FixedDecimal{});
-  auto compiled = [&](const std::string& text) {
-    auto e = std::make_unique<clsExpression>();
-    e->Variables = &vars;
-    e->Expression = text;
-    EXPECT_FALSE(e->Build()) << text;
-    return e;
-  };
-  auto byVariable = compiled("mod(x,d)");
+  auto byVariable = Compiled(vars, "mod(x,d)");
   std::vector<int64_t> dividends;
   for (int64_t raw = -300000; raw <= 300000; raw += 2500) dividends.push_back(raw);
   for (int64_t whole : {int64_t{2147483647}, int64_t{-2147483648}}) {
@@ -661,16 +650,8 @@ TEST(ModByConstant, SameAsByAVariableDivisor) {
   for (const char* divisor : {"1", "-1", "2", "-2", "3", "-3", "3.4", "7", "10", "1024", "10000",
                               "65535", "65536", "46341", "-99991", "1000000007", "2147483647",
                               "-2147483647", "-2147483648", "0.4", "2147483648"}) {
-    auto byConstant = compiled(std::string("mod(x,") + divisor + ")");
     d.Value = ParseFixed(divisor);
-    for (int64_t raw : dividends) {
-      const FixedDecimal x = FixedDecimal::FromRaw(raw);
-      int32_t st1, st2;
-      const FixedDecimal expected = byVariable->EvalFn(x, st1);
-      const FixedDecimal got = byConstant->EvalFn(x, st2);
-      ASSERT_EQ(st2, st1) << "mod(x," << divisor << ") at raw " << raw;
-      ASSERT_EQ(got.Raw(), expected.Raw()) << "mod(x," << divisor << ") at raw " << raw;
-    }
+    ExpectSameAt(*Compiled(vars, std::string("mod(x,") + divisor + ")"), *byVariable, dividends);
   }
 }
 
@@ -686,13 +667,6 @@ TEST(MulByConstant, SameAsByAVariableFactor) {
   testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsVariable& c = vars.Add("c", FixedDecimal{});
-  auto compiled = [&](const std::string& text) {
-    auto e = std::make_unique<clsExpression>();
-    e->Variables = &vars;
-    e->Expression = text;
-    EXPECT_FALSE(e->Build()) << text;
-    return e;
-  };
   std::vector<int64_t> xs;
   for (int64_t raw = -40000; raw <= 40000; ++raw) xs.push_back(raw);
   for (int64_t off = -20000; off <= 20000; off += 7) {
@@ -711,16 +685,7 @@ TEST(MulByConstant, SameAsByAVariableFactor) {
     for (const char* byVariableText : shapes) {
       std::string text = byVariableText;
       text.replace(text.find('c'), 1, factor);
-      auto byConstant = compiled(text);
-      auto byVariable = compiled(byVariableText);
-      for (int64_t raw : xs) {
-        const FixedDecimal x = FixedDecimal::FromRaw(raw);
-        int32_t st1, st2;
-        const FixedDecimal expected = byVariable->EvalFn(x, st1);
-        const FixedDecimal got = byConstant->EvalFn(x, st2);
-        ASSERT_EQ(st2, st1) << text << " at raw " << raw;
-        ASSERT_EQ(got.Raw(), expected.Raw()) << text << " at raw " << raw;
-      }
+      ExpectSameAt(*Compiled(vars, text), *Compiled(vars, byVariableText), xs);
     }
   }
 }
