@@ -43,33 +43,28 @@ constexpr int UCount = UFn + OneArgFunctions;
 // caller takes the double path.
 CURVIX_HOT_INLINE bool ExactSmallPower(FixedDecimal a, int n, FixedDecimal& out) {
   const int64_t k = a.Raw();
-  Int128 p;
-  int64_t scale;
+  int64_t p, scale;
+  int boundShift;
   if (n == 2) {
     if (k > 3000000000LL || k < -3000000000LL) return false;  // |x| <= 300000
     p = k * k;                                                // below 2^63
     scale = 10000;
+    boundShift = 34;
   } else {
-    if (k > 100000000 || k < -100000000) return false;  // |x| <= 10000
-    p = static_cast<Int128>(k) * k * k;
+    if (k > 100000000 || k < -100000000) return false;  // |x| <= 10000, so k*k fits
+    if (__builtin_mul_overflow(k * k, k, &p)) return false;
     scale = 100000000;
+    boundShift = 21;
   }
-  int64_t q, r;
-  if (p <= INT64_MAX && p >= -INT64_MAX) {
-    const int64_t p64 = static_cast<int64_t>(p);
-    q = p64 / scale;
-    r = p64 % scale;
-  } else {
-    q = static_cast<int64_t>(p / scale);
-    r = static_cast<int64_t>(p % scale);
-  }
+  int64_t q = p / scale, r = p % scale;
   const bool negative = r < 0;
   if (negative) r = -r;
-  // Distance of the fraction from one half (in units of 1/(2·scale)) against
-  // a bound on the double path's error: 16 ulps of the value.
+  // The distance of the fraction from one half, in units of 1/(2·scale),
+  // must beat a bound on the double path's error: 16 ulps of the value plus
+  // 10^-12, which is below (|q| + 1)·2^-boundShift + 2·10^-4 in those units
+  // (2·scale·16·2^-53 is below 2^-34 for 10^4 and below 2^-21 for 10^8).
   const int64_t margin = r * 2 > scale ? r * 2 - scale : scale - r * 2;
-  const double bound = (std::fabs(static_cast<double>(q)) + 1.0) * 16.0 * 0x1p-53 + 1e-12;
-  if (static_cast<double>(margin) / (2.0 * static_cast<double>(scale)) <= bound) return false;
+  if (margin < ((q < 0 ? -q : q) >> boundShift) + 2) return false;
   if (r * 2 > scale) q += negative ? -1 : 1;
   out = FixedDecimal::FromRaw(q);
   return true;
