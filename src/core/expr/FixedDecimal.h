@@ -106,6 +106,24 @@ class FixedDecimal {
   }
   // Nearest whole number, ties to even; false outside the signed 32-bit range.
   CURVIX_HOT_INLINE bool TryToLong(int32_t& out) const {
+#if defined(__SSE2__) && defined(__x86_64__)
+    // Below 2^53 the raw value is exact in double, the division by 10^4 is
+    // correctly rounded, and no quotient of an integer by 10^4 that is not a
+    // tie lies within that rounding of one (the gap is at least 10^-4, the
+    // rounding below 2^-13 there), so converting it with the current rounding
+    // (to nearest, ties to even) gives exactly the rounded quotient: three
+    // instructions instead of a dozen.
+    constexpr int64_t exact = int64_t{1} << 53;
+    if (raw_ > -exact && raw_ < exact) {
+      const int64_t q =
+          _mm_cvtsd_si64(_mm_set_sd(static_cast<double>(raw_) / static_cast<double>(Scale)));
+      if (q > std::numeric_limits<int32_t>::max() || q < std::numeric_limits<int32_t>::min()) {
+        return false;
+      }
+      out = static_cast<int32_t>(q);
+      return true;
+    }
+#endif
     int64_t q = DivScaleHalfEven(raw_);
     if (q > std::numeric_limits<int32_t>::max() || q < std::numeric_limits<int32_t>::min()) {
       return false;

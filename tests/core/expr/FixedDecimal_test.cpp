@@ -398,9 +398,24 @@ TEST(DivScaleHalfEven, NearestWithHalvesToEven) {
     if (rem > 5000 || (rem == 5000 && (q & 1) != 0)) ++q;
     return q;
   };
+  // The conversion to a whole number rounds the same way, by its own route.
+  auto toLong = [&](int64_t p) {
+    int32_t whole = 0;
+    const Int128 expected = reference(p);
+    const bool fits = expected >= INT32_MIN && expected <= INT32_MAX;
+    ASSERT_EQ(FixedDecimal::FromRaw(p).TryToLong(whole), fits) << p;
+    if (fits) {
+      ASSERT_EQ(whole, static_cast<int32_t>(expected)) << p;
+    }
+  };
   for (int64_t p = -300000; p <= 300000; ++p) {
     ASSERT_EQ(DivScaleHalfEven(p), static_cast<int64_t>(reference(p))) << p;
     ASSERT_EQ(DivScaleHalfEven(static_cast<Int128>(p)), reference(p)) << p;
+    toLong(p);
+    toLong(int64_t{INT32_MAX} * 10000 + p);
+    toLong(int64_t{INT32_MIN} * 10000 + p);
+    toLong((int64_t{1} << 53) + p);
+    toLong(-(int64_t{1} << 53) + p);
   }
   for (int64_t off = -30000; off <= 30000; ++off) {
     const int64_t top = INT64_MAX - 30000 + off, bottom = INT64_MIN + 30000 + off;
