@@ -191,18 +191,29 @@ CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
   }
 }
 
-// A two-operand operation of a node, with what the node holds for it.
-template <uint8_t Op, uint8_t SL>
-CURVIX_HOT_INLINE EvalFailure NodeBinary(const Node& n, int64_t a, int64_t b, FixedDecimal& r) {
-  if constexpr (Op == BMulK) {
-    int64_t product;
-    if (MulByBinaryFraction(SL == SrcConst ? b : a, static_cast<int64_t>(n.Magic), n.Divisor,
-                            product)) {
-      r = FixedDecimal::FromRaw(product);
-      return EvalFailure::None;
-    }
+// factor · v for a constant factor = numerator / 2^shift: by the shift where
+// it fits, as the full product otherwise (the same value either way).
+CURVIX_HOT_INLINE EvalFailure MulConstant(FixedDecimal factor, FixedDecimal v, int64_t numerator,
+                                          uint32_t shift, FixedDecimal& r) {
+  int64_t product;
+  if (MulByBinaryFraction(v.Raw(), numerator, shift, product)) {
+    r = FixedDecimal::FromRaw(product);
+    return EvalFailure::None;
   }
-  return ApplyBinary<Op>(FixedDecimal::FromRaw(a), FixedDecimal::FromRaw(b), r);
+  return ApplyBinary<BMul>(factor, v, r);
+}
+
+// A two-operand operation of a node, with what the node holds for it;
+// constantLeft tells a product by a constant which side the constant is on.
+template <uint8_t Op>
+CURVIX_HOT_INLINE EvalFailure NodeBinary(const Node& n, bool constantLeft, FixedDecimal a,
+                                         FixedDecimal b, FixedDecimal& r) {
+  if constexpr (Op == BMulK) {
+    const auto numerator = static_cast<int64_t>(n.Magic);
+    return constantLeft ? MulConstant(a, b, numerator, n.Divisor, r)
+                        : MulConstant(b, a, numerator, n.Divisor, r);
+  }
+  return ApplyBinary<Op>(a, b, r);
 }
 
 // The left operand is always evaluated before the right one.
@@ -220,7 +231,8 @@ Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
   const Result b = Fetch<SR>(n.R, n.CR, n.VR, ctx, x);
   if (b.Fail != EvalFailure::None) return b;
   FixedDecimal r;
-  const EvalFailure f = NodeBinary<Op, SL>(n, a.Raw, b.Raw, r);
+  const EvalFailure f = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.Raw),
+                                       FixedDecimal::FromRaw(b.Raw), r);
   return Of(f, r);
 }
 
@@ -331,7 +343,8 @@ Result EvalUnaryOfBinary(const Node& n, const Context& ctx, int64_t x) {
   const Result a = Fetch<SL>(nullptr, n.CL, n.VL, ctx, x);
   const Result b = Fetch<SR>(nullptr, n.CR, n.VR, ctx, x);
   FixedDecimal inner;
-  EvalFailure f = NodeBinary<BOp, SL>(n, a.Raw, b.Raw, inner);
+  EvalFailure f = NodeBinary<BOp>(n, SL == SrcConst, FixedDecimal::FromRaw(a.Raw),
+                                  FixedDecimal::FromRaw(b.Raw), inner);
   if (f != EvalFailure::None) return Failed(f);
   FixedDecimal r;
   f = ApplyUnary<UOp>(inner, r);
@@ -382,17 +395,9 @@ Result EvalWave(const Node& n, const Context& ctx, int64_t x) {
   } else {
     const FixedDecimal a = ReadLeaf(w.ArgumentL, ctx, x);
     const FixedDecimal b = ReadLeaf(w.ArgumentR, ctx, x);
-    EvalFailure f;
-    if constexpr (A == WMulK) {
-      int64_t product;
-      f = MulByBinaryFraction((w.ArgumentL.Src == SrcConst ? b : a).Raw(),
-                              static_cast<int64_t>(n.Magic), n.Divisor, product)
-              ? (arg = FixedDecimal::FromRaw(product), EvalFailure::None)
-              : ApplyBinary<BMul>(a, b, arg);
-    } else {
-      constexpr uint8_t op = A == WAdd ? BAdd : A == WSub ? BSub : A == WMul ? BMul : BDiv;
-      f = ApplyBinary<op>(a, b, arg);
-    }
+    constexpr uint8_t op =
+        A == WAdd ? BAdd : A == WSub ? BSub : A == WMul ? BMul : A == WMulK ? BMulK : BDiv;
+    const EvalFailure f = NodeBinary<op>(n, w.ArgumentL.Src == SrcConst, a, b, arg);
     if (f != EvalFailure::None) return Failed(f);
   }
   FixedDecimal v;
@@ -400,13 +405,10 @@ Result EvalWave(const Node& n, const Context& ctx, int64_t x) {
   if (f != EvalFailure::None) return Failed(f);
   if constexpr (End <= EMulSubFrom) {
     const FixedDecimal amplitude = ReadLeaf(w.Amplitude, ctx, x);
-    int64_t product;
-    if (w.AmplitudeIsFraction &&
-        MulByBinaryFraction(v.Raw(), w.AmplitudeNumerator, w.AmplitudeShift, product)) {
-      v = FixedDecimal::FromRaw(product);
-    } else if ((f = ApplyBinary<BMul>(amplitude, v, v)) != EvalFailure::None) {
-      return Failed(f);
-    }
+    f = w.AmplitudeIsFraction
+            ? MulConstant(amplitude, v, w.AmplitudeNumerator, w.AmplitudeShift, v)
+            : ApplyBinary<BMul>(amplitude, v, v);
+    if (f != EvalFailure::None) return Failed(f);
   }
   if constexpr (End != EMul) {
     const FixedDecimal offset = ReadLeaf(w.Offset, ctx, x);
@@ -440,17 +442,29 @@ int FusedOperationIndex(uint8_t op) {
   return -1;
 }
 
-// A product with a constant factor whose value in lowest terms has a
-// denominator of at most 2^4: the node keeps the numerator and the shift.
-bool SetBinaryFraction(FixedDecimal factor, Node& node) {
-  int64_t numerator = factor.Raw();
+// A constant factor as numerator / 2^shift in lowest terms, when its
+// denominator is at most 2^4 (it divides 10^4, so only 2s and 5s can cancel).
+bool BinaryFraction(FixedDecimal factor, int64_t& numerator, uint32_t& shift) {
+  int64_t n = factor.Raw();
   int64_t denominator = FixedDecimal::Scale;
   for (int64_t f : {2, 5}) {
-    while (denominator % f == 0 && numerator % f == 0) numerator /= f, denominator /= f;
+    while (denominator % f == 0 && n % f == 0) n /= f, denominator /= f;
   }
   if ((denominator & (denominator - 1)) != 0) return false;
+  numerator = n;
+  shift = static_cast<uint32_t>(__builtin_ctzll(static_cast<uint64_t>(denominator)));
+  return true;
+}
+
+// A product with a constant on either side that is such a fraction: the
+// node keeps the numerator and the shift.
+bool SetConstantFactor(uint8_t srcL, FixedDecimal l, uint8_t srcR, FixedDecimal r, Node& node) {
+  int64_t numerator;
+  if ((srcL != SrcConst && srcR != SrcConst) ||
+      !BinaryFraction(srcL == SrcConst ? l : r, numerator, node.Divisor)) {
+    return false;
+  }
   node.Magic = static_cast<uint64_t>(numerator);
-  node.Divisor = static_cast<uint32_t>(__builtin_ctzll(static_cast<uint64_t>(denominator)));
   return true;
 }
 
@@ -567,8 +581,8 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
   Operand l, r;
   LeafOperand(nodes[static_cast<size_t>(inner.Left - 1)], l);
   LeafOperand(nodes[static_cast<size_t>(inner.Right - 1)], r);
-  if (fusedOperations[static_cast<size_t>(b)] == BMul && (l.Src == SrcConst || r.Src == SrcConst) &&
-      SetBinaryFraction(l.Src == SrcConst ? l.Constant : r.Constant, node)) {
+  if (fusedOperations[static_cast<size_t>(b)] == BMul &&
+      SetConstantFactor(l.Src, l.Constant, r.Src, r.Constant, node)) {
     b = FusedOperationIndex(BMulK);
   }
   node.Fn = fusedTable[static_cast<size_t>(f)][static_cast<size_t>(b)]
@@ -638,21 +652,16 @@ bool ExprProgram::TryWave(const std::vector<clsEvTreeNode>& nodes, int32_t n, No
     w.ArgumentL = leafOf(t.Left);
     w.ArgumentR = leafOf(t.Right);
     kind = t.Value == "+" ? WAdd : t.Value == "-" ? WSub : t.Value == "/" ? WDiv : WMul;
-    if (kind == WMul && (w.ArgumentL.Src == SrcConst || w.ArgumentR.Src == SrcConst) &&
-        SetBinaryFraction(w.ArgumentL.Src == SrcConst ? w.ArgumentL.Constant
-                                                      : w.ArgumentR.Constant,
-                          node)) {
+    if (kind == WMul && SetConstantFactor(w.ArgumentL.Src, w.ArgumentL.Constant,
+                                          w.ArgumentR.Src, w.ArgumentR.Constant, node)) {
       kind = WMulK;
     }
   }
   if (amplitude != 0) {
     w.Amplitude = leafOf(amplitude);
-    Node fraction{};
-    if (w.Amplitude.Src == SrcConst && SetBinaryFraction(w.Amplitude.Constant, fraction)) {
-      w.AmplitudeIsFraction = true;
-      w.AmplitudeShift = fraction.Divisor;
-      w.AmplitudeNumerator = static_cast<int64_t>(fraction.Magic);
-    }
+    w.AmplitudeIsFraction =
+        w.Amplitude.Src == SrcConst &&
+        BinaryFraction(w.Amplitude.Constant, w.AmplitudeNumerator, w.AmplitudeShift);
   }
   if (offset != 0) w.Offset = leafOf(offset);
   uint8_t end;
@@ -726,8 +735,7 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
         if (r.Constant == FixedDecimal::FromLong(2)) binary = BPow2;
         if (r.Constant == FixedDecimal::FromLong(3)) binary = BPow3;
       }
-      if (binary == BMul && (l.Src == SrcConst || r.Src == SrcConst) &&
-          SetBinaryFraction(l.Src == SrcConst ? l.Constant : r.Constant, node)) {
+      if (binary == BMul && SetConstantFactor(l.Src, l.Constant, r.Src, r.Constant, node)) {
         binary = BMulK;
       }
       int32_t divisor = 0;
