@@ -6,27 +6,17 @@
 #include <fstream>
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 #include "ImageOutput.h"
 #include "PictureApp.h"
 #include "expr/modEval.h"
 #include "view/DocumentModel.h"
 
-using curvix::cli::RunCli;
+using curvix::testsupport::CliRun;
+using curvix::testsupport::RunTool;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Result {
-  int Code;
-  std::string Out, Err;
-};
-
-Result Tool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 std::string Bytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -56,7 +46,7 @@ class CliDocument : public ::testing::Test {
 
 TEST_F(CliDocument, ConvertReproducesTheExampleExactly) {
   const std::string out = (folder_ / "copy.cvx").string();
-  Result r = Tool({"convert", Example.string(), out});
+  CliRun r = RunTool({"convert", Example.string(), out});
   EXPECT_EQ(r.Code, 0) << r.Err;
   EXPECT_EQ(Bytes(out), Bytes(Example));
 }
@@ -65,14 +55,14 @@ TEST_F(CliDocument, ConvertNormalisesAndRefusesWhatDoesNotLoadWhole) {
   const std::string in = Write("loose.cvx", "<graph><FUNCTION>x</FUNCTION><min>-1</min></graph>\n"
                                             "<documentscaling>20</documentscaling>");
   const std::string out = (folder_ / "tidy.cvx").string();
-  ASSERT_EQ(Tool({"convert", in, out}).Code, 0);
+  ASSERT_EQ(RunTool({"convert", in, out}).Code, 0);
   const std::string text = Bytes(out);
   EXPECT_EQ(text.substr(0, 39), "<DocumentScaling>20</DocumentScaling>\r\n");
   EXPECT_NE(text.find("<Graph>\r\n\t<Function>x</Function>\r\n\t<Description />\r\n\t<Min>-1</Min>"),
             std::string::npos);
 
   const std::string bad = Write("bad.cvx", "<Graph><Function>sin(y)</Function></Graph>");
-  Result r = Tool({"convert", bad, (folder_ / "none.cvx").string()});
+  CliRun r = RunTool({"convert", bad, (folder_ / "none.cvx").string()});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Err, "Unknown identifier: y\n");
   EXPECT_FALSE(fs::exists(folder_ / "none.cvx"));
@@ -91,7 +81,7 @@ class CliCheck : public CliDocument, public ::testing::WithParamInterface<CheckC
 
 TEST_P(CliCheck, PrintsWhatOpenWouldShow) {
   const std::string path = Write("check.cvx", GetParam().File);
-  Result r = Tool({"check", path});
+  CliRun r = RunTool({"check", path});
   EXPECT_EQ(r.Code, GetParam().Code);
   EXPECT_EQ(r.Out, GetParam().Out);
   EXPECT_EQ(r.Err, "");
@@ -115,21 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(CliDocument, CheckReportsMissingFilesAndOtherKinds) {
-  Result missing = Tool({"check", (folder_ / "absent.cvx").string()});
+  CliRun missing = RunTool({"check", (folder_ / "absent.cvx").string()});
   EXPECT_EQ(missing.Code, 1);
   EXPECT_EQ(missing.Out, "File not found: " + (folder_ / "absent.cvx").string() + "\n");
   const std::string picture = Write("plot.PNG", "x");
-  Result other = Tool({"check", picture});
+  CliRun other = RunTool({"check", picture});
   EXPECT_EQ(other.Code, 1);
   EXPECT_EQ(other.Out, "Unknown file format: " + picture + "\n");
-  EXPECT_EQ(Tool({"check", Write("Upper.CVX", "")}).Code, 0);
+  EXPECT_EQ(RunTool({"check", Write("Upper.CVX", "")}).Code, 0);
 }
 
 // The picture is the window's: the same document built by hand and drawn on a
 // window of the same size gives the same pixels.
 TEST_F(CliDocument, RenderDrawsTheDocumentAsItsWindowWould) {
   const std::string png = (folder_ / "example.png").string();
-  Result r = Tool({"render", Example.string(), "--size", "430x320", "-o", png});
+  CliRun r = RunTool({"render", Example.string(), "--size", "430x320", "-o", png});
   ASSERT_EQ(r.Code, 0) << r.Err;
   QImage drawn(QString::fromStdString(png));
   ASSERT_FALSE(drawn.isNull());
@@ -154,17 +144,17 @@ TEST_F(CliDocument, RenderDrawsTheDocumentAsItsWindowWould) {
   EXPECT_TRUE(blue);
 
   const std::string svg = (folder_ / "example.svg").string();
-  ASSERT_EQ(Tool({"render", Example.string(), "-o", svg}).Code, 0);
+  ASSERT_EQ(RunTool({"render", Example.string(), "-o", svg}).Code, 0);
   EXPECT_NE(Bytes(svg).find("<svg"), std::string::npos);
 }
 
 TEST_F(CliDocument, RenderRefusesAFileThatCannotBeRead) {
   const std::string bad = Write("bad.cvx", "<Graph><Min>1");
-  Result r = Tool({"render", bad, "-o", (folder_ / "x.png").string()});
+  CliRun r = RunTool({"render", bad, "-o", (folder_ / "x.png").string()});
   EXPECT_EQ(r.Code, 1);
   EXPECT_EQ(r.Err, "The 'min' tag was not closed.\n");
   EXPECT_FALSE(fs::exists(folder_ / "x.png"));
-  EXPECT_EQ(Tool({"render", bad}).Code, 64);
+  EXPECT_EQ(RunTool({"render", bad}).Code, 64);
 }
 
 }  // namespace

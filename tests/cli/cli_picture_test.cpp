@@ -5,55 +5,45 @@
 #include <filesystem>
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 
-using curvix::cli::RunCli;
+using curvix::testsupport::CliRun;
+using curvix::testsupport::RunTool;
 
 namespace {
 
-struct Result {
-  int Code;
-  std::string Out, Err;
-};
-
-Result Tool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
-
 TEST(CliSample, StepsExactlyAndStopsBeforeMax) {
-  Result r = Tool({"sample", "x^2", "--min", "0", "--max", "1", "--step", "0.3"});
+  CliRun r = RunTool({"sample", "x^2", "--min", "0", "--max", "1", "--step", "0.3"});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(r.Out, "0\t0\t0\n0\t0.3\t0.09\n0\t0.6\t0.36\n0\t0.9\t0.81\n");
 }
 
 TEST(CliSample, FailedSampleHasStatusOneAndZero) {
-  Result r = Tool({"sample", "1/x", "--min", "-0.1", "--max", "0.1", "--step", "0.1"});
+  CliRun r = RunTool({"sample", "1/x", "--min", "-0.1", "--max", "0.1", "--step", "0.1"});
   EXPECT_EQ(r.Out, "0\t-0.1\t-10\n1\t0\t0\n0\t0.1\t10\n");
 }
 
 TEST(CliSample, DefaultsGiveFourHundredAndOneSamples) {
-  Result r = Tool({"sample", "--var", "a=2", "a*x"});
+  CliRun r = RunTool({"sample", "--var", "a=2", "a*x"});
   EXPECT_EQ(r.Code, 0);
   EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 401);
   EXPECT_EQ(r.Out.substr(0, 9), "0\t-10\t-20");
 }
 
 TEST(CliSample, RefusalsAndBadNumbers) {
-  EXPECT_EQ(Tool({"sample", "sin(y)"}).Code, 1);
-  Result bad = Tool({"sample", "x", "--step", "1e-3"});
+  EXPECT_EQ(RunTool({"sample", "sin(y)"}).Code, 1);
+  CliRun bad = RunTool({"sample", "x", "--step", "1e-3"});
   EXPECT_EQ(bad.Code, 2);
   EXPECT_EQ(bad.Err, "Type mismatch\n");
   // A step that never reaches the end is refused, not looped on.
-  EXPECT_EQ(Tool({"sample", "x", "--step", "0"}).Code, 1);
-  EXPECT_EQ(Tool({"sample", "x", "--step", "-1"}).Code, 1);
+  EXPECT_EQ(RunTool({"sample", "x", "--step", "0"}).Code, 1);
+  EXPECT_EQ(RunTool({"sample", "x", "--step", "-1"}).Code, 1);
 }
 
 TEST(CliPlot, WritesPngOfTheAskedSize) {
   const std::string path = (std::filesystem::temp_directory_path() / "curvix_cli_plot.png").string();
   std::filesystem::remove(path);
-  Result r = Tool({"plot", "--size", "200x150", "-o", path, "sin(x)", "x^2/4"});
+  CliRun r = RunTool({"plot", "--size", "200x150", "-o", path, "sin(x)", "x^2/4"});
   EXPECT_EQ(r.Code, 0) << r.Err;
   QImage image(QString::fromStdString(path));
   ASSERT_FALSE(image.isNull());
@@ -62,15 +52,15 @@ TEST(CliPlot, WritesPngOfTheAskedSize) {
 }
 
 TEST(CliPlot, UsageAndOutputErrors) {
-  EXPECT_EQ(Tool({"plot", "sin(x)"}).Code, 64);  // no output
-  EXPECT_EQ(Tool({"plot", "--size", "0x10", "-o", "/tmp/a.png", "x"}).Code, 64);
-  EXPECT_EQ(Tool({"plot", "--size", "abc", "-o", "/tmp/a.png", "x"}).Code, 64);
-  Result ext = Tool({"plot", "-o", "/tmp/curvix_plot.bmp", "x"});
+  EXPECT_EQ(RunTool({"plot", "sin(x)"}).Code, 64);  // no output
+  EXPECT_EQ(RunTool({"plot", "--size", "0x10", "-o", "/tmp/a.png", "x"}).Code, 64);
+  EXPECT_EQ(RunTool({"plot", "--size", "abc", "-o", "/tmp/a.png", "x"}).Code, 64);
+  CliRun ext = RunTool({"plot", "-o", "/tmp/curvix_plot.bmp", "x"});
   EXPECT_EQ(ext.Code, 1);
   EXPECT_NE(ext.Err.find("png"), std::string::npos);
-  Result dir = Tool({"plot", "-o", "/nonexistent-folder/a.png", "x"});
+  CliRun dir = RunTool({"plot", "-o", "/nonexistent-folder/a.png", "x"});
   EXPECT_EQ(dir.Code, 1);
-  EXPECT_EQ(Tool({"plot", "-o", "/tmp/a.png", "2*-3"}).Err, "Expression expected: *\n");
+  EXPECT_EQ(RunTool({"plot", "-o", "/tmp/a.png", "2*-3"}).Err, "Expression expected: *\n");
 }
 
 }  // namespace

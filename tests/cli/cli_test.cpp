@@ -3,23 +3,12 @@
 
 #include <sstream>
 
-#include "Cli.h"
+#include "CliRun.h"
 
-using curvix::cli::RunCli;
+using curvix::testsupport::CliRun;
+using curvix::testsupport::RunTool;
 
 namespace {
-
-struct CliRun {
-  int Code;
-  std::string Out;
-  std::string Err;
-};
-
-CliRun RunTool(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 struct EvalCase {
   const char* Name;
