@@ -11,6 +11,7 @@
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
+#include "PathText.h"
 #include "frmMain.h"
 #include "platform/MessageService.h"
 
@@ -95,7 +96,7 @@ QString frmDocument::Caption() const { return windowTitle(); }
 
 void frmDocument::FileNew(int32_t newFileCount) {
   FileName = "Document" + std::to_string(newFileCount);
-  SetCaption(QString::fromStdString(FileName));
+  SetCaption(FromFsPath(FileName));
   ResizeEnabled = true;
   WindowRefresh();
 }

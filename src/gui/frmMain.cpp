@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "PathText.h"
 #include "Platform.h"
 #include "WaitCursor.h"
 #include "app/SettingsStore.h"
@@ -210,7 +211,7 @@ bool frmMain::ActivateOpenDocument(const QString& path) {
   bool found = false;
   // Every window is looked at; the last match keeps the focus.
   for (frmDocument* d : Documents()) {
-    const QString name = QString::fromLatin1(d->FileName.data(), static_cast<qsizetype>(d->FileName.size()));
+    const QString name = FromFsPath(d->FileName);
     if (name.toLower() != wanted) continue;
     found = true;
     auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget());
@@ -232,12 +233,12 @@ void frmMain::UpdateRecentMenu() {
   for (int n = 1; n <= RecentFilesList::Count; ++n) {
     QAction* item = Action(QStringLiteral("mnuFile_MRU%1").arg(n));
     item->setVisible(recent_.ItemVisible(n));
-    if (recent_.ItemVisible(n)) item->setText(QString::fromLatin1(recent_.Caption(n)));
+    if (recent_.ItemVisible(n)) item->setText(FromFsPath(recent_.Caption(n)));
   }
 }
 
 void frmMain::OpenRecentFile(int n) {
-  const QString path = QString::fromLatin1(recent_.Entry(n));
+  const QString path = FromFsPath(recent_.Entry(n));
   if (ActivateOpenDocument(path)) return;
   OpenFile(path);
 }
@@ -366,8 +367,7 @@ void frmMain::Startup(const QString& commandLine) {
   {
     WaitCursor wait(Qt::BusyCursor);
     HoldAppMutex();
-    helpFile_ = QString::fromStdString(
-        AddBackslash(QCoreApplication::applicationDirPath().toStdString()) + "Curvix.chm");
+    helpFile_ = FromFsPath(AddBackslash(FsPath(QCoreApplication::applicationDirPath())) + "Curvix.chm");
     LoadSettings();
     if (options_.SaveWindowsPos && LoadListWindowShown(settings_, ListWindow::Graphs)) {
       ShowGraphsWindow();
@@ -395,7 +395,7 @@ void frmMain::Startup(const QString& commandLine) {
 void frmMain::LoadSettings() {
   const AppSettings loaded = LoadAppSettings(settings_);
   options_ = loaded.Options;
-  recentFolder_ = QString::fromStdString(loaded.RecentFolder);
+  recentFolder_ = FromFsPath(loaded.RecentFolder);
   recent_.LoadRecentFiles(loaded.RecentFiles);
   UpdateRecentMenu();
   placement_ = loaded.Placement;
@@ -406,7 +406,7 @@ void frmMain::SaveSettings() {
   AppSettings current;
   current.Placement = CurrentPlacement();
   current.Options = options_;
-  current.RecentFolder = recentFolder_.toStdString();
+  current.RecentFolder = FsPath(recentFolder_);
   current.RecentFiles = recent_.SaveRecentFiles();
   SaveAppSettings(settings_, current);
 }
