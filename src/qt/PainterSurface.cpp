@@ -34,15 +34,25 @@ bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo
       }
     }
   }
+  // An end inside keeps its exact value: ox + 1 * dx may miss x2 by a bit.
   const double ox = x1, oy = y1;
-  x1 = ox + t0 * dx;
-  y1 = oy + t0 * dy;
-  x2 = ox + t1 * dx;
-  y2 = oy + t1 * dy;
+  if (t0 > 0) {
+    x1 = ox + t0 * dx;
+    y1 = oy + t0 * dy;
+  }
+  if (t1 < 1) {
+    x2 = ox + t1 * dx;
+    y2 = oy + t1 * dy;
+  }
   return true;
 }
 
-int Pixel(double v) { return static_cast<int>(std::floor(v)); }
+// The nearest pixel: pixel k stands at k pixels from the corner (a mouse event
+// on it reports k times the twips per pixel), so twip 8 of 15 lies nearer to
+// pixel 1 than to pixel 0. A clipped end, between pixels, goes to the nearest
+// as well, where a piece going on from that point starts. Callers keep v near
+// the picture.
+int Pixel(double v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
 
@@ -139,8 +149,10 @@ void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
                                                   : QPainter::CompositionMode_SourceOver);
   // A round dot of width_ pixels, row by row: aliased ellipses come out square
   // and shifted at these sizes. Pixel (cx, cy) is the centre (of an odd width).
-  const int cx = Pixel(ToPixel(x)), cy = Pixel(ToPixel(y));
   const int d = width_;
+  const double px = ToPixel(x), py = ToPixel(y);
+  if (px < -d || py < -d || px > size_.width() + d || py > size_.height() + d) return;
+  const int cx = Pixel(px), cy = Pixel(py);
   const double r = d / 2.0;
   for (int j = 0; j < d; ++j) {
     const double dy = j + 0.5 - r;

@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <utility>
+#include <vector>
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
@@ -92,6 +94,58 @@ TEST_F(PainterSurfaceTest, FarEndsAreClippedToTheEdge) {
   painter.end();
   for (int x = 0; x < 100; ++x) EXPECT_EQ(image.pixel(x, 50) & 0xFFFFFF, 0u) << x;
   EXPECT_EQ(CountColor(image, 0), 100);
+}
+
+// The rows holding colour in column x of the image.
+std::vector<int> RowsIn(const QImage& image, int x, QRgb color) {
+  std::vector<int> rows;
+  for (int y = 0; y < image.height(); ++y) {
+    if ((image.pixel(x, y) & 0xFFFFFF) == (color & 0xFFFFFF)) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Pixel k stands at twip 15k, so an end goes to the nearest pixel: twip 157
+// (10.47 pixels) to column 10, twip 158 (10.53) to column 11.
+TEST_F(PainterSurfaceTest, EndsGoToTheNearestPixel) {
+  for (const auto& [twips, column] : {std::pair{150, 10}, {157, 10}, {158, 11}, {165, 11}}) {
+    QImage image = NewPicture(QSize(30, 30));
+    QPainter painter(&image);
+    {
+      PainterSurface s(painter, image.size());
+      s.Line(twips, 0, twips, 300, 0);
+    }
+    painter.end();
+    EXPECT_EQ(RowsIn(image, column, 0).size(), 20u) << twips;
+    EXPECT_EQ(CountColor(image, 0), 20) << twips;
+  }
+}
+
+// A flat line from (26, 10) pixels leftward to far outside: the surface clips
+// it 4 pixels left of its edge, at (-4, 10.6), which the painter's shift of 20
+// pixels brings into the picture as column 16. The clipped end takes the
+// nearest pixel, row 11, and the piece that goes on from that point (twips
+// -60, 159) leftward, drawn by the same painter unclipped (a surface 20 pixels
+// further right under a painter as far less shifted), meets it there.
+TEST_F(PainterSurfaceTest, ClippedEndGoesToTheNearestPixel) {
+  QImage image = NewPicture(QSize(80, 30));
+  QPainter painter(&image);
+  painter.translate(20, 0);
+  {
+    PainterSurface s(painter, QSize(40, 30));
+    s.Line(390, 150, -14610, 450, 0);
+  }
+  painter.resetTransform();
+  {
+    PainterSurface s(painter, QSize(80, 30));
+    s.Line(-60 + 300, 159, -210 + 300, 162, 0x0000FF);  // red, ten pixels on
+  }
+  painter.end();
+  EXPECT_EQ(RowsIn(image, 16, 0), std::vector<int>{11});
+  EXPECT_EQ(RowsIn(image, 15, 0xFF0000), std::vector<int>{11});
+  EXPECT_EQ(RowsIn(image, 6, 0xFF0000), std::vector<int>{11});
+  // Nothing of the clipped line left of its end.
+  EXPECT_EQ(RowsIn(image, 15, 0), std::vector<int>{});
 }
 
 TEST_F(PainterSurfaceTest, WideDotIsRoundAndCentred) {
