@@ -11,16 +11,21 @@ bool ParseArgs(const std::vector<std::string>& args, size_t first,
   bool optionsEnded = false;
   for (size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (optionsEnded || a.size() < 3 || a.compare(0, 2, "--") != 0) {
+    // Past the first "--" every word is an operand, a second "--" too.
+    if (optionsEnded) {
+      parsed.Positional.push_back(a);
+      continue;
+    }
+    if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
       if (a == "--") {
         optionsEnded = true;
         continue;
       }
-      if (!optionsEnded && (a == "-h")) {
+      if (a == "-h") {
         parsed.Help = true;
         continue;
       }
-      if (!optionsEnded && a == "-o" && valueOptions.count("output") != 0) {
+      if (a == "-o" && valueOptions.count("output") != 0) {
         if (i + 1 >= args.size()) {
           err << "curvix-cli: option -o needs a value\n";
           return false;

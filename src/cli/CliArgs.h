@@ -1,6 +1,7 @@
 // Shared argument handling of the subcommands: options of the form --name or
 // --name VALUE (also --name=VALUE), everything else positional. A lone "-5"
-// is a value, not an option; "--" ends the options.
+// is a value, not an option; the first "--" ends the options, and every word
+// after it is an operand, even another "--".
 #pragma once
 
 #include <map>

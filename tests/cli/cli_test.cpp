@@ -1,10 +1,16 @@
 // curvix-cli run in-process: what it prints, where, and its exit status.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
+#include <utility>
+#include <vector>
 
+#include "CliArgs.h"
 #include "CliRun.h"
 
+using curvix::cli::ParseArgs;
+using curvix::cli::ParsedArgs;
 using curvix::testsupport::CliRun;
 using curvix::testsupport::RunTool;
 
@@ -17,6 +23,8 @@ struct EvalCase {
   const char* Out;
   const char* Err;
 };
+
+void PrintTo(const EvalCase& c, std::ostream* os) { *os << c.Name; }
 
 class CliEval : public ::testing::TestWithParam<EvalCase> {};
 
@@ -38,6 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {"eval", "--var", "a=2", "--var=k=0.5", "a*sin(k*x)", "3.1416"}, 0, "2\n", ""},
         EvalCase{"VariableNameIsNormalised", {"eval", "--var", "A b=3", "ab*x", "2"}, 0, "6\n", ""},
         EvalCase{"NegativeXIsNotAnOption", {"eval", "-x", "-5"}, 0, "5\n", ""},
+        EvalCase{"OptionsEndAtDoubleDash", {"eval", "--", "-x", "--raw"}, 2, "", "Type mismatch\n"},
+        EvalCase{"SecondDoubleDashIsAnX", {"eval", "--", "x", "--"}, 2, "", "Type mismatch\n"},
         EvalCase{"BadParenthesesRefused", {"eval", "sin(x", "1"}, 1, "",
                  "Illegal Function value. Check parentheses.\n"},
         EvalCase{"SyntaxErrorRefused", {"eval", "2*-3", "1"}, 1, "", "Expression expected: *\n"},
@@ -56,6 +66,69 @@ INSTANTIATE_TEST_SUITE_P(
                  "Variable already defined.\n"},
         EvalCase{"BadVariableValue", {"eval", "--var", "a=1e3", "a", "1"}, 1, "",
                  "Type mismatch\n"}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// How ParseArgs splits an argument list, with --var taking a value, --raw a
+// flag and -o standing for --output.
+struct ArgsCase {
+  const char* Name;
+  std::vector<std::string> Args;
+  bool Ok;
+  std::vector<std::string> Positional;
+  std::vector<std::pair<std::string, std::string>> Values;
+  std::set<std::string> Flags;
+  bool Help;
+};
+
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.Name; }
+
+class CliArgsTable : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(CliArgsTable, SplitsOptionsFromOperands) {
+  const ArgsCase& c = GetParam();
+  ParsedArgs parsed;
+  std::ostringstream err;
+  ASSERT_EQ(ParseArgs(c.Args, 0, {"var", "output"}, {"raw"}, parsed, err), c.Ok) << err.str();
+  if (!c.Ok) {
+    EXPECT_FALSE(err.str().empty());
+    return;
+  }
+  EXPECT_EQ(parsed.Positional, c.Positional);
+  const std::vector<std::pair<std::string, std::string>> values(parsed.Values.begin(),
+                                                                 parsed.Values.end());
+  EXPECT_EQ(values, c.Values);
+  EXPECT_EQ(parsed.Flags, c.Flags);
+  EXPECT_EQ(parsed.Help, c.Help);
+  EXPECT_TRUE(err.str().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliArgsTable,
+    ::testing::Values(
+        ArgsCase{"Operands", {"x^2", "-5", "-"}, true, {"x^2", "-5", "-"}, {}, {}, false},
+        ArgsCase{"OptionsAnywhere",
+                 {"--raw", "f", "--var", "a=1", "1", "--var=b=2", "-o", "out.png"},
+                 true,
+                 {"f", "1"},
+                 {{"output", "out.png"}, {"var", "a=1"}, {"var", "b=2"}},
+                 {"raw"},
+                 false},
+        ArgsCase{"DoubleDashEndsOptions",
+                 {"--raw", "--", "--raw", "-h", "--help", "--var", "-o", "--bogus"},
+                 true,
+                 {"--raw", "-h", "--help", "--var", "-o", "--bogus"},
+                 {},
+                 {"raw"},
+                 false},
+        ArgsCase{"SecondDoubleDashIsAnOperand", {"--", "--", "1"}, true, {"--", "1"}, {}, {}, false},
+        ArgsCase{"EveryLaterDoubleDashIsAnOperand",
+                 {"f", "--", "--", "--"}, true, {"f", "--", "--"}, {}, {}, false},
+        ArgsCase{"DoubleDashLast", {"f", "--"}, true, {"f"}, {}, {}, false},
+        ArgsCase{"HelpBeforeDoubleDash", {"-h", "--", "-h"}, true, {"-h"}, {}, {}, true},
+        ArgsCase{"UnknownOption", {"--bogus", "--", "x"}, false, {}, {}, {}, false},
+        ArgsCase{"MissingValue", {"x", "--var"}, false, {}, {}, {}, false},
+        ArgsCase{"MissingOutput", {"x", "-o"}, false, {}, {}, {}, false},
+        ArgsCase{"FlagWithValueIsUnknown", {"--raw=1"}, false, {}, {}, {}, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(CliTree, PrintsKeptTextAndNodes) {
