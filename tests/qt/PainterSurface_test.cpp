@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSvgRenderer>
 #include <utility>
 #include <vector>
 
@@ -193,22 +194,70 @@ TEST_F(PainterSurfaceTest, DefaultDocumentMatchesGoldenPicture) {
   EXPECT_TRUE(boxes.Boxes.empty());
 }
 
+// The colour a pixel shows of a drawing in white, light grey, black and blue:
+// an antialiased pixel counts as the colour it lies nearest to.
+enum class Ink { Background, Grid, Axes, Curve };
+
+Ink InkOf(QRgb pixel) {
+  const int r = qRed(pixel), g = qGreen(pixel), b = qBlue(pixel);
+  auto distance2 = [&](int cr, int cg, int cb) {
+    return (r - cr) * (r - cr) + (g - cg) * (g - cg) + (b - cb) * (b - cb);
+  };
+  if (distance2(255, 255, 255) <= 64) return Ink::Background;
+  const int grid = distance2(0xDF, 0xDF, 0xDF), axes = distance2(0, 0, 0), curve = distance2(0, 0, 255);
+  if (grid <= axes && grid <= curve) return Ink::Grid;
+  return axes <= curve ? Ink::Axes : Ink::Curve;
+}
+
+// The SVG file, rendered back, shows the PNG's drawing: the grid, the axes and
+// the curve on the same pixels. Labels are off (their text is antialiased
+// differently), and so is the SVG renderer's every edge: shifted by half a
+// pixel, its one-pixel lines cover whole pixels as the PNG's do, and a pixel
+// it paints partly counts as the nearest colour. Lines that stop at the
+// picture's edge end half-covered there, so its outer frame is left out.
 TEST_F(PainterSurfaceTest, SvgHoldsTheSameDrawing) {
+  testsupport::RecordingMessageService boxes;
   DocumentModel doc;
   clsGraph& g = doc.GraphsAdd();
   g.Expression.Expression = "x";
   ASSERT_FALSE(g.Expression.Build());
   doc.SetDocumentDefaults(200 * 15.0, 100 * 15.0);
+  doc.pblnValuesVisible = false;
   ASSERT_TRUE(doc.GraphsEval(1));
+  const QSize size(200, 100);
   const QString path = QStringLiteral(CURVIX_TEST_OUTPUT "/surface_test.svg");
   QString error;
-  ASSERT_TRUE(WriteDocumentPicture(doc, QSize(200, 100), path, error)) << error.toStdString();
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  const QByteArray svg = file.readAll();
-  EXPECT_TRUE(svg.contains("<svg"));
-  EXPECT_TRUE(svg.contains("#0000ff"));  // the graph's blue
-  EXPECT_FALSE(WriteDocumentPicture(doc, QSize(200, 100), QStringLiteral("/tmp/x.bmp"), error));
+  ASSERT_TRUE(WriteDocumentPicture(doc, size, path, error)) << error.toStdString();
+  QSvgRenderer renderer(path);
+  ASSERT_TRUE(renderer.isValid());
+  EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), size));
+  QImage svg = NewPicture(size);
+  {
+    QPainter painter(&svg);
+    painter.translate(0.5, 0.5);
+    renderer.render(&painter, QRectF(QPointF(0, 0), size));
+  }
+  const QImage png = RenderDocument(doc, size);
+
+  int inked[4] = {}, differing = 0;
+  for (int y = 1; y + 1 < size.height(); ++y) {
+    for (int x = 1; x + 1 < size.width(); ++x) {
+      const Ink expected = InkOf(png.pixel(x, y));
+      ++inked[static_cast<int>(expected)];
+      if (InkOf(svg.pixel(x, y)) != expected) {
+        if (++differing <= 10) ADD_FAILURE() << "pixel " << x << ", " << y;
+      }
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // The PNG does show all three.
+  EXPECT_GT(inked[static_cast<int>(Ink::Grid)], 200);
+  EXPECT_GT(inked[static_cast<int>(Ink::Axes)], 250);
+  EXPECT_GT(inked[static_cast<int>(Ink::Curve)], 90);
+  EXPECT_TRUE(boxes.Boxes.empty());
+
+  EXPECT_FALSE(WriteDocumentPicture(doc, size, QStringLiteral(CURVIX_TEST_OUTPUT "/x.bmp"), error));
+  EXPECT_FALSE(error.isEmpty());
 }
 
 }  // namespace
