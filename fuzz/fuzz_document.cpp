@@ -1,9 +1,13 @@
 // Arbitrary bytes as a document file: the tag scanner, the loader, the compile
-// and (capped) sampling of every graph. Nothing may crash, hang or read out of
-// bounds. A document that loads whole and can be written is read back whole,
-// and from then on writing and reading change nothing. (The first writing may
-// drop something: a Variable element left open at the end of a file keeps an
-// empty name, which the written file then drops at its end tag.)
+// and (capped) sampling of every graph, then the drawing of what loaded
+// (background, grid, axes, value labels and curves) on a small surface.
+// Nothing may crash, hang or read out of bounds, and the drawing keeps its
+// promises: it starts with a clear, sets dots only inside the window and leaves
+// the pen one pixel wide in copy mode. A document that loads whole and can be
+// written is read back whole, and from then on writing and reading change
+// nothing. (The first writing may drop something: a Variable element left open
+// at the end of a file keeps an empty name, which the written file then drops
+// at its end tag.)
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -11,6 +15,7 @@
 
 #include "file/DocumentFile.h"
 #include "view/DocumentModel.h"
+#include "view/Surface.h"
 
 using namespace curvix;
 
@@ -18,6 +23,46 @@ namespace {
 
 // Graphs that would take more samples than this are compiled but not sampled.
 constexpr int64_t SampleLimit = 100000;
+
+// A window of 64 x 48 pixels at 15 twips each: small, so that a tiny scale
+// still gives few grid lines and labels.
+constexpr double SurfaceWidth = 64 * 15;
+constexpr double SurfaceHeight = 48 * 15;
+
+// Draws nothing; checks the calls and measures text by its length.
+class CheckingSurface final : public Surface {
+ public:
+  double ScaleWidth() const override { return SurfaceWidth; }
+  double ScaleHeight() const override { return SurfaceHeight; }
+  void Clear(int32_t) override { cleared_ = true; }
+  void SetDrawStyle(int32_t) override {}
+  void SetDrawWidth(int32_t pixels) override { width_ = pixels; }
+  void SetDrawMode(int32_t mode) override { mode_ = mode; }
+  int32_t GetDrawMode() const override { return mode_; }
+  void Line(int64_t, int64_t, int64_t, int64_t, int32_t) override { Drawn(); }
+  void Dot(int64_t x, int64_t y, int32_t) override {
+    Drawn();
+    // Dots are only set where the window shows them (R and B: the last twip).
+    if (x < 0 || y < 0 || x > SurfaceWidth - 1 || y > SurfaceHeight - 1) __builtin_trap();
+  }
+  void SetForeColor(int32_t) override {}
+  void Print(int64_t, int64_t, const std::string&) override { Drawn(); }
+  double TextWidth(const std::string& text) const override { return 90.0 * text.size(); }
+  double TextHeight(const std::string&) const override { return 195; }
+
+  void Finished() const {
+    if (!cleared_ || width_ != 1 || mode_ != DrawCopyPen) __builtin_trap();
+  }
+
+ private:
+  void Drawn() const {
+    if (!cleared_) __builtin_trap();  // the picture is cleared before anything is drawn on it
+  }
+
+  bool cleared_ = false;
+  int32_t width_ = 1;
+  int32_t mode_ = DrawCopyPen;
+};
 
 bool Load(DocumentModel& document, const std::string& bytes) {
   document.SetDocumentDefaults(4680, 3195);
@@ -44,7 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   DocumentModel first;
   std::string written;
-  if (!Load(first, bytes) || !Save(first, written)) return 0;
+  if (!Load(first, bytes)) return 0;
+  CheckingSurface surface;
+  first.Draw(surface);
+  surface.Finished();
+  if (!Save(first, written)) return 0;
 
   DocumentModel second;
   std::string settled;
