@@ -125,9 +125,10 @@ TEST_F(PainterSurfaceTest, EndsGoToTheNearestPixel) {
 // A flat line from (26, 10) pixels leftward to far outside: the surface clips
 // it 4 pixels left of its edge, at (-4, 10.6), which the painter's shift of 20
 // pixels brings into the picture as column 16. The clipped end takes the
-// nearest pixel, row 11, and the piece that goes on from that point (twips
-// -60, 159) leftward, drawn by the same painter unclipped (a surface 20 pixels
-// further right under a painter as far less shifted), meets it there.
+// nearest pixel, row 11. The line's next ten pixels to the left, from that
+// point (twips -60, 159) on, drawn by the same painter without clipping (moved
+// 300 twips right with the painter's shift taken off: the same pixels), join
+// it in that row.
 TEST_F(PainterSurfaceTest, ClippedEndGoesToTheNearestPixel) {
   QImage image = NewPicture(QSize(80, 30));
   QPainter painter(&image);
