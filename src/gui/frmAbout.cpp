@@ -97,12 +97,21 @@ QString frmAbout::WebTarget() const { return QString::fromLatin1(ProductUrl); }
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
   auto* label = qobject_cast<QLabel*>(watched);
   if (label != lblEmail && label != lblURL) return QDialog::eventFilter(watched, event);
-  if (event->type() == QEvent::MouseButtonPress) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    // Only the left button arms a link; the others do nothing to it.
+    if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return true;
+    pressedLink_ = label;
     SetLinkColor(label, "red");
     return true;
   }
   if (event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() != Qt::LeftButton || pressedLink_ != label) return true;
+    pressedLink_ = nullptr;
     SetLinkColor(label, "blue");
+    // A press taken off the link before it is released opens nothing, as
+    // with a button.
+    if (!label->rect().contains(mouse->position().toPoint())) return true;
     QCoreApplication::processEvents();  // the colour shows before the link opens
     WaitCursor wait(Qt::BusyCursor);
     CurrentPlatform().ShellOpen(label == lblEmail ? MailTarget() : WebTarget());

@@ -28,6 +28,9 @@ class frmAbout : public QDialog {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLabel* pressedLink_ = nullptr;  // the link the left button went down on
 };
 
 }  // namespace curvix

@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <cmath>
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
@@ -49,8 +50,7 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   setFont(DocumentFont());
   setWindowTitle(QStringLiteral("New Document"));
-  const double tpp = TwipsPerPixel();
-  resize(static_cast<int>(DesignWidthTwips / tpp), static_cast<int>(DesignHeightTwips / tpp));
+  resize(sizeHint());
   picture_ = NewPicture(size());
   Progress = [this](int64_t done, int64_t total) {
     if (!progress_) {
@@ -73,6 +73,12 @@ bool frmDocument::GraphsEval(int32_t GraphIndex) {
 }
 
 frmDocument::~frmDocument() = default;
+
+QSize frmDocument::sizeHint() const {
+  const double tpp = TwipsPerPixel();
+  return {static_cast<int>(std::lround(DesignWidthTwips / tpp)),
+          static_cast<int>(std::lround(DesignHeightTwips / tpp))};
+}
 
 double frmDocument::TwipsPerPixel() const {
   const int dpi = logicalDpiX();
@@ -114,7 +120,11 @@ void frmDocument::Draw(const std::function<void(Surface&)>& paint) {
 }
 
 void frmDocument::WindowRefresh() {
-  if (IsMinimized()) return;
+  if (IsMinimized()) {
+    stale_ = true;
+    return;
+  }
+  stale_ = false;
   Draw([this](Surface& s) { DocumentModel::Draw(s); });
 }
 
@@ -153,8 +163,17 @@ void frmDocument::paintEvent(QPaintEvent*) {
 
 void frmDocument::resizeEvent(QResizeEvent*) {
   if (!size().isEmpty()) picture_ = NewPicture(size());
-  if (IsMinimized()) return;
+  if (IsMinimized()) {
+    stale_ = true;
+    return;
+  }
   if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) WindowRefresh();
+}
+
+void frmDocument::showEvent(QShowEvent*) {
+  // A minimised sub window hides its document; restoring shows it again,
+  // often at the size it had, so no resize comes to draw what changed.
+  if (stale_ && !IsMinimized()) WindowRefresh();
 }
 
 void frmDocument::keyPressEvent(QKeyEvent* event) {

@@ -30,6 +30,11 @@ class frmDocument : public QWidget, public DocumentModel {
   static constexpr int DesignWidthTwips = 4680;
   static constexpr int DesignHeightTwips = 3195;
 
+  // The client area a document window opens with (the design size in
+  // pixels): the sub window's frame is fitted round it, and Cascade and
+  // Restore come back to it.
+  QSize sizeHint() const override;
+
   double TwipsPerPixel() const;
   double ScaleWidth() const;   // client size in twips
   double ScaleHeight() const;
@@ -37,8 +42,9 @@ class frmDocument : public QWidget, public DocumentModel {
 
   // Makes this the next untitled document: "Document" + count.
   void FileNew(int32_t newFileCount);
-  // Redraws the picture from the stored samples and shows it; nothing while
-  // minimised.
+  // Redraws the picture from the stored samples and shows it. While minimised
+  // it draws nothing and remembers that the picture is stale: restoring the
+  // window redraws it.
   void WindowRefresh();
   // Samples graph GraphIndex; a sampling that lasts shows its progress with a
   // Cancel button, which abandons it as the error box's Cancel would.
@@ -70,6 +76,7 @@ class frmDocument : public QWidget, public DocumentModel {
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -84,6 +91,7 @@ class frmDocument : public QWidget, public DocumentModel {
   QImage picture_;
   QPointer<QProgressDialog> progress_;
   int32_t drawMode_ = DrawCopyPen;
+  bool stale_ = false;  // a redraw was skipped while minimised
 };
 
 }  // namespace curvix

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -284,10 +285,18 @@ frmDocument* frmMain::CreateDocument() {
       UpdateGraphsList();
     }, Qt::QueuedConnection);
   });
+  // The frame goes round the design client area, so the window has a size to
+  // come back to when it is restored or cascaded.
+  sub->resize(sub->sizeHint());
   if (options_.AutoMaximize) {
     sub->showMaximized();
   } else {
-    sub->show();
+    // The area maximises a window that becomes active after a maximised one;
+    // a new document opens normal and leaves the others as they are.
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, true);
+    sub->showNormal();
+    QCoreApplication::sendPostedEvents(sub);
+    area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   }
   document->SetDocumentDefaults(document->ScaleWidth(), document->ScaleHeight());
   return document;
@@ -411,13 +420,25 @@ void frmMain::SaveSettings() {
   SaveAppSettings(settings_, current);
 }
 
-// The record's normal rectangle is the window's restored frame, in pixels;
-// the show state picks maximised or normal (never minimised at start).
-void frmMain::ApplyPlacement(const WindowPlacement& placement) {
-  const RectL& r = placement.rcNormalPosition;
-  const QRect normal(r.left, r.top, std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
-  setGeometry(normal);
-  move(normal.topLeft());
+namespace {
+
+RectL ToRectL(const QRect& r) { return RectL{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+// The record's normal rectangle: left and top are where the frame's corner
+// goes; right and bottom add the client size. Both are what the window can be
+// given exactly before a window manager has put its frame round it, so what
+// is saved comes back to the same place. The show state picks maximised or
+// normal (never minimised at start).
+void frmMain::ApplyPlacement(WindowPlacement& placement) {
+  std::vector<RectL> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) areas.push_back(ToRectL(screen->availableGeometry()));
+  RectL& r = placement.rcNormalPosition;
+  r = KeepWithinReach(r, areas);
+  resize(std::max(1, r.right - r.left), std::max(1, r.bottom - r.top));
+  move(r.left, r.top);
+  normalSeen_ = false;
   if (placement.showCmd == SW_SHOWMAXIMIZED || placement.showCmd == SW_SHOWMINIMIZED) {
     showMaximized();
   } else {
@@ -427,12 +448,33 @@ void frmMain::ApplyPlacement(const WindowPlacement& placement) {
 
 WindowPlacement frmMain::CurrentPlacement() const {
   WindowPlacement p = placement_;
-  const QRect normal = isMaximized() || isMinimized() ? normalGeometry() : geometry();
-  const QPoint topLeft = isMaximized() || isMinimized() ? normal.topLeft() : pos();
-  p.rcNormalPosition = RectL{topLeft.x(), topLeft.y(), topLeft.x() + normal.width(),
-                             topLeft.y() + normal.height()};
   p.showCmd = isMinimized() ? SW_SHOWMINIMIZED : isMaximized() ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL;
+  if (p.showCmd == SW_SHOWNORMAL) {
+    p.rcNormalPosition = ToRectL(QRect(frameGeometry().topLeft(), size()));
+  } else if (normalSeen_) {
+    // The restored client rectangle, its corner moved out by the frame the
+    // window had while it was normal (a maximised frame can be thinner).
+    const QRect normal = normalGeometry();
+    p.rcNormalPosition = ToRectL(QRect(normal.topLeft() - normalFrameOffset_, normal.size()));
+  }
+  // Not normal since the record was applied: the applied rectangle stands.
   return p;
+}
+
+void frmMain::NoteNormalFrame() {
+  if (!isVisible() || (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+  normalSeen_ = true;
+  normalFrameOffset_ = geometry().topLeft() - frameGeometry().topLeft();
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  NoteNormalFrame();
+}
+
+void frmMain::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  NoteNormalFrame();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

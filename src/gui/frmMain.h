@@ -90,6 +90,8 @@ class frmMain : public QMainWindow {
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void BuildMenus();
@@ -97,8 +99,13 @@ class frmMain : public QMainWindow {
                    const QKeySequence& shortcut = {});
   void LoadSettings();
   void SaveSettings();
-  void ApplyPlacement(const WindowPlacement& placement);
+  // Applies the record, first bringing a rectangle that no screen shows back
+  // within reach (the record keeps the rectangle used).
+  void ApplyPlacement(WindowPlacement& placement);
   WindowPlacement CurrentPlacement() const;
+  // While the window is normal: remember that, and how far its client area
+  // lies inside its frame.
+  void NoteNormalFrame();
   frmDocument* CreateDocument();
   void UpdateRecentMenu();
   void AddRecentFile(const QString& path);
@@ -116,6 +123,8 @@ class frmMain : public QMainWindow {
   QString recentFolder_;
   RecentFilesList recent_;
   WindowPlacement placement_;
+  bool normalSeen_ = false;  // the window was normal since its placement was applied
+  QPoint normalFrameOffset_;
   bool closeStopped_ = false;
   bool graphCmdsOn_ = false;
   QMdiArea* area_ = nullptr;

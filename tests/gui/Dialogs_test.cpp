@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "GuiTestApp.h"
 #include "ScriptedPlatform.h"
@@ -64,7 +65,49 @@ TEST_F(DialogsTest, OptionsMirrorThePreferencesAndOKCopiesThemBack) {
   EXPECT_TRUE(options.ConfirmDelete);
 }
 
-TEST_F(DialogsTest, AboutBoxTitleLinksAndKeys) {
+// Runs dialog.exec() with script acting on it from inside its event loop. A
+// dialog still open two seconds later is closed with the result -1 and the
+// test fails, so a dialog that ignores its keys fails instead of hanging.
+int ExecWith(QDialog& dialog, const std::function<void(QDialog&)>& script) {
+  bool stillOpen = false;
+  QTimer::singleShot(0, &dialog, [&] { script(dialog); });
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, &dialog, [&] {
+    stillOpen = true;
+    dialog.done(-1);
+  });
+  guard.start(2000);
+  const int result = dialog.exec();
+  EXPECT_FALSE(stillOpen) << "the dialog did not close";
+  return result;
+}
+
+TEST_F(DialogsTest, OptionsEnterIsOKAndEscIsCancel) {
+  AppOptions options;
+  {
+    frmOptions dialog(options, nullptr);
+    EXPECT_EQ(ExecWith(dialog,
+                       [&](QDialog& d) {
+                         dialog.chkConfirmDelete->setChecked(false);
+                         QTest::keyClick(&d, Qt::Key_Escape);
+                       }),
+              QDialog::Rejected);
+  }
+  EXPECT_TRUE(options.ConfirmDelete);
+  {
+    frmOptions dialog(options, nullptr);
+    EXPECT_EQ(ExecWith(dialog,
+                       [&](QDialog& d) {
+                         dialog.chkConfirmDelete->setChecked(false);
+                         QTest::keyClick(&d, Qt::Key_Return);
+                       }),
+              QDialog::Accepted);
+  }
+  EXPECT_FALSE(options.ConfirmDelete);
+}
+
+TEST_F(DialogsTest, AboutBoxTitleAndMailTarget) {
   frmAbout about(nullptr);
   EXPECT_EQ(about.windowTitle(), QStringLiteral("About Curvix"));
   EXPECT_TRUE(about.lblTitle->text().startsWith(QStringLiteral("Curvix ")));
@@ -75,24 +118,51 @@ TEST_F(DialogsTest, AboutBoxTitleLinksAndKeys) {
   EXPECT_EQ(about.MailTarget(),
             QStringLiteral("mailto:The%20Curvix%20developers%20%3ccurvix@example.org%3e?subject=") +
                 about.lblTitle->text());
+}
 
-  // Pressing a link turns it red, releasing it blue again and opens it.
-  QTest::mousePress(about.lblURL, Qt::LeftButton);
-  EXPECT_TRUE(about.lblURL->styleSheet().contains(QStringLiteral("red")));
-  QTest::mouseRelease(about.lblURL, Qt::LeftButton);
-  EXPECT_TRUE(about.lblURL->styleSheet().contains(QStringLiteral("blue")));
-  QTest::mouseClick(about.lblEmail, Qt::LeftButton);
-  ASSERT_EQ(platform.ShellTargets.size(), 2u);
-  EXPECT_EQ(platform.ShellTargets[0], about.WebTarget());
-  EXPECT_EQ(platform.ShellTargets[1], about.MailTarget());
+TEST_F(DialogsTest, AboutLinksOpenOnALeftClickOnTheLinkOnly) {
+  frmAbout about(nullptr);
+  const auto red = [](QLabel* l) { return l->styleSheet().contains(QStringLiteral("red")); };
+  struct Case {
+    const char* What;
+    QLabel* Link;
+    Qt::MouseButton Button;
+    bool ReleaseOff;  // released away from the link
+    bool Opens;
+  };
+  const Case cases[] = {
+      {"left click on the web link", about.lblURL, Qt::LeftButton, false, true},
+      {"left click on the mail link", about.lblEmail, Qt::LeftButton, false, true},
+      {"right click on the web link", about.lblURL, Qt::RightButton, false, false},
+      {"right click on the mail link", about.lblEmail, Qt::RightButton, false, false},
+      {"middle click on the web link", about.lblURL, Qt::MiddleButton, false, false},
+      {"left press on the web link, released away", about.lblURL, Qt::LeftButton, true, false},
+      {"left press on the mail link, released away", about.lblEmail, Qt::LeftButton, true, false},
+  };
+  for (const Case& c : cases) {
+    platform.ShellTargets.clear();
+    QTest::mousePress(c.Link, c.Button);
+    // Only the left button presses a link: it turns red until released.
+    EXPECT_EQ(red(c.Link), c.Button == Qt::LeftButton) << c.What;
+    const QPoint at = c.ReleaseOff ? QPoint(c.Link->width() + 20, c.Link->height() + 20)
+                                   : c.Link->rect().center();
+    QTest::mouseRelease(c.Link, c.Button, Qt::NoModifier, at);
+    EXPECT_FALSE(red(c.Link)) << c.What;
+    const std::vector<QString> opened =
+        c.Opens ? std::vector<QString>{c.Link == about.lblURL ? about.WebTarget() : about.MailTarget()}
+                : std::vector<QString>{};
+    EXPECT_EQ(platform.ShellTargets, opened) << c.What;
+  }
+}
 
-  // Esc and Enter both close it.
+TEST_F(DialogsTest, AboutBoxClosesWithEscAndEnter) {
   for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
     frmAbout box(nullptr);
-    QTimer::singleShot(0, [&box, key] { QTest::keyClick(&box, key); });
-    box.exec();
-    EXPECT_FALSE(box.isVisible());
+    const int result = ExecWith(box, [key](QDialog& d) { QTest::keyClick(&d, key); });
+    // OK is both the default and the cancel button.
+    EXPECT_EQ(result, key == Qt::Key_Return ? QDialog::Accepted : QDialog::Rejected) << key;
   }
+  EXPECT_TRUE(platform.ShellTargets.empty());
 }
 
 TEST_F(DialogsTest, ActivateOpenDocumentFindsEveryMatchIgnoringCase) {

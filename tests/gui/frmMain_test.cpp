@@ -5,9 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -16,6 +18,12 @@
 #include "app/AppSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
+
+namespace curvix {
+void PrintTo(const RectL& r, std::ostream* os) {
+  *os << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom;
+}
+}  // namespace curvix
 
 using namespace curvix;
 
@@ -291,9 +299,81 @@ TEST_F(MainWindowTest, OptionsAndPlacementSurviveARestart) {
   EXPECT_FALSE(main->Options().AutoMaximize);
   EXPECT_FALSE(main->isMaximized());
   EXPECT_EQ(main->size(), QSize(500, 400));
-  // With AutoMaximize off, the new document is not maximised.
-  EXPECT_FALSE(main->ActiveDocument()->parentWidget()->isMaximized());
+  // With AutoMaximize off, the new document opens with the design client
+  // area, 4680 x 3195 twips.
+  EXPECT_EQ(main->ActiveDocument()->size(), QSize(312, 213));
   EXPECT_TRUE(closer.Titles.empty());  // no second welcome
+}
+
+// Frame corner and client size of the restored window, as saved.
+RectL SavedNormalRect(const MemorySettingsStore& store) {
+  auto get = [&](const char* key) { return std::stoi(store.Find("Window", key).value_or("-999")); };
+  return RectL{get("rcNormalPosition.left"), get("rcNormalPosition.top"),
+               get("rcNormalPosition.right"), get("rcNormalPosition.bottom")};
+}
+
+TEST_F(MainWindowTest, RestartsKeepTheWindowInPlace) {
+  const RectL saved{40, 50, 540, 450};
+  auto save = [&](const char* showCmd) {
+    store.SaveSetting("Window", "showCmd", showCmd);
+    store.SaveSetting("Window", "rcNormalPosition.left", "40");
+    store.SaveSetting("Window", "rcNormalPosition.top", "50");
+    store.SaveSetting("Window", "rcNormalPosition.right", "540");
+    store.SaveSetting("Window", "rcNormalPosition.bottom", "450");
+  };
+  struct Case {
+    const char* What;
+    const char* ShowCmd;
+    bool RestoreAndMaximise;  // the user restores, then maximises again
+  };
+  for (const Case& c : {Case{"closed normal", "1", false}, Case{"closed maximised", "3", false},
+                        Case{"restored, maximised again, closed", "3", true}}) {
+    save(c.ShowCmd);
+    for (int run = 1; run <= 4; ++run) {
+      ModalCloser closer;
+      auto main = Start(closer);
+      if (c.RestoreAndMaximise) {
+        main->showNormal();
+        QApplication::processEvents();
+        main->showMaximized();
+        QApplication::processEvents();
+      }
+      EXPECT_EQ(main->isMaximized(), c.ShowCmd[0] == '3') << c.What << ", run " << run;
+      if (!main->isMaximized()) {
+        EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(40, 50)) << c.What << ", run " << run;
+        EXPECT_EQ(main->size(), QSize(500, 400)) << c.What << ", run " << run;
+      }
+      ASSERT_TRUE(main->close());
+      EXPECT_EQ(SavedNormalRect(store), saved) << c.What << ", run " << run;
+    }
+    // Restored by the user, the window is where it was left.
+    ModalCloser closer;
+    auto main = Start(closer);
+    main->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(40, 50)) << c.What;
+    EXPECT_EQ(main->size(), QSize(500, 400)) << c.What;
+  }
+}
+
+TEST_F(MainWindowTest, AWindowOffEveryScreenComesBack) {
+  // Saved on a screen to the right that is gone.
+  store.SaveSetting("Window", "showCmd", "1");
+  store.SaveSetting("Window", "rcNormalPosition.left", "3000");
+  store.SaveSetting("Window", "rcNormalPosition.top", "2000");
+  store.SaveSetting("Window", "rcNormalPosition.right", "3500");
+  store.SaveSetting("Window", "rcNormalPosition.bottom", "2400");
+  ModalCloser closer;
+  auto main = Start(closer);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_GE(area.width(), 500);
+  ASSERT_GE(area.height(), 400);
+  EXPECT_EQ(main->size(), QSize(500, 400));
+  // It lies wholly in the work area, as near as it can to where it was.
+  EXPECT_EQ(main->frameGeometry().topLeft(), QPoint(area.right() + 1 - 500, area.bottom() + 1 - 400));
+  ASSERT_TRUE(main->close());
+  EXPECT_EQ(SavedNormalRect(store), (RectL{area.right() + 1 - 500, area.bottom() + 1 - 400,
+                                           area.right() + 1, area.bottom() + 1}));
 }
 
 TEST_F(MainWindowTest, RecentFilesFillTheFileMenuAndGoBackAtClose) {

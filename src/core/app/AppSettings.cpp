@@ -41,6 +41,64 @@ void SaveRect(SettingsStore& store, const char* section, const RectL& r) {
 
 }  // namespace
 
+namespace {
+
+int64_t Width(const RectL& r) { return static_cast<int64_t>(r.right) - r.left; }
+int64_t Height(const RectL& r) { return static_cast<int64_t>(r.bottom) - r.top; }
+
+// The length of [a0, a1) that lies in [b0, b1).
+int64_t Overlap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+  return std::max<int64_t>(0, std::min(a1, b1) - std::max(a0, b0));
+}
+
+// The gap between [a0, a1) and [b0, b1); 0 when they meet.
+int64_t Gap(int64_t a0, int64_t a1, int64_t b0, int64_t b1) {
+  return std::max<int64_t>({0, b0 - a1, a0 - b1});
+}
+
+bool WithinReach(const RectL& w, const RectL& area) {
+  const int64_t shown = Overlap(w.left, w.right, area.left, area.right);
+  return shown >= std::min<int64_t>(ReachableWidth, Width(w)) && w.top >= area.top &&
+         static_cast<int64_t>(w.top) + ReachableHeight <= area.bottom;
+}
+
+}  // namespace
+
+RectL KeepWithinReach(const RectL& window, const std::vector<RectL>& workAreas) {
+  std::vector<RectL> areas;
+  for (const RectL& area : workAreas) {
+    if (Width(area) > 0 && Height(area) > 0) areas.push_back(area);
+  }
+  if (areas.empty()) return window;
+  for (const RectL& area : areas) {
+    if (WithinReach(window, area)) return window;
+  }
+  // The nearest area: the most overlap, then the smallest distance.
+  const RectL* nearest = nullptr;
+  int64_t bestOverlap = -1;
+  double bestDistance = 0;
+  for (const RectL& area : areas) {
+    const int64_t overlap = Overlap(window.left, window.right, area.left, area.right) *
+                            Overlap(window.top, window.bottom, area.top, area.bottom);
+    const double dx = static_cast<double>(Gap(window.left, window.right, area.left, area.right));
+    const double dy = static_cast<double>(Gap(window.top, window.bottom, area.top, area.bottom));
+    const double distance = dx * dx + dy * dy;
+    if (nearest == nullptr || overlap > bestOverlap ||
+        (overlap == bestOverlap && distance < bestDistance)) {
+      nearest = &area;
+      bestOverlap = overlap;
+      bestDistance = distance;
+    }
+  }
+  const RectL& a = *nearest;
+  const int64_t w = std::clamp<int64_t>(Width(window), 1, std::max<int64_t>(1, Width(a)));
+  const int64_t h = std::clamp<int64_t>(Height(window), 1, std::max<int64_t>(1, Height(a)));
+  const int64_t left = std::clamp<int64_t>(window.left, a.left, a.right - w);
+  const int64_t top = std::clamp<int64_t>(window.top, a.top, a.bottom - h);
+  return RectL{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(left + w),
+               static_cast<int32_t>(top + h)};
+}
+
 WindowPlacement DefaultMainWindowPlacement() {
   WindowPlacement p;
   p.flags = 0;

@@ -72,6 +72,20 @@ WindowPlacement LoadWindowPlacement(const SettingsStore& store);
 // "rcNormalPosition.left", ".top", ".right", ".bottom", in that order.
 void SaveWindowPlacement(SettingsStore& store, const WindowPlacement& placement);
 
+// --- keeping a window within reach ---
+
+// A saved rectangle can lie on a screen that is no longer there. A window is
+// within reach while its top strip, where the title bar is, shows at least
+// ReachableWidth pixels (or its whole width, if less) inside one work area,
+// its top edge at least ReachableHeight pixels above that area's bottom.
+// Such a window stays where it is. Any other goes to the nearest work area
+// (the one it overlaps most, or else the closest): it shrinks to fit that
+// area and moves by the least that puts it wholly inside. With no work areas
+// known it is left alone.
+inline constexpr int32_t ReachableWidth = 50;
+inline constexpr int32_t ReachableHeight = 20;
+RectL KeepWithinReach(const RectL& window, const std::vector<RectL>& workAreas);
+
 // --- the options of section "Options" ---
 
 struct AppOptions {
