@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "QtPlatform.h"
+#include "QtSafeFileWriter.h"
 #include "app/SettingsStore.h"
 #include "file/DocumentFile.h"
 #include "frmDocument.h"
@@ -32,7 +33,8 @@ void BM_OpenDocument32Graphs(benchmark::State& state) {
       std::snprintf(text, sizeof text, "sin(x+%d)*%d/8", i, i % 8 + 1);
       doc.GraphsAdd().Expression.Expression = text;
     }
-    SaveDocumentFile(doc, path);
+    QtSafeFileWriter writer;
+    SaveDocumentFile(doc, path, writer);
   }
   MemorySettingsStore store;
   store.SaveSetting("Options", "ShowWelcome", "False");

@@ -9,6 +9,7 @@
 #include "DocumentInput.h"
 #include "ImageOutput.h"
 #include "PictureApp.h"
+#include "QtSafeFileWriter.h"
 #include "file/DocumentFile.h"
 #include "platform/MessageService.h"
 #include "view/DocumentModel.h"
@@ -59,9 +60,10 @@ const char* const ConvertUsage =
     "Usage: curvix-cli convert IN.cvx OUT.cvx\n"
     "\n"
     "Reads a document file as File > Open does and writes it back as File > Save\n"
-    "writes it (a file written by Curvix comes back byte for byte). Writes\n"
-    "nothing, with exit status 1, unless the document loads whole; messages go\n"
-    "to stderr.\n";
+    "writes it (a file written by Curvix comes back byte for byte), replacing\n"
+    "OUT.cvx all at once and keeping its permissions; a link is written through.\n"
+    "Writes nothing, with exit status 1, unless the document loads whole;\n"
+    "messages go to stderr.\n";
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
@@ -125,7 +127,8 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight);
   if (!input.Whole) return ExitRejected;
   try {
-    SaveDocumentFile(document, parsed.Positional[1]);
+    QtSafeFileWriter writer;  // as File > Save writes: all or nothing, the old mode kept
+    SaveDocumentFile(document, parsed.Positional[1], writer);
   } catch (const RuntimeFailure& failure) {
     err << "curvix-cli: cannot write " << parsed.Positional[1] << ": " << failure.Description() << "\n";
     return ExitRejected;

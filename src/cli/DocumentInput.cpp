@@ -46,6 +46,13 @@ DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document,
     MsgBox("Unknown file format: " + path, vbOKOnly, MsgIcon::Critical);
     return result;
   }
+  // A file far larger than any document is refused before it is read.
+  try {
+    CheckDocumentFileSize(path);
+  } catch (const RuntimeFailure& failure) {
+    ShowError(failure, vbOKOnly);
+    return result;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     ShowError(RuntimeFailure(75, "Path/File access error"), vbOKOnly);

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "Platform.h"
+#include "QtSafeFileWriter.h"
 #include "WaitCursor.h"
 #include "app/modMain.h"
 #include "file/DocumentFile.h"
@@ -116,7 +117,8 @@ bool frmMain::SaveFile(frmDocument& document) {
   WaitCursor wait;
   for (;;) {
     try {
-      SaveDocumentFile(document, document.FileName, ScreenOf(document));
+      QtSafeFileWriter writer;
+      SaveDocumentFile(document, document.FileName, writer, ScreenOf(document));
       return true;
     } catch (const RuntimeFailure& failure) {
       // The old file is intact and the document still marked changed.

@@ -68,9 +68,45 @@ TEST_F(CliDocument, ConvertNormalisesAndRefusesWhatDoesNotLoadWhole) {
   EXPECT_FALSE(fs::exists(folder_ / "none.cvx"));
 }
 
+// convert saves as File > Save does: the old file's mode stays, a link stays
+// a link, a read-only file is refused and left as it was.
+TEST_F(CliDocument, ConvertReplacesTheOutputAsTheWindowSaves) {
+  const fs::path out = folder_ / "kept.cvx";
+  std::ofstream(out) << "old";
+  fs::permissions(out, fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("kept.cvx", folder_ / "link.cvx");
+  CliRun r = RunTool({"convert", Example.string(), (folder_ / "link.cvx").string()});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "link.cvx"));
+  EXPECT_EQ(Bytes(out), Bytes(Example));
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  fs::permissions(out, fs::perms::owner_read);
+  std::ofstream(out, std::ios::trunc) << "old";
+  CliRun refused = RunTool({"convert", Example.string(), out.string()});
+  EXPECT_EQ(refused.Code, 1);
+  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + out.string() + ": Path/File access error\n");
+  EXPECT_EQ(Bytes(out), "old");
+}
+
+// A file far larger than any document is refused unread, by check and render alike.
+TEST_F(CliDocument, FileOverSixteenMegabytesIsRefusedUnread) {
+  const std::string big = Write("big.cvx", "<Graph><Function>x</Function></Graph>");
+  fs::resize_file(big, uint64_t{6} << 30);  // sparse: nothing is written
+  const std::string message =
+      "The file is too large to be a Curvix document: a document takes at most 16 MB.\n";
+  CliRun check = RunTool({"check", big});
+  EXPECT_EQ(check.Code, 1);
+  EXPECT_EQ(check.Out, message);
+  CliRun render = RunTool({"render", big, "-o", (folder_ / "big.png").string()});
+  EXPECT_EQ(render.Code, 1);
+  EXPECT_EQ(render.Err, message);
+  EXPECT_FALSE(fs::exists(folder_ / "big.png"));
+}
+
 struct CheckCase {
   const char* Name;
-  const char* File;  // written as check.cvx
+  std::string File;  // written as check.cvx
   int Code;
   const char* Out;
 };
@@ -98,6 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"TooDeep", "<a><b><c><d>", 1, "Internal error: Max tag stack depth\n"},
         CheckCase{"MalformedValue", "<Graph><Min>1e3</Min></Graph>", 1, "Type mismatch\n"},
         CheckCase{"OverflowingScale", "<DocumentScaling>999999999</DocumentScaling>", 1, "Overflow\n"},
+        // Out of the dialogs' ranges: read as the nearest allowed value, no message.
+        CheckCase{"HugePointSize", "<Graph><Function>x</Function><DrawPoints>True</DrawPoints>"
+                                   "<PointsSize>2147483647</PointsSize></Graph>", 0, ""},
+        CheckCase{"ValueLongerThanAnyField",
+                  "<Graph><Function>x</Function><Description>" + std::string(70000, 'd') +
+                      "</Description></Graph>", 1, "A text in the file is longer than 65536 characters.\n"},
         CheckCase{"FunctionsThatDoNotCompile",
                   "<Graph><Function>sin(y)</Function></Graph><Graph><Function>x+</Function></Graph>"
                   "<Graph><Function>x</Function></Graph>",

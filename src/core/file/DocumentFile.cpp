@@ -1,13 +1,15 @@
 #include "file/DocumentFile.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "app/modMain.h"
 #include "expr/modEval.h"
+#include "platform/MessageService.h"
+#include "platform/TextCodec.h"
 #include "view/DocumentModel.h"
 
 namespace curvix {
@@ -15,6 +17,29 @@ namespace {
 
 constexpr int32_t ScaleUnit = 15;  // DocumentScaling counts 15 twips per unit, whatever the screen
 constexpr const char* CrLf = "\r\n";
+
+// The ranges the dialogs keep a value in. A file may hold anything, and some
+// values cost without bound (a point of size d is d x d dots, a pen of width
+// 2^31 pixels; a step of 0 never reaches Max, a range of 10^14 units at the
+// step 0.0001 asks for 10^18 samples), so a value outside its range is
+// brought to the nearest allowed one when it is read. Files the program
+// writes hold only values inside, so they read as before.
+constexpr int32_t LowestPen = 1, HighestPen = 6;            // widths and point sizes
+constexpr int32_t LowestStyle = DrawSolid, HighestStyle = DrawDashDot;
+constexpr int32_t LowestMaxGap = 1, HighestMaxGap = 500;
+constexpr FixedDecimal LowestX = FixedDecimal::FromLong(-10000);
+constexpr FixedDecimal HighestX = FixedDecimal::FromLong(10000);
+constexpr FixedDecimal FinestStep = FixedDecimal::FromRaw(1);  // 0.0001, the finest a FixedDecimal holds
+constexpr FixedDecimal CoarsestStep = FixedDecimal::FromLong(1);
+// The smallest scale a file can hold that draws (one pixel per unit at 15
+// twips per pixel). A scale of 0 or below draws no grid and no labels and
+// folds every curve onto the origin; zooming back would take millions of steps.
+constexpr int32_t LowestScale = ScaleUnit;
+
+int32_t Clamped(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
+FixedDecimal Clamped(FixedDecimal v, FixedDecimal lo, FixedDecimal hi) {
+  return v < lo ? lo : (hi < v ? hi : v);
+}
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -120,7 +145,31 @@ std::string CheckedDocumentText(const DocumentModel& document, TwipsPerPixel scr
 bool HasAngle(const std::string& t) { return t.find_first_of("<>") != std::string::npos; }
 
 RuntimeFailure DeviceError() { return RuntimeFailure(57, "Device I/O error"); }
-RuntimeFailure AccessError() { return RuntimeFailure(75, "Path/File access error"); }
+
+// The whole input as bytes, refused with DocumentTooLarge past
+// MaxDocumentFileBytes: a stream that knows its size before a byte is read,
+// any other once that many bytes have come.
+std::string ReadInput(std::istream& in) {
+  const std::istream::pos_type here = in.tellg();
+  if (here != std::istream::pos_type(-1) && in.seekg(0, std::ios::end)) {
+    const std::istream::pos_type end = in.tellg();
+    in.seekg(here);
+    if (end != std::istream::pos_type(-1) && end - here > static_cast<std::streamoff>(MaxDocumentFileBytes)) {
+      throw DocumentTooLarge();
+    }
+  }
+  in.clear();
+  std::string bytes;
+  char chunk[1 << 16];
+  for (;;) {
+    in.read(chunk, sizeof chunk);
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got == 0) break;
+    if (bytes.size() + got > MaxDocumentFileBytes) throw DocumentTooLarge();
+    bytes.append(chunk, got);
+  }
+  return bytes;
+}
 
 // Samples the graph would take; above any limit when it cannot be sampled.
 double SampleEstimate(const clsGraph& g) {
@@ -190,32 +239,23 @@ void FileSave(DocumentModel& document, std::ostream& out, TwipsPerPixel screen) 
   document.FileChanged = false;
 }
 
-void SaveDocumentFile(DocumentModel& document, const std::filesystem::path& path,
+void SaveDocumentFile(DocumentModel& document, const std::string& path, SafeFileWriter& writer,
                       TwipsPerPixel screen) {
-  namespace fs = std::filesystem;
   const std::string text = CheckedDocumentText(document, screen);
-  const fs::path temp = path.parent_path() /
-                        ("." + path.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw AccessError();
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw DeviceError();
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw AccessError();
-  }
+  writer.Replace(path, text);
   document.FileSaved = true;
   document.FileChanged = false;
+}
+
+RuntimeFailure DocumentTooLarge() {
+  return RuntimeFailure(ErrInvalidCall, "The file is too large to be a Curvix document: a document takes at most " +
+                                            std::to_string(MaxDocumentFileBytes >> 20) + " MB.");
+}
+
+void CheckDocumentFileSize(const std::string& path) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), ec);
+  if (!ec && size > MaxDocumentFileBytes) throw DocumentTooLarge();
 }
 
 bool DocumentLoader::IsTagInContext(int32_t level, std::string_view name, std::string_view parent,
@@ -258,7 +298,7 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     if (IsTagInContext(0, name, "", false)) {
       const int64_t scale = static_cast<int64_t>(ParseLong(text)) * ScaleUnit;
       if (scale < INT32_MIN || scale > INT32_MAX) throw Overflow();
-      d.plngDocumentScale = static_cast<int32_t>(scale);
+      d.plngDocumentScale = std::max(static_cast<int32_t>(scale), LowestScale);
     }
   } else if (name == "originx") {
     if (IsTagInContext(0, name, "", false)) d.OriginX = PixelsToTwips(ParseLong(text), screen_.X);
@@ -288,15 +328,15 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     }
   } else if (name == "style") {
     if (IsTagInContext(1, name, "axes", false)) {
-      d.plngAxesStyle = ParseLong(text);
+      d.plngAxesStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.plngGridStyle = ParseLong(text);
+      d.plngGridStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
     }
   } else if (name == "width") {
     if (IsTagInContext(1, name, "axes", false)) {
-      d.plngAxesWidth = ParseLong(text);
+      d.plngAxesWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.plngGridWidth = ParseLong(text);
+      d.plngGridWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
     }
   } else if (name == "name" || name == "value") {
     if (!IsTagInContext(1, name, "variable", false) || d.Variables.Count() == 0) return;
@@ -320,21 +360,21 @@ void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& 
   } else if (name == "description") {
     g.Description = text;
   } else if (name == "min") {
-    g.Min = ParseFixed(text);
+    g.Min = Clamped(ParseFixed(text), LowestX, HighestX);
   } else if (name == "max") {
-    g.Max = ParseFixed(text);
+    g.Max = Clamped(ParseFixed(text), LowestX, HighestX);
   } else if (name == "precision") {
-    g.Precision = ParseFixed(text);
+    g.Precision = Clamped(ParseFixed(text), FinestStep, CoarsestStep);
   } else if (name == "maxgap") {
-    g.MaxGap = ParseLong(text);
+    g.MaxGap = Clamped(ParseLong(text), LowestMaxGap, HighestMaxGap);
   } else if (name == "drawlines") {
     g.DrawLines = ParseBool(text);
   } else if (name == "drawpoints") {
     g.DrawPoints = ParseBool(text);
   } else if (name == "lineswidth") {
-    g.LinesWidth = ParseLong(text);
+    g.LinesWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
   } else if (name == "pointssize") {
-    g.PointsSize = ParseLong(text);
+    g.PointsSize = Clamped(ParseLong(text), LowestPen, HighestPen);
   } else if (name == "color") {
     g.Color = ParseColor(text);
   } else if (name == "visible") {
@@ -349,27 +389,57 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
   document.FileSaved = true;
   result.Caption = ShortCaption(GetFileTitle(path));
 
-  DocumentLoader loader(document, options.Screen);
+  // Whatever runs short of memory (the bytes, the scanner's texts, a compile,
+  // a sample store) ends the reading as the failure the Open flow shows; the
+  // document keeps what it holds by then.
   try {
-    result.Read = ReadTags(in, loader.Tags, loader);
-  } catch (const RuntimeFailure& failure) {
-    result.Read = true;  // the structure held as far as it was read
-    result.Failure = failure;
-    return result;
-  }
-  if (!result.Read) return result;
+    std::string bytes;
+    try {
+      bytes = ReadInput(in);
+    } catch (const RuntimeFailure& failure) {
+      result.Read = true;  // nothing read, nothing wrong with the structure
+      result.Failure = failure;
+      return result;
+    }
+    DocumentLoader loader(document, options.Screen);
+    try {
+      result.Read = ReadTags(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+                             loader.Tags, loader);
+    } catch (const RuntimeFailure& failure) {
+      result.Read = true;  // the structure held as far as it was read
+      result.Failure = failure;
+      return result;
+    }
+    if (!result.Read) return result;
+    std::string().swap(bytes);
 
-  for (int32_t i = 1; i <= document.Graphs.Count();) {
-    clsGraph& g = document.Graphs.Item(i);
-    if (g.Expression.Build()) {
-      document.GraphsDel(i);
-      ++result.GraphsRemoved;
-      continue;
+    for (int32_t i = 1; i <= document.Graphs.Count();) {
+      clsGraph& g = document.Graphs.Item(i);
+      if (g.Expression.Build()) {
+        document.GraphsDel(i);
+        ++result.GraphsRemoved;
+        continue;
+      }
+      if (options.SampleLimit <= 0 || SampleEstimate(g) <= static_cast<double>(options.SampleLimit)) {
+        if (!document.GraphsEval(i)) {
+          // Cancelled (by the user, or after "Out of memory"): a graph without
+          // its samples would draw nothing and trace nothing, so it goes and
+          // the rest of the document loads.
+          const std::string name = Latin1ToUtf8(g.DisplayName());
+          document.GraphsDel(i);
+          ++result.GraphsRemoved;
+          ++result.GraphsNotSampled;
+          MsgBox("The graph " + name + " was not sampled and has been left out.", vbOKOnly,
+                 MsgIcon::Exclamation);
+          continue;
+        }
+      }
+      ++i;
     }
-    if (options.SampleLimit <= 0 || SampleEstimate(g) <= static_cast<double>(options.SampleLimit)) {
-      document.GraphsEval(i);
-    }
-    ++i;
+  } catch (const std::bad_alloc&) {
+    result.Read = true;
+    result.Failure = RuntimeFailure(ErrOutOfMemory, "Out of memory");
+    return result;
   }
   document.ResizeEnabled = true;
   return result;

@@ -9,11 +9,16 @@
 //
 // Never depends on a window system: what the window must do after reading
 // (its caption, closing it, refreshing its lists, redrawing) comes back in
-// FileOpenResult. Messages go through the message service.
+// FileOpenResult. Messages go through the message service; a save goes
+// through the SafeFileWriter the caller hands in.
+//
+// A file is outside input: nothing in it may cost without bound. A file over
+// MaxDocumentFileBytes is refused before it is read, the scanner refuses a
+// text longer than any value needs, and every number that a dialog keeps in a
+// range is brought into that range when it is read.
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -22,6 +27,7 @@
 
 #include "file/TagScanner.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/SafeFileWriter.h"
 
 namespace curvix {
 
@@ -54,12 +60,23 @@ std::string UnwritableText(const DocumentModel& document);
 // way FileSaved and FileChanged keep their values.
 void FileSave(DocumentModel& document, std::ostream& out, TwipsPerPixel screen = {});
 
-// Writes the document to path through a temporary file in the same folder,
-// renamed over the target only once completely written; on any failure the
-// old file stays as it was and the temporary one is removed. Failures as
-// FileSave, and "Path/File access error" (75) for the file system's.
-void SaveDocumentFile(DocumentModel& document, const std::filesystem::path& path,
+// Writes the whole document to path (file-system bytes) through the writer,
+// which replaces the file all at once or not at all; only then is the
+// document marked saved and unchanged. A text the file cannot keep is refused
+// as by FileSave, before the writer is called; the writer's failures pass on.
+void SaveDocumentFile(DocumentModel& document, const std::string& path, SafeFileWriter& writer,
                       TwipsPerPixel screen = {});
+
+// A real document is a few kilobytes; a file larger than this is no document
+// and is refused before it is read (a 6 GB file would not fit in memory).
+inline constexpr uint64_t MaxDocumentFileBytes = uint64_t{16} << 20;
+
+// The failure that refuses such a file.
+RuntimeFailure DocumentTooLarge();
+// Throws DocumentTooLarge when the file at path (file-system bytes) is larger
+// than MaxDocumentFileBytes. A file that cannot be measured passes: opening
+// it reports the problem.
+void CheckDocumentFileSize(const std::string& path);
 
 // The loader: applies the tags the scanner hands over to a document. Graph
 // values go to the document's last graph, variable values to its last
@@ -94,8 +111,11 @@ struct FileOpenResult {
   // A malformed or overflowing value stopped the reading (nothing compiled);
   // the document keeps what was read before it. The window shows it.
   std::optional<RuntimeFailure> Failure;
-  // Graphs removed because they did not compile: refresh the lists.
+  // Graphs removed because they did not compile or their sampling was
+  // cancelled: refresh the lists.
   int32_t GraphsRemoved = 0;
+  // Of those, the graphs whose sampling was cancelled (each named in a box).
+  int32_t GraphsNotSampled = 0;
   // The document is complete, compiled and sampled: redraw it (ResizeEnabled
   // has been set).
   bool Loaded() const { return Read && !Failure; }
@@ -110,7 +130,11 @@ struct FileOpenOptions {
 
 // Reads a document file into a new document whose defaults are set: names it
 // (FileName, FileSaved), reads the tags, compiles every graph (removing those
-// that do not compile, with Build's message) and samples the rest.
+// that do not compile, with Build's message) and samples the rest; a graph
+// whose sampling is cancelled is removed with a message naming it. An input
+// over MaxDocumentFileBytes is refused with DocumentTooLarge before anything is
+// read, and a lack of memory anywhere on the way is the failure "Out of
+// memory" (7); both come back in Failure.
 FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::istream& in,
                         const FileOpenOptions& options = {});
 

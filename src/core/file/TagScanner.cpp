@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "platform/MessageService.h"
+#include "platform/TextCodec.h"
 
 namespace curvix {
 namespace {
@@ -18,6 +19,9 @@ char LowerLatin1(char c) {
 }
 
 void ShowStructureError(const std::string& text) { MsgBox(text, vbOKOnly, MsgIcon::Critical); }
+
+// A tag name as a message shows it: the file's Latin-1 as the box's UTF-8.
+std::string Shown(const std::string& name) { return Latin1ToUtf8(name); }
 
 // The state of one reading; fed one byte at a time.
 class Scanner {
@@ -45,8 +49,18 @@ class Scanner {
       return ProcessTag(name);
     }
     if (inTag_ || nested_) {
+      if (name_.size() >= MaxTagText) {
+        ShowStructureError("A tag name in the file is longer than " + std::to_string(MaxTagText) +
+                           " characters.");
+        return false;
+      }
       name_ += LowerLatin1(c);
     } else {
+      if (text_.size() >= MaxTagText) {
+        ShowStructureError("A text in the file is longer than " + std::to_string(MaxTagText) +
+                           " characters.");
+        return false;
+      }
       text_ += c;
     }
     return true;
@@ -54,7 +68,7 @@ class Scanner {
 
   bool Finish() {
     if (state_.TagDepth >= 2) {
-      ShowStructureError("The '" + Top() + "' tag was not closed.");
+      ShowStructureError("The '" + Shown(Top()) + "' tag was not closed.");
       return false;
     }
     return true;
@@ -73,7 +87,8 @@ class Scanner {
       const std::string name = n.substr(1);
       // With nothing open there is nothing to close: compared with an empty name.
       if (state_.TagDepth < 1 || name != Top()) {
-        ShowStructureError("End tag '" + name + "' does not match the start tag '" + Top() + "'.");
+        ShowStructureError("End tag '" + Shown(name) + "' does not match the start tag '" +
+                           Shown(Top()) + "'.");
         return false;
       }
       loader_.LoadTag(name, text_, false);

@@ -5,12 +5,14 @@
 // escapes. Bytes are Latin-1 characters, as the writer puts them.
 //
 // A structural error (an end tag that closes the wrong tag, a fourth open tag,
-// two or more tags left open at the end) is shown in an error box titled
-// "Curvix" and reading returns false. A failure thrown by the loader (a
+// two or more tags left open at the end, a tag name or a text longer than
+// MaxTagText) is shown in an error box titled "Curvix" and reading returns
+// false. A failure thrown by the loader (a
 // malformed value) ends reading at once and travels on to the caller.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <span>
@@ -18,6 +20,12 @@
 #include <string_view>
 
 namespace curvix {
+
+// The longest tag name and the longest text between tags the scanner keeps.
+// The longest value a dialog lets one type is 255 characters; a function text
+// has no box limit, and 64 KiB is far beyond any a person writes. Without a
+// bound a file of one unclosed value would grow the buffer to its whole size.
+inline constexpr size_t MaxTagText = size_t{64} << 10;
 
 // The open tags of one reading, outermost first. Belongs to the reader's
 // owner (the document being read), which the loader consults too.

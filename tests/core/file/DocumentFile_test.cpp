@@ -6,6 +6,8 @@
 
 #include <clocale>
 #include <filesystem>
+#include <functional>
+#include <new>
 #include <fstream>
 #include <locale>
 #include <sstream>
@@ -174,7 +176,7 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   g1.Min = ParseFixed("-2.5");
   g1.Max = ParseFixed("3.75");
   g1.Precision = ParseFixed("0.0125");
-  g1.MaxGap = -3;
+  g1.MaxGap = 500;
   g1.DrawLines = false;
   g1.DrawPoints = true;
   g1.LinesWidth = 4;
@@ -215,7 +217,7 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   EXPECT_EQ(h.Min, g1.Min);
   EXPECT_EQ(h.Max, g1.Max);
   EXPECT_EQ(h.Precision, g1.Precision);
-  EXPECT_EQ(h.MaxGap, -3);
+  EXPECT_EQ(h.MaxGap, 500);
   EXPECT_FALSE(h.DrawLines);
   EXPECT_TRUE(h.DrawPoints);
   EXPECT_EQ(h.LinesWidth, 4);
@@ -507,74 +509,270 @@ TEST(DocumentFileWrite, StreamThatFailsIsADeviceErrorAndTheDocumentStaysChanged)
   EXPECT_FALSE(d.FileSaved);
 }
 
-// --- saving to a path ---
+// --- saving through a writer ---
 
-class SaveDocumentFileTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = fs::temp_directory_path() /
-              ("curvix_save_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(folder_);
-    fs::create_directories(folder_);
+// Keeps what it is asked to write; fails on request as a full disk would.
+class RecordingWriter final : public SafeFileWriter {
+ public:
+  void Replace(const std::string& path, std::string_view bytes) override {
+    ++Calls;
+    if (Fail) throw RuntimeFailure(61, "Disk full");
+    Path = path;
+    Bytes = std::string(bytes);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(folder_, ec);
-  }
-  size_t FilesInFolder() const {
-    return static_cast<size_t>(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()));
-  }
-  fs::path folder_;
+  int Calls = 0;
+  bool Fail = false;
+  std::string Path;
+  std::string Bytes;
 };
 
-TEST_F(SaveDocumentFileTest, WritesTheFileAndReplacesAnOldOne) {
-  const fs::path target = folder_ / "Plot.cvx";
-  std::ofstream(target) << "old";
+TEST(SaveDocumentFile, HandsTheWholeFileAndThePathBytesToTheWriter) {
   NewDocument doc;
   ASSERT_TRUE(doc.Read(ExampleBytes()).Loaded());
   doc.d.FileChanged = true;
-  SaveDocumentFile(doc.d, target);
-  EXPECT_EQ(ReadFileBytes(target), ExampleBytes());
+  RecordingWriter writer;
+  const std::string path = "/home/l\xC3\xA9""a/Plots/\xC3\x9C""bung.cvx";  // UTF-8, passed as it stands
+  SaveDocumentFile(doc.d, path, writer);
+  EXPECT_EQ(writer.Path, path);
+  EXPECT_EQ(writer.Bytes, ExampleBytes());
+  EXPECT_TRUE(doc.d.FileSaved);
   EXPECT_FALSE(doc.d.FileChanged);
-  EXPECT_EQ(FilesInFolder(), 1u);  // no temporary file left
 }
 
-TEST_F(SaveDocumentFileTest, FailureLeavesTheOldFileIntact) {
-  const fs::path target = folder_ / "Plot.cvx";
-  std::ofstream(target) << "old";
+TEST(SaveDocumentFile, DocumentIsMarkedSavedOnlyWhenTheWriterSucceeds) {
   DocumentModel d;
-  d.GraphsAdd().Expression.Expression = "x>1";
+  d.GraphsAdd().Expression.Expression = "x";
   d.FileChanged = true;
-  EXPECT_THROW(SaveDocumentFile(d, target), RuntimeFailure);
-  EXPECT_EQ(ReadFileBytes(target), "old");
-  EXPECT_EQ(FilesInFolder(), 1u);
-  EXPECT_TRUE(d.FileChanged);
-
-  // A target that cannot be replaced (a folder stands there).
-  d.Graphs.Item(1).Expression.Expression = "x";
-  fs::create_directory(folder_ / "Busy.cvx");
-  fs::path inside = folder_ / "Busy.cvx" / "keep";
-  std::ofstream(inside) << "x";
+  RecordingWriter writer;
+  writer.Fail = true;
   try {
-    SaveDocumentFile(d, folder_ / "Busy.cvx");
+    SaveDocumentFile(d, "/tmp/Plot.cvx", writer);
     ADD_FAILURE() << "no failure";
   } catch (const RuntimeFailure& f) {
-    EXPECT_EQ(f.Number, 75);
+    EXPECT_EQ(f.Number, 61);
   }
-  EXPECT_EQ(ReadFileBytes(inside), "x");
-  EXPECT_EQ(FilesInFolder(), 2u);
+  EXPECT_TRUE(d.FileChanged);
   EXPECT_FALSE(d.FileSaved);
+
+  // A text the file cannot keep never reaches the writer.
+  writer.Fail = false;
+  d.Graphs.Item(1).Description = "a<b";
+  EXPECT_THROW(SaveDocumentFile(d, "/tmp/Plot.cvx", writer), RuntimeFailure);
+  EXPECT_EQ(writer.Calls, 1);
+  EXPECT_TRUE(d.FileChanged);
 }
 
-TEST_F(SaveDocumentFileTest, MissingFolderIsAnAccessError) {
-  DocumentModel d;
+// --- files no document is ---
+
+// Endless input that cannot tell its size: a pipe, a device.
+class EndlessBuffer final : public std::streambuf {
+ public:
+  int_type underflow() override {
+    setg(block_, block_, block_ + sizeof block_);
+    return traits_type::to_int_type(block_[0]);
+  }
+
+ private:
+  char block_[4096] = {};
+};
+
+TEST(DocumentFileSize, InputOverTheLimitIsRefusedBeforeItIsRead) {
+  // A stream that knows its size is refused before a byte is read...
+  {
+    testsupport::RecordingMessageService messages;
+    NewDocument doc;
+    const FileOpenResult r = doc.Read(std::string(MaxDocumentFileBytes + 1, ' '));
+    ASSERT_TRUE(r.Failure.has_value());
+    EXPECT_EQ(r.Failure->Description(),
+              "The file is too large to be a Curvix document: a document takes at most 16 MB.");
+    EXPECT_FALSE(r.Loaded());
+    EXPECT_FALSE(doc.d.ResizeEnabled);
+    EXPECT_TRUE(messages.Boxes.empty());
+  }
+  // ...one that cannot, once the limit has passed: no hang, no exhausted memory.
+  {
+    EndlessBuffer endless;
+    std::istream in(&endless);
+    DocumentModel d;
+    const FileOpenResult r = FileOpen(d, "/dev/zero.cvx", in);
+    ASSERT_TRUE(r.Failure.has_value());
+    EXPECT_NE(r.Failure->Description().find("too large to be a Curvix document"), std::string::npos);
+  }
+  // A file of exactly the limit is read.
+  std::string largest;
+  const std::string element = "<Axes><Width>2</Width></Axes>\r\n";
+  while (largest.size() + element.size() <= MaxDocumentFileBytes) largest += element;
+  largest.append(MaxDocumentFileBytes - largest.size(), ' ');
+  NewDocument doc;
+  EXPECT_TRUE(doc.Read(largest).Loaded());
+  EXPECT_EQ(doc.d.plngAxesWidth, 2);
+}
+
+TEST(DocumentFileSize, CheckRefusesALargeFileWithoutReadingIt) {
+  const fs::path folder = fs::temp_directory_path() / "curvix_size_check";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path big = folder / "big.cvx";
+  { std::ofstream(big) << "x"; }
+  fs::resize_file(big, uint64_t{6} << 30);  // 6 GB, sparse: nothing is written
   try {
-    SaveDocumentFile(d, folder_ / "nowhere" / "Plot.cvx");
+    CheckDocumentFileSize(big.string());
     ADD_FAILURE() << "no failure";
   } catch (const RuntimeFailure& f) {
-    EXPECT_EQ(f.Number, 75);
+    EXPECT_EQ(f.Description(),
+              "The file is too large to be a Curvix document: a document takes at most 16 MB.");
   }
+  fs::resize_file(big, MaxDocumentFileBytes);
+  EXPECT_NO_THROW(CheckDocumentFileSize(big.string()));
+  EXPECT_NO_THROW(CheckDocumentFileSize((folder / "missing.cvx").string()));  // opening reports it
+  fs::remove_all(folder);
+}
+
+// --- values no dialog allows ---
+
+struct ClampCase {
+  const char* Name;
+  std::string Text;
+  std::function<int64_t(const DocumentModel&)> Field;
+  int64_t Expected;
+};
+
+void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.Name; }
+
+class DocumentFileClamp : public ::testing::TestWithParam<ClampCase> {};
+
+const clsGraph& Graph1(const DocumentModel& d) { return d.Graphs.Item(1); }
+
+// A value outside the range its dialog keeps is read as the nearest allowed
+// one: sizes, widths, styles, the range, the step and the gap cost without
+// bound otherwise (a point of size 2147483647 takes that many squared dots).
+TEST_P(DocumentFileClamp, ReadsTheNearestAllowedValue) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(GetParam().Text).Loaded());
+  EXPECT_EQ(GetParam().Field(doc.d), GetParam().Expected);
+  EXPECT_TRUE(messages.Boxes.empty());
+}
+
+ClampCase GraphCase(const char* name, const char* child, std::function<int64_t(const clsGraph&)> field,
+                    int64_t expected) {
+  return ClampCase{name, GraphElement("1", std::string("\t") + child + "\r\n"),
+                   [field](const DocumentModel& d) { return field(Graph1(d)); }, expected};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, DocumentFileClamp,
+    ::testing::Values(
+        GraphCase("PointsSizeHuge", "<PointsSize>2147483647</PointsSize>",
+                  [](const clsGraph& g) { return g.PointsSize; }, 6),
+        GraphCase("PointsSizeZero", "<PointsSize>0</PointsSize>",
+                  [](const clsGraph& g) { return g.PointsSize; }, 1),
+        GraphCase("LinesWidthHuge", "<LinesWidth>99999</LinesWidth>",
+                  [](const clsGraph& g) { return g.LinesWidth; }, 6),
+        GraphCase("LinesWidthNegative", "<LinesWidth>-5</LinesWidth>",
+                  [](const clsGraph& g) { return g.LinesWidth; }, 1),
+        GraphCase("MaxGapZero", "<MaxGap>0</MaxGap>", [](const clsGraph& g) { return g.MaxGap; }, 1),
+        GraphCase("MaxGapHuge", "<MaxGap>2147483647</MaxGap>", [](const clsGraph& g) { return g.MaxGap; }, 500),
+        GraphCase("MinFarLeft", "<Min>-99999999</Min>", [](const clsGraph& g) { return g.Min.Raw(); },
+                  -10000 * FixedDecimal::Scale),
+        GraphCase("MaxFarRight", "<Max>100000000000</Max>", [](const clsGraph& g) { return g.Max.Raw(); },
+                  10000 * FixedDecimal::Scale),
+        GraphCase("MinAtTheEdgeStays", "<Min>-10000</Min>", [](const clsGraph& g) { return g.Min.Raw(); },
+                  -10000 * FixedDecimal::Scale),
+        GraphCase("PrecisionZero", "<Precision>0</Precision>",
+                  [](const clsGraph& g) { return g.Precision.Raw(); }, 1),
+        GraphCase("PrecisionNegative", "<Precision>-3</Precision>",
+                  [](const clsGraph& g) { return g.Precision.Raw(); }, 1),
+        GraphCase("PrecisionAboveOne", "<Precision>7.5</Precision>",
+                  [](const clsGraph& g) { return g.Precision.Raw(); }, FixedDecimal::Scale),
+        GraphCase("FinestPrecisionStays", "<Precision>0.0001</Precision>",
+                  [](const clsGraph& g) { return g.Precision.Raw(); }, 1),
+        ClampCase{"AxesStyleHigh", "<Axes><Style>4</Style></Axes>",
+                  [](const DocumentModel& d) { return d.plngAxesStyle; }, 3},
+        ClampCase{"GridStyleNegative", "<Grid><Style>-1</Style></Grid>",
+                  [](const DocumentModel& d) { return d.plngGridStyle; }, 0},
+        ClampCase{"AxesWidthHuge", "<Axes><Width>2147483647</Width></Axes>",
+                  [](const DocumentModel& d) { return d.plngAxesWidth; }, 6},
+        ClampCase{"GridWidthZero", "<Grid><Width>0</Width></Grid>",
+                  [](const DocumentModel& d) { return d.plngGridWidth; }, 1},
+        ClampCase{"ScalingZero", "<DocumentScaling>0</DocumentScaling>",
+                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15},
+        ClampCase{"ScalingNegative", "<DocumentScaling>-40</DocumentScaling>",
+                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15},
+        ClampCase{"ScalingOneStays", "<DocumentScaling>1</DocumentScaling>",
+                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// The widest range at the finest step is what the dialog allows; a file asks
+// for no more (before, [-10^14, 10^14] at a step of 0.0001 asked for 2·10^18).
+TEST(DocumentFileClampRange, ExtremeRangeAndStepSampleAsTheDialogsWidest) {
+  NewDocument doc;
+  FileOpenOptions options;
+  options.SampleLimit = 100000;  // estimate only: nothing this large is sampled here
+  ASSERT_TRUE(doc.Read(GraphElement("x", "<Min>-99999999999999</Min><Max>99999999999999</Max>"
+                                         "<Precision>0</Precision>"),
+                       options)
+                  .Loaded());
+  const clsGraph& g = doc.d.Graphs.Item(1);
+  EXPECT_EQ(FormatFixed(g.Min), "-10000");
+  EXPECT_EQ(FormatFixed(g.Max), "10000");
+  EXPECT_EQ(FormatFixed(g.Precision), "0.0001");
+}
+
+// --- sampling that does not finish ---
+
+std::string LongGraph(const std::string& function) {
+  // 200001 samples: long enough for the sampling to ask its progress.
+  return GraphElement(function, "\t<Min>-10</Min>\r\n\t<Precision>0.0001</Precision>\r\n");
+}
+
+TEST(DocumentFileSampling, CancelledGraphIsLeftOutWithAMessageAndTheRestLoads) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  // Cancel on the progress dialog of the first graph only.
+  int calls = 0;
+  doc.d.Progress = [&calls](int64_t, int64_t) { return ++calls > 1; };
+  const FileOpenResult r =
+      doc.Read(LongGraph("sin(x)") + "<Graph><Function>x</Function><Description>line \xE9t\xE9</Description></Graph>" +
+               "<Variable><Name>a</Name><Value>2</Value></Variable>");
+  EXPECT_TRUE(r.Loaded());
+  EXPECT_EQ(r.GraphsRemoved, 1);
+  EXPECT_EQ(r.GraphsNotSampled, 1);
+  ASSERT_EQ(messages.Boxes.size(), 1u);
+  EXPECT_EQ(messages.Boxes[0].Text, "The graph sin(x) was not sampled and has been left out.");
+  EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Exclamation);
+  ASSERT_EQ(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(doc.d.Graphs.Item(1).Expression.Expression, "x");
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);
+  ASSERT_NE(doc.d.GraphValues(1), nullptr);
+  EXPECT_EQ(doc.d.GraphValues(2), nullptr);
+  EXPECT_EQ(doc.d.Variables.Count(), 1);
+  EXPECT_TRUE(doc.d.ResizeEnabled);
+}
+
+TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  doc.d.Progress = [](int64_t, int64_t) { return false; };
+  const FileOpenResult r = doc.Read(
+      GraphElement("x^2", "\t<Description>\xE9t\xE9</Description>\r\n\t<Min>-10</Min>\r\n"
+                          "\t<Precision>0.0001</Precision>\r\n"));
+  EXPECT_TRUE(r.Loaded());
+  EXPECT_EQ(doc.d.Graphs.Count(), 0);
+  EXPECT_EQ(messages.LastText(), "The graph x^2 [\xC3\xA9t\xC3\xA9] was not sampled and has been left out.");
+}
+
+TEST(DocumentFileSampling, LackOfMemoryIsTheOutOfMemoryFailure) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  doc.d.Progress = [](int64_t, int64_t) -> bool { throw std::bad_alloc(); };
+  const FileOpenResult r = doc.Read(GraphElement("x") + LongGraph("cos(x)"));
+  ASSERT_TRUE(r.Failure.has_value());
+  EXPECT_EQ(r.Failure->Number, ErrOutOfMemory);
+  EXPECT_EQ(r.Failure->Description(), "Out of memory");
+  EXPECT_TRUE(r.Read);
+  EXPECT_FALSE(r.Loaded());
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);  // what came before stays
 }
 
 }  // namespace

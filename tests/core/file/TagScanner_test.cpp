@@ -23,9 +23,11 @@ struct ScanCase {
   const char* Name;
   std::string Input;
   bool Result;
-  const char* Calls;
+  std::string Calls;
   const char* Message;  // "" when none
 };
+
+void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
 
 class ReadTagsTest : public ::testing::TestWithParam<ScanCase> {};
 
@@ -94,7 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"Latin1NamesAreLowerCased", "<\xC4pfel>1</\xE4pfel>", true,
                  "<\xE4pfel /\xE4pfel=1", ""},
         ScanCase{"MismatchNamesLowerCase", "<Axes></Grid>", false, "<axes",
-                 "End tag 'grid' does not match the start tag 'axes'."}),
+                 "End tag 'grid' does not match the start tag 'axes'."},
+        // The file's Latin-1 becomes the message box's UTF-8.
+        ScanCase{"MessageShowsLatin1NamesAsUtf8", "<a><\xC4pfel></b>", false, "<a <\xE4pfel",
+                 "End tag 'b' does not match the start tag '\xC3\xA4pfel'."},
+        // Texts and tag names are kept up to 64 KiB; one more byte is no
+        // document, and the buffer stops growing there.
+        ScanCase{"LongestTextIsKept", "<a>" + std::string(MaxTagText, 'x') + "</a>", true,
+                 "<a /a=" + std::string(MaxTagText, 'x'), ""},
+        ScanCase{"TextOverTheLimit", "<a>" + std::string(MaxTagText + 1, 'x') + "</a>", false, "<a",
+                 "A text in the file is longer than 65536 characters."},
+        ScanCase{"TextOverTheLimitOutsideAnyTag", std::string(MaxTagText + 1, '\n'), false, "",
+                 "A text in the file is longer than 65536 characters."},
+        ScanCase{"TagNameOverTheLimit", "<" + std::string(MaxTagText + 1, 'a') + ">", false, "",
+                 "A tag name in the file is longer than 65536 characters."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(FindWhitespaceTest, FindsBlankTabCrLfFromStart) {
