@@ -7,8 +7,11 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
+#include <QPointer>
 #include <fstream>
+#include <new>
 
+#include "PathText.h"
 #include "Platform.h"
 #include "QtSafeFileWriter.h"
 #include "WaitCursor.h"
@@ -20,11 +23,6 @@
 
 namespace curvix {
 namespace {
-
-std::string Latin1(const QString& text) { return text.toLatin1().toStdString(); }
-QString FromLatin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 TwipsPerPixel ScreenOf(const frmDocument& document) {
   const double tpp = document.TwipsPerPixel();
@@ -39,13 +37,13 @@ void frmMain::OpenCommand() {
   request.Folder = recentFolder_;
   const std::optional<QString> path = CurrentPlatform().GetOpenFileName(this, request);
   if (!path) return;  // cancelled
-  recentFolder_ = FromLatin1(GetFolder(Latin1(*path)));
+  recentFolder_ = FromFsPath(GetFolder(FsPath(*path)));
   if (ActivateOpenDocument(*path)) return;
   OpenFile(*path);
 }
 
 bool frmMain::OpenFile(const QString& path) {
-  const std::string name = Latin1(path);
+  const std::string name = FsPath(path);
   // A folder, or nothing at all, is not a document.
   if (!QFileInfo(path).isFile()) {
     MsgBox("File not found: " + name, vbOKOnly, MsgIcon::Critical);
@@ -58,35 +56,50 @@ bool frmMain::OpenFile(const QString& path) {
     return false;
   }
   WaitCursor wait;
-  // The untouched first document gives way to the file.
-  frmDocument* active = ActiveDocument();
-  if (newFileCount_ == 1 && active != nullptr && !active->FileSaved && !active->FileChanged) {
-    active->parentWidget()->close();
-  }
-  const bool opened = ReadDocument(path);
+  const ReadOutcome outcome = ReadDocument(path);
+  // A file that could not even be opened, given up with Cancel, leaves no
+  // trace: no recent entry, the untouched first document still there.
+  if (outcome == ReadOutcome::Abandoned) return false;
   AddRecentFile(path);
   UpdateFileCmds();
-  return opened;
+  return outcome == ReadOutcome::Opened;
 }
 
-bool frmMain::ReadDocument(const QString& path) {
-  const std::string name = Latin1(path);
+frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
+  const std::string name = FsPath(path);
+  // The untouched first document gives way to the file, but only once the
+  // file has been read: a file that fails leaves it where it was.
+  frmDocument* active = ActiveDocument();
+  QPointer<frmDocument> untouched;
+  if (newFileCount_ == 1 && active != nullptr && !active->FileSaved && !active->FileChanged) {
+    untouched = active;
+  }
   for (;;) {
     std::ifstream in(name, std::ios::binary);
     if (!in) {
       if (ShowError(RuntimeFailure(75, "Path/File access error"), vbRetryCancel) == vbRetry) continue;
-      return false;
+      return ReadOutcome::Abandoned;
     }
     frmDocument* document = CreateDocument();
     FileOpenOptions options;
     options.Screen = ScreenOf(*document);
-    const FileOpenResult result = FileOpen(*document, name, in, options);
+    FileOpenResult result;
+    try {
+      result = FileOpen(*document, name, in, options);
+    } catch (const std::bad_alloc&) {
+      // Whatever was read goes with its window; the program and the other
+      // documents stay.
+      document->FileChanged = false;
+      document->parentWidget()->close();
+      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) == vbRetry) continue;
+      return ReadOutcome::Abandoned;
+    }
     if (!result.Read) {
       // The structure was wrong and its message shown: the window goes.
       document->parentWidget()->close();
-      return false;
+      return ReadOutcome::Failed;
     }
-    document->SetCaption(FromLatin1(result.Caption));
+    document->SetCaption(FromFsPath(result.Caption));
     if (result.Failure) {
       // A value that cannot be read: Retry reads the file again into a new
       // window; Cancel keeps what was read.
@@ -96,11 +109,12 @@ bool frmMain::ReadDocument(const QString& path) {
         continue;
       }
     }
+    if (untouched) untouched->parentWidget()->close();
     document->ResizeEnabled = true;
     document->WindowRefresh();
     UpdateGraphsList();
     UpdateGraphCmds();
-    return true;
+    return ReadOutcome::Opened;
   }
 }
 
@@ -123,6 +137,10 @@ bool frmMain::SaveFile(frmDocument& document) {
     } catch (const RuntimeFailure& failure) {
       // The old file is intact and the document still marked changed.
       if (ShowError(failure, vbRetryCancel) != vbRetry) return false;
+    } catch (const std::bad_alloc&) {
+      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) != vbRetry) {
+        return false;
+      }
     }
   }
 }
@@ -131,21 +149,23 @@ bool frmMain::SaveFileAs(frmDocument& document) {
   FileDialogRequest request;
   request.Title = QStringLiteral("Save As");
   request.Folder = recentFolder_;
-  request.FileName = FromLatin1(GetFileTitle(document.FileName));
+  request.FileName = FromFsPath(GetFileTitle(document.FileName));
   const std::optional<QString> chosen = CurrentPlatform().GetSaveFileName(this, request);
   if (!chosen) return false;  // cancelled
-  const std::string path = Latin1(*chosen);
-  recentFolder_ = FromLatin1(GetFolder(path));
+  const std::string path = FsPath(*chosen);
+  recentFolder_ = FromFsPath(GetFolder(path));
   document.FileName = path;
   SaveFile(document);
   // The new name and caption stand even when the writing was cancelled.
-  document.SetCaption(FromLatin1(ShortCaption(GetFileTitle(path))));
+  document.SetCaption(FromFsPath(ShortCaption(GetFileTitle(path))));
   AddRecentFile(*chosen);
+  // The Graphs window's caption names the document: it follows the new name.
+  UpdateGraphsList();
   return true;
 }
 
 void frmMain::AddRecentFile(const QString& path) {
-  recent_.AddRecentFile(Latin1(path));
+  recent_.AddRecentFile(FsPath(path));
   UpdateRecentMenu();
 }
 

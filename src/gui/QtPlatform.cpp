@@ -62,8 +62,8 @@ QPrinter& SharedPrinter() {
 }  // namespace
 
 int QtPlatform::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(IconOf(request.Icon), QString::fromLatin1(request.Title),
-                  QString::fromLatin1(request.Text), ButtonsOf(request.Buttons),
+  QMessageBox box(IconOf(request.Icon), QString::fromStdString(request.Title),
+                  QString::fromStdString(request.Text), ButtonsOf(request.Buttons),
                   QApplication::activeWindow());
   // Enter presses the first button of the set, as the classic boxes do.
   switch (request.Buttons) {

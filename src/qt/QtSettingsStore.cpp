@@ -9,16 +9,16 @@ namespace curvix {
 
 namespace {
 
-QString FromLatin1(const std::string& text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+QString FromUtf8(const std::string& text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 QString Path(const std::string& section, const std::string& key) {
-  return FromLatin1(section) + QLatin1Char('/') + FromLatin1(key);
+  return FromUtf8(section) + QLatin1Char('/') + FromUtf8(key);
 }
 
-std::string ToLatin1(const QString& text) {
-  const QByteArray bytes = text.toLatin1();
+std::string ToUtf8(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
@@ -38,13 +38,13 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
   // with unquoted commas reads as a list, whose items QSettings has trimmed:
   // join them back the way such a text is usually typed.
   if (value.metaType().id() == QMetaType::QStringList) {
-    return ToLatin1(value.toStringList().join(QStringLiteral(", ")));
+    return ToUtf8(value.toStringList().join(QStringLiteral(", ")));
   }
-  return ToLatin1(value.toString());
+  return ToUtf8(value.toString());
 }
 
 void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& text) {
-  settings_.setValue(Path(section, key), FromLatin1(text));
+  settings_.setValue(Path(section, key), FromUtf8(text));
   settings_.sync();
 }
 

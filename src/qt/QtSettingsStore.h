@@ -1,7 +1,8 @@
 // The settings store over QSettings: an INI file per user, one group per
-// section, every value a QString. Core texts are Latin-1 bytes and are carried
-// over as such, so any text round-trips exactly (QSettings quotes and escapes
-// what needs it in the file).
+// section, every value a QString. Settings texts are UTF-8 (paths as the file
+// system encodes them; function texts are plain ASCII), so the file shows
+// "Граф.cvx" as it is, and every text round-trips exactly (QSettings quotes
+// and escapes what needs it in the file).
 #pragma once
 
 #include <QSettings>

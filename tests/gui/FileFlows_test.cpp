@@ -2,7 +2,10 @@
 // answered by the scripted platform.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QDropEvent>
@@ -179,6 +182,104 @@ TEST_F(FileFlowsTest, CommandLineOpensOneQuotedPathAndDroppedFilesAreCheckedEach
   EXPECT_EQ(main->Documents().size(), 2);
   EXPECT_EQ(platform.Texts(),
             std::vector<std::string>{"Unknown file format: " + PathOf("picture.png").toStdString()});
+}
+
+}  // namespace
+
+namespace {
+
+// Names outside ASCII go to the file system as it encodes them (UTF-8), in
+// every flow: Save As, Open, the recent files, the command line, dropped
+// files and the remembered folder.
+TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("jos\u00e9")));
+  const QString folder = dir.filePath(QString::fromUtf8("jos\u00e9"));
+  const QString graf = folder + QString::fromUtf8("/\u0413\u0440\u0430\u0444.cvx");           // Граф
+  const QString funktion = folder + QString::fromUtf8("/\u0424\u0443\u043d\u043a\u0446.cvx");  // Функц
+  const QString groesse = folder + QString::fromUtf8("/Gr\u00f6\u00dfe.cvx");
+
+  // Two Cyrillic names are two files, each under its own name.
+  frmDocument* first = main->ActiveDocument();
+  first->GraphsAdd().Expression.Expression = "sin(x)";
+  ASSERT_FALSE(first->Graphs.Item(1).Expression.Build());
+  first->FileChanged = true;
+  platform.SaveFileAnswers.push_back(graf);
+  ASSERT_TRUE(main->SaveFileAs(*first));
+  main->NewFile();
+  Settle();
+  frmDocument* second = main->ActiveDocument();
+  second->FileChanged = true;
+  platform.SaveFileAnswers.push_back(funktion);
+  ASSERT_TRUE(main->SaveFileAs(*second));
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  QStringList names = QDir(folder).entryList(QDir::Files);
+  names.sort();
+  EXPECT_EQ(names, (QStringList{QString::fromUtf8("\u0413\u0440\u0430\u0444.cvx"),
+                                QString::fromUtf8("\u0424\u0443\u043d\u043a\u0446.cvx")}));
+  EXPECT_EQ(first->Caption(), QString::fromUtf8("\u0413\u0440\u0430\u0444"));
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(),
+            QString::fromUtf8("&1 \u0424\u0443\u043d\u043a\u0446"));
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU2"))->text(),
+            QString::fromUtf8("&2 \u0413\u0440\u0430\u0444"));
+
+  // Open through the dialog: a Latin name with letters outside ASCII.
+  ASSERT_TRUE(QFile::copy(graf, groesse));
+  platform.OpenFileAnswers.push_back(groesse);
+  main->OpenCommand();
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  ASSERT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("Gr\u00f6\u00dfe"));
+  EXPECT_EQ(main->ActiveDocument()->Graphs.Count(), 1);
+  EXPECT_EQ(main->ActiveDocument()->FileName, groesse.toUtf8().toStdString());
+
+  // The remembered folder is the chosen file's folder, kept at close; the
+  // recent files come back after a restart and open from the menu.
+  for (frmDocument* d : main->Documents()) d->FileChanged = false;
+  ASSERT_TRUE(main->close());
+  EXPECT_EQ(LoadRecentFolder(store), (folder + QLatin1Char('/')).toUtf8().toStdString());
+  main = std::make_unique<frmMain>(store);
+  main->Startup(QString());
+  Settle();
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(), QString::fromUtf8("&1 Gr\u00f6\u00dfe"));
+  main->Action(QStringLiteral("mnuFile_MRU2"))->trigger();
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  ASSERT_EQ(main->Documents().size(), 1) << "the untouched Document1 gave way";
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("\u0424\u0443\u043d\u043a\u0446"));
+
+  // The command line, quoted, and a dropped file.
+  main = std::make_unique<frmMain>(store);
+  main->Startup(QLatin1Char('"') + graf + QLatin1Char('"'));
+  Settle();
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("\u0413\u0440\u0430\u0444"));
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(groesse)});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &drop);
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  EXPECT_EQ(main->Documents().size(), 2);
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("Gr\u00f6\u00dfe"));
+
+  // A missing file is named as it is called.
+  EXPECT_FALSE(main->OpenFile(folder + QString::fromUtf8("/\u00c4rger.cvx")));
+  EXPECT_EQ(platform.LastText(), "File not found: " + (folder + QString::fromUtf8("/\u00c4rger.cvx")).toUtf8().toStdString());
+}
+
+// The untouched Document1 gives way only to a file that was read: a file
+// whose structure is wrong leaves it, and so does one that was abandoned.
+TEST_F(FileFlowsTest, TheUntouchedFirstDocumentStaysWhenTheFileDoesNotOpen) {
+  std::ofstream(PathOf("broken.cvx").toStdString(), std::ios::binary) << "<Graph>\r\n<Function>x</Min>\r\n";
+  EXPECT_FALSE(main->OpenFile(PathOf("broken.cvx")));
+  Settle();
+  ASSERT_EQ(platform.Boxes.size(), 1u);
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
+  // The structure's failure still enters the recent files, as it always did.
+  EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("broken.cvx").toStdString());
 }
 
 }  // namespace

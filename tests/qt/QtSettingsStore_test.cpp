@@ -51,7 +51,8 @@ const char* const RoundTripTexts[] = {
     "",
     " padded both ends ",
     "/home/ana/My Graphs/",
-    "/home/ana/Caf\xE9 \xFC\xDF\xC6 \xFF.cvx",  // Latin-1
+    "/home/jos\xC3\xA9/Gr\xC3\xB6\xC3\x9F" "e.cvx",  // UTF-8, as paths are
+    "/home/ana/\xD0\x93\xD1\x80\xD0\xB0\xD1\x84.cvx",
     "a, b,c",
     "@Invalid()",
     "@@at",
@@ -138,8 +139,8 @@ TEST_F(QtSettingsStoreTest, ApplicationSettingsSurviveARestart) {
   s.Placement.rcNormalPosition = {12, 34, 1000, 700};
   s.Options.View = {300, 700, 900};
   s.Options.SaveWindowsPos = false;
-  s.RecentFolder = "/home/ana/Caf\xE9/";
-  s.RecentFiles = {"/home/ana/Caf\xE9/one.cvx", "/two words.cvx", "", ""};
+  s.RecentFolder = "/home/jos\xC3\xA9/";
+  s.RecentFiles = {"/home/jos\xC3\xA9/\xD0\x93\xD1\x80\xD0\xB0\xD1\x84.cvx", "/two words.cvx", "", ""};
   {
     QtSettingsStore store(IniPath());
     SaveAppSettings(store, s);
@@ -153,6 +154,10 @@ TEST_F(QtSettingsStoreTest, ApplicationSettingsSurviveARestart) {
   EXPECT_EQ(back.RecentFolder, s.RecentFolder);
   EXPECT_EQ(back.RecentFiles, s.RecentFiles);
   EXPECT_EQ(LoadRecentFunctions(store), (std::vector<std::string>{"sin(x)", "x^2", "-1"}));
+  // The file holds the names as a person reads them, not Latin-1 mojibake.
+  QSettings raw(IniPath(), QSettings::IniFormat);
+  EXPECT_EQ(raw.value(QStringLiteral("RecentFiles/1")).toString(),
+            QString::fromUtf8("/home/jos\u00e9/\u0413\u0440\u0430\u0444.cvx"));
   EXPECT_EQ(LoadToolWindowPosition(store, ToolWindow::Analyze, {28800, 16200, 15, 15}, {5000, 3000}),
             (ToolWindowPosition{1234.5f, -150.0f}));
 }

@@ -1,5 +1,9 @@
 #include "app/modMain.h"
 
+#include <vector>
+
+#include "platform/TextCodec.h"
+
 namespace curvix {
 
 namespace {
@@ -32,8 +36,15 @@ std::string GetFolder(const std::string& path) {
 
 std::string ShortCaption(std::string title) {
   if (!GetFileExtension(title).empty()) title.erase(title.rfind('.'));
-  if (title.size() > ShortCaptionLimit) {
-    title = title.substr(0, ShortCaptionPart) + "..." + title.substr(title.size() - ShortCaptionPart);
+  // Characters, not bytes: a name in Cyrillic takes two bytes a letter, and a
+  // cut must not split one.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < title.size(); ++i) {
+    if (StartsUtf8Character(title[i])) starts.push_back(i);
+  }
+  if (starts.size() > ShortCaptionLimit) {
+    title = title.substr(0, starts[ShortCaptionPart]) + "..." +
+            title.substr(starts[starts.size() - ShortCaptionPart]);
   }
   return title;
 }

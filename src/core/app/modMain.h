@@ -1,6 +1,6 @@
 // modMain: the small path helpers that start-up, the file flows, the recent
-// files list and the document loader share. Texts are Latin-1 bytes, one byte
-// per character; the folder separator is "/". Pure text functions: they never
+// files list and the document loader share. Paths are the file system's
+// bytes (UTF-8); the folder separator is "/". Pure text functions: they never
 // look at the file system. (The common error box ShowError lives with the
 // message service, platform/MessageService.h; ActivateOpenDocument with the
 // windows.)
@@ -26,8 +26,8 @@ std::string GetFileTitle(const std::string& path);
 std::string GetFolder(const std::string& path);
 
 // A document's short title: the title loses its extension (its last "." and
-// what follows), and a result longer than 30 characters becomes its first 15
-// characters, "..." and its last 15 (33 in all). Given a file title without
+// what follows), and a result longer than 30 characters (UTF-8 characters, not
+// bytes) becomes its first 15 characters, "..." and its last 15 (33 in all). Given a file title without
 // folder (GetFileTitle of a path).
 std::string ShortCaption(std::string title);
 

@@ -4,6 +4,7 @@
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/TextCodec.h"
 #include "vars/clsVariablesCollection.h"
 
 namespace curvix {
@@ -179,7 +180,7 @@ bool clsExpression::CheckSyntax(int32_t n) {
   }
 
   if (error != nullptr) {
-    ShowWarning(error + v);
+    ShowWarning(error + Latin1ToUtf8(v));
     return true;
   }
   if (l > 0 && CheckSyntax(l)) return true;

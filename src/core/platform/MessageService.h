@@ -34,6 +34,8 @@ enum MsgResult : int {
 
 enum class MsgIcon { None, Critical, Question, Exclamation, Information };
 
+// Texts are UTF-8: a path goes in as it is, a document's Latin-1 content
+// through Latin1ToUtf8 (platform/TextCodec.h).
 struct MessageRequest {
   std::string Text;
   MsgButtons Buttons = vbOKOnly;

@@ -67,3 +67,15 @@ TEST(modMain, ShortCaptionDropsTheExtensionAndShortensLongTitles) {
   EXPECT_EQ(ShortCaption(forty), "0123456789ABCDE...pqrstUVWXYZ_-+=");
   EXPECT_EQ(ShortCaption(forty + ".cvx").size(), 33u);
 }
+
+// Paths are UTF-8: the limit counts characters, and a cut never splits one.
+TEST(modMain, ShortCaptionCountsCharactersOfUtf8Names) {
+  std::string cyrillic30;
+  for (int i = 0; i < 30; ++i) cyrillic30 += "\xD0\x96";  // Ж, two bytes each
+  EXPECT_EQ(ShortCaption(cyrillic30 + ".cvx"), cyrillic30) << "60 bytes, but 30 characters";
+  std::string fifteen;
+  for (int i = 0; i < 15; ++i) fifteen += "\xD0\x96";
+  EXPECT_EQ(ShortCaption(cyrillic30 + "\xD0\x93"), fifteen + "..." + fifteen.substr(2) + "\xD0\x93");
+  EXPECT_EQ(ShortCaption(GetFileTitle("/home/jos\xC3\xA9/Gr\xC3\xB6\xC3\x9F" "e.cvx")),
+            "Gr\xC3\xB6\xC3\x9F" "e");
+}
