@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <filesystem>
 #include <fstream>
 
 #include "GuiTestApp.h"
@@ -116,16 +117,32 @@ TEST_F(FileFlowsTest, MissingFilesAndOtherFormatsAreReportedAndNothingOpens) {
 }
 
 TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
+  // A document saved once, then changed; its file is made read-only, which
+  // the save must respect even for root.
   frmDocument* doc = main->ActiveDocument();
+  SaveWithGraph(doc, "Kept.cvx");
+  const QString path = PathOf("Kept.cvx");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+  doc->GraphsDel(1);
   doc->FileChanged = true;
-  doc->FileSaved = true;
-  doc->FileName = PathOf("no-such-folder/x.cvx").toStdString();
+
   platform.Answers = {vbRetry, vbCancel};
   EXPECT_FALSE(main->SaveFile(*doc));
   ASSERT_EQ(platform.Boxes.size(), 2u);  // the failure, then its retry
   EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_TRUE(doc->FileChanged);
   EXPECT_TRUE(doc->FileSaved);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before) << "the old file is untouched";
+  namespace fs = std::filesystem;
+  EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kept.cvx")})
+      << "no temporary file left behind";
   doc->FileChanged = false;
 }
 
