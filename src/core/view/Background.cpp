@@ -35,6 +35,7 @@ Frame FrameOf(const DocumentModel& d, const Surface& surface) {
 }  // namespace
 
 void DocumentModel::Draw(Surface& surface) const {
+  ++drawCount_;
   ResetVectorState();
   surface.Clear(plngBackgroundColor);
   if (pblnGridVisible) DrawGrid(surface);

@@ -1,7 +1,5 @@
 #include "view/DocumentModel.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -18,15 +16,6 @@ const ViewOptions defaultOptions;
 // Samples between two progress reports.
 constexpr int64_t ProgressChunk = int64_t{1} << 16;
 
-// Physical memory: a store larger than this cannot be filled, however the
-// system promises it.
-uint64_t PhysicalMemory() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long size = sysconf(_SC_PAGESIZE);
-  if (pages <= 0 || size <= 0) return UINT64_MAX;
-  return static_cast<uint64_t>(pages) * static_cast<uint64_t>(size);
-}
-
 // Room for a graph's samples after the sentinel: (Max - Min + 1) / Precision + 1
 // in double, halves to even. Throws when it cannot be had.
 int64_t SampleRoom(const clsGraph& g) {
@@ -37,16 +26,17 @@ int64_t SampleRoom(const clsGraph& g) {
   if (room < 0) return 0;
   const int64_t r = static_cast<int64_t>(room);
   if (r > INT32_MAX) throw Overflow();  // the sample counter is 32-bit
-  if (static_cast<double>(r) * 8.125 > static_cast<double>(PhysicalMemory())) {
-    throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
-  }
   return r;
 }
 
 }  // namespace
 
 DocumentModel::DocumentModel(const ViewOptions* options)
-    : options_(options ? options : &defaultOptions) {}
+    : options_(options ? options : &defaultOptions), budget_(SampleBudget::ProcessDefault()) {}
+
+void DocumentModel::SetSampleBudget(std::shared_ptr<SampleBudget> budget) {
+  budget_ = budget ? std::move(budget) : SampleBudget::ProcessDefault();
+}
 
 void DocumentModel::SetOptions(const ViewOptions* options) {
   options_ = options ? options : &defaultOptions;
@@ -109,24 +99,18 @@ void DocumentModel::GraphsDel(int32_t Index) {
 
 bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return false;
+  ++samplingCount_;
   clsGraph& g = Graphs.Item(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];
-  // The slot holds nothing from here on. A store of the same size is emptied
-  // and used again rather than given back and asked for anew.
-  std::unique_ptr<SampleStore> previous = std::move(slot);
 
-  // Make the store; a failure offers Retry (make it again) and Cancel.
+  // The new samples go into a store of their own; the old store stays in its
+  // slot until they are complete, so an abandoned sampling loses nothing. Both
+  // are claimed from the budget meanwhile.
+  std::unique_ptr<SampleStore> fresh;
   for (;;) {
     try {
-      const int64_t room = SampleRoom(g);
-      if (previous && previous->Room() == room) {
-        previous->Reset(g.Min, g.Precision);
-        slot = std::move(previous);
-        break;
-      }
-      previous.reset();
-      slot = SampleStore::Create(room, g.Min, g.Precision);
-      if (!slot) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
+      fresh = SampleStore::Create(SampleRoom(g), g.Min, g.Precision, budget_);
+      if (!fresh) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
       break;
     } catch (const RuntimeFailure& failure) {
       if (ShowError(failure, vbRetryCancel) != vbRetry) return false;
@@ -134,7 +118,7 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   }
 
   ResetVectorState();
-  SampleStore& store = *slot;
+  SampleStore& store = *fresh;
   const FixedDecimal end = g.Max;
   const FixedDecimal step = g.Precision;
   const int64_t room = store.Room();
@@ -151,7 +135,8 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
     }
     if (more && Progress && !Progress(store.Filled(), room)) return false;
   }
-  g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(store.Filled(), INT32_MAX));
+  slot = std::move(fresh);
+  g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "view/Rounding.h"
+#include "view/SampleBudget.h"
 #include "view/SampleStore.h"
 #include "view/Surface.h"
 #include "view/ViewOptions.h"
@@ -83,6 +84,13 @@ class DocumentModel {
   const ViewOptions& Options() const { return *options_; }
   void SetOptions(const ViewOptions* options);
 
+  // The memory budget the document's sample stores claim from, shared with the
+  // other open documents; null gives the process default, which follows the
+  // memory the system has available. Stores made before keep the budget they
+  // claimed from.
+  void SetSampleBudget(std::shared_ptr<SampleBudget> budget);
+  SampleBudget& Budget() const { return *budget_; }
+
   // The view of a new window (scale, last measured size, origin at the centre)
   // and the default appearance.
   void SetDocumentDefaults(double clientWidth, double clientHeight);
@@ -92,8 +100,11 @@ class DocumentModel {
   clsGraph& GraphsAdd();
   // Removes graph Index; the later graphs and their samples move up.
   void GraphsDel(int32_t Index);
-  // Resamples graph GraphIndex. A store that cannot be created offers Retry
-  // and Cancel; Cancel leaves ValuesCount as it was. Returns false then.
+  // Resamples graph GraphIndex. The new samples replace the old ones only when
+  // they are complete: a store that cannot be had (the budget refuses it, or the
+  // range cannot be counted) offers Retry and Cancel, and Cancel there or in
+  // the progress leaves the graph's samples and ValuesCount as they were.
+  // Returns false exactly when the graph was not sampled.
   bool GraphsEval(int32_t GraphIndex);
   // Optional: told of long samplings, may abandon them.
   SamplingProgress Progress;
@@ -105,6 +116,11 @@ class DocumentModel {
   // redraws then).
   bool VariableChanged(int32_t VariableIndex);
   bool IsVariableInUse(const std::string& VariableName) const;
+
+  // How many samplings were started and how many times the whole document was
+  // drawn, so that a command's work can be counted from outside.
+  int64_t SamplingCount() const { return samplingCount_; }
+  int64_t DrawCount() const { return drawCount_; }
 
   // --- drawing: clear, grid, axes, values, curves ---
   void Draw(Surface& surface) const;
@@ -152,6 +168,10 @@ class DocumentModel {
   bool ZoomTo(int32_t newScale);
 
   const ViewOptions* options_;
+  std::shared_ptr<SampleBudget> budget_;
+  int64_t samplingCount_ = 0;
+  mutable int64_t drawCount_ = 0;
+  // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
 };
 

@@ -231,4 +231,16 @@ GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values
   return c;
 }
 
+void RestoreGraphProperties(clsGraph& graph, const GraphProperties& before) {
+  if (!ApplyGraphProperties(graph, before).NeedsBuild) return;
+  if (before.Function.empty()) {
+    clsVariablesCollection* variables = graph.Expression.Variables;
+    graph.Expression = clsExpression{};
+    graph.Expression.Variables = variables;
+  } else {
+    // The text compiled with these variables before, so this is silent.
+    static_cast<void>(graph.Expression.Build());
+  }
+}
+
 }  // namespace curvix

@@ -94,4 +94,10 @@ struct GraphChanges {
 // and reports what has to follow. Compiles and samples nothing itself.
 GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values);
 
+// Puts back the properties read (ReadGraphProperties) before an edit whose work
+// was abandoned, such as a cancelled sampling. A function text that changed is
+// compiled again, so the graph evaluates as it did; an empty one (a graph just
+// added) is left uncompiled.
+void RestoreGraphProperties(clsGraph& graph, const GraphProperties& before);
+
 }  // namespace curvix

@@ -9,6 +9,9 @@
 // (the sampling steps X by exact addition, so this is the same value); Y is one
 // 64-bit value; the status one bit. That is 8.125 bytes per sample instead of
 // three 8-byte values.
+//
+// A store's bytes are claimed from the sample budget before it is made and given
+// back when it goes.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +19,22 @@
 #include <memory>
 
 #include "expr/FixedDecimal.h"
+#include "view/SampleBudget.h"
 
 namespace curvix {
 
 class SampleStore {
  public:
-  // Null when the memory cannot be had. room: entries after the sentinel.
-  static std::unique_ptr<SampleStore> Create(int64_t room, FixedDecimal min, FixedDecimal precision);
+  // Null when the memory cannot be had, or the budget cannot give it. room:
+  // entries after the sentinel. Without a budget nothing is claimed.
+  static std::unique_ptr<SampleStore> Create(int64_t room, FixedDecimal min, FixedDecimal precision,
+                                             std::shared_ptr<SampleBudget> budget = nullptr);
+  ~SampleStore();
+  SampleStore(const SampleStore&) = delete;
+  SampleStore& operator=(const SampleStore&) = delete;
+
+  // The bytes a store of this room holds; 0 for a room no store can have.
+  static uint64_t BytesFor(int64_t room);
 
   int64_t Room() const { return room_; }
   int64_t Filled() const { return filled_; }
@@ -51,9 +63,6 @@ class SampleStore {
     if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
   }
 
-  // Empties the store for a new sampling of the same room.
-  void Reset(FixedDecimal min, FixedDecimal precision);
-
   // Bytes held, for the memory benchmark.
   size_t Bytes() const;
 
@@ -69,6 +78,8 @@ class SampleStore {
   FixedDecimal precision_;
   std::unique_ptr<int64_t[], Free> y_;
   std::unique_ptr<uint64_t[], Free> failed_;
+  std::shared_ptr<SampleBudget> budget_;  // what the bytes were claimed from
+  uint64_t claimed_ = 0;
 };
 
 }  // namespace curvix

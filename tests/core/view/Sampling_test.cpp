@@ -1,6 +1,7 @@
 // Graphs and their samples: defaults, sample counts and X values, failed
-// samples, the sentinel, slots under resampling and deletion, variables, and
-// stores that cannot be made.
+// samples, the sentinel, slots under resampling and deletion, variables,
+// stores that cannot be made, the memory budget all documents share, and
+// edits put back after their sampling was abandoned.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -11,6 +12,8 @@
 #include "RecordingSurface.h"
 #include "ViewTestSupport.h"
 #include "view/DocumentModel.h"
+#include "view/GraphProperties.h"
+#include "view/SampleBudget.h"
 
 using namespace curvix;
 using namespace curvix::testsupport;
@@ -332,7 +335,9 @@ class StoreCannotBeMade : public ::testing::TestWithParam<StoreFailureCase> {
   DocumentModel doc;
 };
 
-TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsValuesCount) {
+TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
+  const SampleStore* before = doc.GraphValues(1);
+  const std::vector<Sample> samples = AllSamples(doc, 1);
   RecordingMessageService boxes;
   boxes.Answers = {vbCancel};
   EXPECT_FALSE(doc.GraphsEval(1));
@@ -342,14 +347,8 @@ TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsValuesCount) {
   EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
   EXPECT_FALSE(boxes.Boxes[0].Text.empty());
   EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
-
-  // Whatever the slot holds now, nothing reads beyond it.
-  RecordingSurface surface(6000, 4500);
-  doc.SetDocumentDefaults(6000, 4500);
-  doc.Graphs.Item(1).DrawPoints = true;
-  doc.Draw(surface);
-  doc.GraphsTrace(surface, 1, 200);
-  EXPECT_EQ(At(doc, 1, 200).EvStat, 1) << "no sample there to read";
+  EXPECT_EQ(doc.GraphValues(1), before);
+  EXPECT_EQ(AllSamples(doc, 1), samples);
 }
 
 TEST_P(StoreCannotBeMade, RetryTriesAgainUntilCancel) {
@@ -401,10 +400,12 @@ TEST(StoreRetry, RetryReadsTheRangeAndStepAgain) {
   EXPECT_EQ(AllSamples(doc, 1).back(), (Sample{0, "1", "1"}));
 }
 
-TEST(Sampling, AbandonedThroughProgressKeepsValuesCountAndReadersStayInside) {
+TEST(Sampling, AbandonedThroughProgressKeepsTheOldSamples) {
   DocumentModel doc;
   clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
   ASSERT_EQ(g.ValuesCount, 3);
+  const SampleStore* before = doc.GraphValues(1);
+  const uint64_t held = doc.Budget().Held();
   int calls = 0;
   doc.Progress = [&](int64_t done, int64_t total) {
     ++calls;
@@ -417,10 +418,161 @@ TEST(Sampling, AbandonedThroughProgressKeepsValuesCountAndReadersStayInside) {
   EXPECT_FALSE(doc.GraphsEval(1));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(g.ValuesCount, 3);
+  EXPECT_EQ(doc.GraphValues(1), before);
+  EXPECT_EQ(AllSamples(doc, 1), (std::vector<Sample>{{0, "0", "0"}, {0, "0.5", "0.5"}, {0, "1", "1"}}));
+  EXPECT_EQ(doc.Budget().Held(), held) << "the abandoned store gave its bytes back";
 
   RecordingSurface surface(6000, 4500);
   doc.SetDocumentDefaults(6000, 4500);
   g.DrawPoints = true;
   doc.Draw(surface);
-  EXPECT_LE(Dots(surface).size(), 3u);
+  EXPECT_EQ(Dots(surface).size(), 3u);
+}
+
+TEST(Sampling, CountsSamplingsAndDrawings) {
+  DocumentModel doc;
+  AddSampled(doc, "x", "0", "1", "0.5");
+  AddSampled(doc, "x+1", "0", "1", "0.5");
+  EXPECT_EQ(doc.SamplingCount(), 2);
+  EXPECT_EQ(doc.DrawCount(), 0);
+  RecordingSurface surface(6000, 4500);
+  doc.Draw(surface);
+  EXPECT_EQ(doc.DrawCount(), 1);
+  doc.Variables.Add("a", Fx("1"));
+  EXPECT_FALSE(doc.VariableChanged(1));
+  EXPECT_EQ(doc.SamplingCount(), 2) << "no graph uses a";
+}
+
+// --- the memory budget shared by every document ---
+
+// A budget with room for `stores` default graphs (-10 to 10 by 0.05) and a
+// little less than one more.
+static std::shared_ptr<SampleBudget> BudgetForDefaultGraphs(int stores) {
+  const uint64_t one = SampleStore::BytesFor(421);
+  return std::make_shared<SampleBudget>(one * static_cast<uint64_t>(stores) + one / 2);
+}
+
+TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeepsItsSamples) {
+  DocumentModel doc;
+  doc.SetSampleBudget(BudgetForDefaultGraphs(3));
+  AddSampled(doc, "x", "-10", "10", "0.05");
+  AddSampled(doc, "x+1", "-10", "10", "0.05");
+  clsGraph& third = AddSampled(doc, "x+2", "-10", "10", "0.05");
+  ASSERT_EQ(third.ValuesCount, 401);
+  const std::vector<Sample> before = AllSamples(doc, 3);
+
+  // Resampling needs the old and the new store at once: 4 stores in a budget of 3.5.
+  third.Expression.Expression = "x+3";
+  ASSERT_FALSE(third.Expression.Build());
+  RecordingMessageService boxes;
+  boxes.Answers = {vbRetry, vbCancel};
+  EXPECT_FALSE(doc.GraphsEval(3));
+  ASSERT_EQ(boxes.Boxes.size(), 2u) << "Retry asks the budget again";
+  EXPECT_EQ(boxes.Boxes[0].Text, "Out of memory");
+  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(third.ValuesCount, 401);
+  EXPECT_EQ(AllSamples(doc, 3), before);
+
+  // Deleting a graph gives its bytes back: now the resampling fits.
+  doc.GraphsDel(1);
+  boxes.Clear();
+  boxes.Answers = {vbCancel};  // should the budget still refuse
+  EXPECT_TRUE(doc.GraphsEval(2));
+  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_EQ(At(doc, 2, 1).Y, "-7");
+}
+
+TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
+  const auto budget = BudgetForDefaultGraphs(2);
+  RecordingMessageService boxes;
+  boxes.Answers = {vbCancel};
+  auto first = std::make_unique<DocumentModel>();
+  first->SetSampleBudget(budget);
+  AddSampled(*first, "x", "-10", "10", "0.05");
+  AddSampled(*first, "x+1", "-10", "10", "0.05");
+  EXPECT_TRUE(boxes.Boxes.empty());
+
+  DocumentModel second;
+  second.SetSampleBudget(budget);
+  clsGraph& g = AddSampled(second, "x", "-10", "10", "0.05");
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(g.ValuesCount, 0);
+  EXPECT_EQ(second.GraphValues(1), nullptr);
+
+  // Closing the first document gives back everything it held.
+  first.reset();
+  EXPECT_EQ(budget->Held(), 0u);
+  boxes.Answers = {vbCancel};  // should the budget still refuse
+  EXPECT_TRUE(second.GraphsEval(1));
+  EXPECT_EQ(g.ValuesCount, 401);
+  EXPECT_EQ(budget->Held(), second.GraphValues(1)->Bytes());
+}
+
+TEST(SampleBudgetShared, ADocumentWithoutABudgetUsesTheProcessDefault) {
+  DocumentModel doc;
+  EXPECT_EQ(&doc.Budget(), SampleBudget::ProcessDefault().get());
+  const uint64_t held = doc.Budget().Held();
+  AddSampled(doc, "x", "0", "1", "0.5");
+  EXPECT_EQ(doc.Budget().Held(), held + doc.GraphValues(1)->Bytes());
+  doc.GraphsDel(1);
+  EXPECT_EQ(doc.Budget().Held(), held);
+}
+
+// --- an edit whose sampling was abandoned is put back ---
+
+TEST(GraphRestore, EveryPropertyAndTheCompiledFunctionComeBack) {
+  DocumentModel doc;
+  clsGraph& g = AddSampled(doc, "x*2", "0", "1", "0.5");
+  g.Description = "double";
+  const GraphProperties before = ReadGraphProperties(g);
+
+  GraphProperties edited = before;
+  edited.Function = "x+100";
+  edited.Min = Fx("-5");
+  edited.Max = Fx("5");
+  edited.Precision = Fx("0.25");
+  edited.MaxGap = 9;
+  edited.DrawLines = !before.DrawLines;
+  edited.DrawPoints = !before.DrawPoints;
+  edited.LinesWidth = 4;
+  edited.PointsSize = 5;
+  edited.Visible = !before.Visible;
+  edited.Color = 0x123456;
+  edited.Description = "other";
+  ASSERT_TRUE(ApplyGraphProperties(g, edited).NeedsBuild);
+  ASSERT_FALSE(g.Expression.Build());
+
+  RestoreGraphProperties(g, before);
+  const GraphProperties after = ReadGraphProperties(g);
+  EXPECT_EQ(after.Function, "x*2");
+  EXPECT_EQ(after.Min, before.Min);
+  EXPECT_EQ(after.Max, before.Max);
+  EXPECT_EQ(after.Precision, before.Precision);
+  EXPECT_EQ(after.MaxGap, before.MaxGap);
+  EXPECT_EQ(after.DrawLines, before.DrawLines);
+  EXPECT_EQ(after.DrawPoints, before.DrawPoints);
+  EXPECT_EQ(after.LinesWidth, before.LinesWidth);
+  EXPECT_EQ(after.PointsSize, before.PointsSize);
+  EXPECT_EQ(after.Visible, before.Visible);
+  EXPECT_EQ(after.Color, before.Color);
+  EXPECT_EQ(after.Description, "double");
+  int32_t status = -1;
+  EXPECT_EQ(FormatFixed(g.Expression.EvalFn(Fx("3"), status)), "6") << "the old function is compiled";
+  EXPECT_EQ(status, 0);
+}
+
+TEST(GraphRestore, ANewGraphsEmptyFunctionIsLeftUncompiled) {
+  DocumentModel doc;
+  clsGraph& g = doc.GraphsAdd();
+  const GraphProperties before = ReadGraphProperties(g);
+  GraphProperties edited = before;
+  edited.Function = "x";
+  ApplyGraphProperties(g, edited);
+  ASSERT_FALSE(g.Expression.Build());
+  RestoreGraphProperties(g, before);
+  EXPECT_EQ(g.Expression.Expression, "");
+  EXPECT_EQ(g.Expression.Variables, &doc.Variables);
+  int32_t status = 0;
+  g.Expression.EvalFn(Fx("1"), status);
+  EXPECT_EQ(status, 1) << "nothing compiled is left behind";
 }
