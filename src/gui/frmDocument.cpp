@@ -46,6 +46,7 @@ int32_t KeyAsciiOf(const QKeyEvent& e) {
 
 frmDocument::frmDocument(frmMain& main, QWidget* parent)
     : QWidget(parent), DocumentModel(&main.ViewOptionsInUse()), main_(main) {
+  SetSampleBudget(main.SampleBudgetInUse());
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setFont(DocumentFont());

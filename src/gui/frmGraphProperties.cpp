@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -47,6 +49,38 @@ QComboBox* SizeList(const char* name, QWidget* parent) {
 
 int SizeIndex(int32_t size) { return std::clamp(size, 1, 6) - 1; }
 
+// A button that shows a colour: the style draws the button, the colour fills
+// its face exactly (a style sheet's background is shaded by some styles, so
+// pure blue would show as a paler blue).
+class ColorButton : public QPushButton {
+ public:
+  explicit ColorButton(QWidget* parent) : QPushButton(parent) {}
+
+  void SetColor(const QColor& color) {
+    color_ = color;
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    painter.drawControl(QStyle::CE_PushButtonBevel, option);
+    const QRect face = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+    painter.fillRect(face, color_);
+    if (hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = face.adjusted(-1, -1, 1, 1);
+      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+  }
+
+ private:
+  QColor color_;
+};
+
 }  // namespace
 
 frmGraphProperties::frmGraphProperties(frmGraphs& owner, frmMain& main)
@@ -57,6 +91,9 @@ frmGraphProperties::frmGraphProperties(frmGraphs& owner, frmMain& main)
   cboFunction = new QComboBox(this);
   cboFunction->setObjectName(QStringLiteral("cboFunction"));
   cboFunction->setEditable(true);
+  // What the user types is what is used: no completion may turn a typed x^2
+  // into a recent x^2/4. The drop-down list still offers the recent texts.
+  cboFunction->setCompleter(nullptr);
   cboFunction->setInsertPolicy(QComboBox::NoInsert);
   cboFunction->setMinimumContentsLength(32);
   cboFunction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
@@ -88,7 +125,7 @@ frmGraphProperties::frmGraphProperties(frmGraphs& owner, frmMain& main)
   chkDrawPoints = new QCheckBox(QStringLiteral("Poin&ts"), fraAppearance);
   chkDrawPoints->setObjectName(QStringLiteral("chkDrawPoints"));
   cboPointsSize = SizeList("cboPointsSize", fraAppearance);
-  cmdGraphColor = new QPushButton(fraAppearance);
+  cmdGraphColor = new ColorButton(fraAppearance);
   cmdGraphColor->setObjectName(QStringLiteral("cmdGraphColor"));
   cmdGraphColor->setAutoDefault(false);
   cmdGraphColor->setFixedSize(48, 22);
@@ -187,7 +224,7 @@ bool frmGraphProperties::eventFilter(QObject* watched, QEvent* event) {
 
 void frmGraphProperties::SetGraphColor(int32_t color) {
   graphColor_ = color;
-  cmdGraphColor->setStyleSheet(QStringLiteral("background-color: %1").arg(ToQColor(color).name()));
+  static_cast<ColorButton*>(cmdGraphColor)->SetColor(ToQColor(color));
 }
 
 void frmGraphProperties::cmdGraphColor_Click() {
@@ -252,11 +289,20 @@ void frmGraphProperties::cmdOK_Click() {
   values.PointsSize = cboPointsSize->currentIndex() + 1;
   values.Visible = chkVisible->isChecked();
   values.Color = graphColor_;
+  const GraphProperties before = ReadGraphProperties(graph);
   const GraphChanges changes = ApplyGraphProperties(graph, values);
   owner_.NeedsBuild = changes.NeedsBuild;
   owner_.NeedsEval = changes.NeedsEval;
   owner_.NeedsRedraw = changes.NeedsRedraw;
   owner_.PropsChanged = changes.PropsChanged;
+  // The Graphs window compiles, samples and redraws now, so that a sampling
+  // the user abandons can leave the dialog open on what was typed, with the
+  // graph, its samples, the picture and the document as they were.
+  if (changes.PropsChanged && !owner_.ApplyGraphChanges()) {
+    RestoreGraphProperties(graph, before);
+    owner_.NeedsBuild = owner_.NeedsEval = owner_.NeedsRedraw = owner_.PropsChanged = false;
+    return;
+  }
   accept();
 }
 

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -87,6 +88,11 @@ frmGraphs::frmGraphs(frmMain& main)
   connect(cmdProperties, &QPushButton::clicked, this, &frmGraphs::cmdProperties_Click);
   connect(cmdDelete, &QPushButton::clicked, this, &frmGraphs::cmdDelete_Click);
   connect(lstFunctions, &QListWidget::itemChanged, this, &frmGraphs::lstFunctions_ItemCheck);
+  // A double click on a line edits its graph.
+  connect(lstFunctions, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
+    if (cmdProperties->isEnabled()) cmdProperties_Click();
+  });
+  lstFunctions->installEventFilter(this);
 
   main_.IsGraphsWindowLoaded = true;
   resize(PixelsX(DesignWidthTwips), PixelsY(DesignHeightTwips));
@@ -166,13 +172,17 @@ void frmGraphs::UpdateButtons() {
   main_.UpdateGraphCmds();
 }
 
-void frmGraphs::ApplyGraphChanges(frmDocument& document) {
-  clsGraph& graph = document.Graphs.Item(CurrentIndex);
+bool frmGraphs::ApplyGraphChanges() {
+  frmDocument* document = editedDocument_;
+  if (document == nullptr || CurrentIndex < 1 || CurrentIndex > document->Graphs.Count()) return true;
+  WaitCursor wait;
+  clsGraph& graph = document->Graphs.Item(CurrentIndex);
   // The dialog compiled the same text successfully already.
   if (NeedsBuild) static_cast<void>(graph.Expression.Build());
-  if (NeedsEval) document.GraphsEval(CurrentIndex);
-  if (NeedsRedraw) document.WindowRefresh();
-  document.FileChanged = true;
+  if (NeedsEval && !document->GraphsEval(CurrentIndex)) return false;
+  if (NeedsRedraw) document->WindowRefresh();
+  document->FileChanged = true;
+  return true;
 }
 
 void frmGraphs::ShowGraphProperties(frmDocument& document, bool addNewGraph) {
@@ -181,7 +191,9 @@ void frmGraphs::ShowGraphProperties(frmDocument& document, bool addNewGraph) {
     dialog.CurrentGraph = &document.Graphs.Item(CurrentIndex);
     dialog.AddNewGraph = addNewGraph;
     PropsChanged = false;
+    editedDocument_ = &document;
     dialog.exec();
+    editedDocument_ = nullptr;
   }
   QCoreApplication::processEvents();
 }
@@ -191,11 +203,11 @@ void frmGraphs::cmdAdd_Click() {
   if (document == nullptr || document->Graphs.Count() >= DocumentModel::MaxGraphs) return;
   document->GraphsAdd();
   CurrentIndex = document->Graphs.Count();
+  // OK compiles, samples and redraws before the dialog closes.
   ShowGraphProperties(*document, true);
   if (document == nullptr) return;  // closed while events were processed
   WaitCursor wait;
   if (PropsChanged) {
-    ApplyGraphChanges(*document);
     UpdatingList = true;
     lstFunctions->addItem(NewLine(document->Graphs.Item(CurrentIndex)));
     UpdatingList = false;
@@ -212,10 +224,9 @@ void frmGraphs::cmdProperties_Click() {
   if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
   CurrentIndex = line + 1;
   ShowGraphProperties(*document, false);
-  if (document == nullptr) return;
+  if (document == nullptr || CurrentIndex > document->Graphs.Count()) return;
   WaitCursor wait;
   if (PropsChanged) {
-    ApplyGraphChanges(*document);
     const clsGraph& graph = document->Graphs.Item(CurrentIndex);
     UpdatingList = true;
     if (QListWidgetItem* item = lstFunctions->item(line)) {
@@ -252,6 +263,24 @@ void frmGraphs::lstFunctions_ItemCheck(QListWidgetItem* item) {
   document->Graphs.Item(line + 1).Visible = item->checkState() == Qt::Checked;
   document->FileChanged = true;
   document->WindowRefresh();
+}
+
+bool frmGraphs::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == lstFunctions && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() & ~Qt::KeypadModifier) return QWidget::eventFilter(watched, event);
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (cmdProperties->isEnabled()) cmdProperties_Click();
+        return true;
+      case Qt::Key_Delete:
+        if (cmdDelete->isEnabled()) cmdDelete_Click();
+        return true;
+      default: break;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void frmGraphs::resizeEvent(QResizeEvent* event) {

@@ -8,6 +8,7 @@
 // window's logical DPI (15 twips per pixel at 96 DPI).
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
@@ -43,6 +44,14 @@ class frmGraphs : public QWidget {
   // Rebuilds the caption and the list from the active document.
   void UpdateList();
 
+  // Called by the Graph Properties dialog once OK has written its changes and
+  // set the flags, while the dialog is still open: compiles, resamples and
+  // redraws what the flags ask for and marks the document changed. False when
+  // the sampling was abandoned (Cancel in its progress or in the "Out of
+  // memory" box): nothing was redrawn or marked, and the dialog puts the graph
+  // back and stays open.
+  bool ApplyGraphChanges();
+
   // The buttons' commands (also what clicking them does).
   void cmdAdd_Click();
   void cmdProperties_Click();
@@ -56,12 +65,13 @@ class frmGraphs : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void ApplyGraphChanges(frmDocument& document);
   void UpdateButtons();
   // Runs the dialog on graph CurrentIndex of the document; PropsChanged and
   // the other flags tell what it changed.
   void ShowGraphProperties(frmDocument& document, bool addNewGraph);
   void lstFunctions_ItemCheck(QListWidgetItem* item);
+  // Enter acts as Properties, Delete as Delete.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void PlaceWindow();
   void SetTwipsGeometry(QWidget* control, int left, int top, int width, int height);
   int PixelsX(double twips) const;
@@ -73,6 +83,7 @@ class frmGraphs : public QWidget {
   QPushButton* cmdProperties = nullptr;
   QPushButton* cmdDelete = nullptr;
 
+  QPointer<frmDocument> editedDocument_;  // the document of the open dialog
   int32_t CurrentIndex = 0;   // 1-based graph handed to the dialog
   bool UpdatingList = false;  // check-box changes are ignored meanwhile
 };

@@ -10,6 +10,7 @@
 
 #include "app/AppSettings.h"
 #include "app/RecentFiles.h"
+#include "view/SampleBudget.h"
 #include "view/ViewOptions.h"
 
 class QAction;
@@ -44,6 +45,9 @@ class frmMain : public QMainWindow {
   QList<frmDocument*> Documents() const;
   QMenu* ViewMenu() const { return viewMenu_; }
   const ViewOptions& ViewOptionsInUse() const { return options_.View; }
+  // The memory budget shared by the sample stores of every open document;
+  // replace it before documents open to give them another.
+  std::shared_ptr<SampleBudget>& SampleBudgetInUse() { return sampleBudget_; }
   AppOptions& Options() { return options_; }
   SettingsStore& Settings() { return settings_; }
   int32_t NewFileCount() const { return newFileCount_; }
@@ -131,6 +135,7 @@ class frmMain : public QMainWindow {
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
   QPointer<frmGraphs> graphs_;
+  std::shared_ptr<SampleBudget> sampleBudget_ = std::make_shared<SampleBudget>();
 };
 
 }  // namespace curvix

@@ -1,13 +1,15 @@
 // The Graph Properties dialog: filled from the graph, every OK check with its
 // message and the box that gets the focus, unconvertible texts through the
-// error box, the colour button, what OK writes and reports, and the recent
-// function texts in the settings store.
+// error box, typed text that no completion changes, the colour button and the
+// colour it shows, what OK writes and reports, and the recent function texts
+// in the settings store.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QTest>
 #include <clocale>
 
 #include "GraphsFixture.h"
@@ -278,6 +280,51 @@ TEST_F(GraphDialog, EnterPressesOK) {
   });
   EXPECT_TRUE(closed);
   EXPECT_EQ(graph->Description, "by enter");
+}
+
+TEST_F(GraphDialog, TypedTextIsNotCompletedFromTheRecentList) {
+  SetUpGraph();
+  for (const bool byEnter : {false, true}) {
+    // Only x^2/4 in the list, whatever the last OK stored.
+    store.SaveSetting("RecentFunctions", "1", "x^2/4");
+    store.SaveSetting("RecentFunctions", "2", "");
+    QString shown;
+    Add([&](frmGraphProperties& d) {
+      auto& combo = Child<QComboBox>(d, "cboFunction");
+      combo.setFocus();
+      QTest::keyClicks(&combo, "x^2");
+      shown = combo.currentText();
+      if (byEnter) {
+        QTest::keyClick(&combo, Qt::Key_Return);
+      } else {
+        ClickOK(d);
+      }
+    });
+    EXPECT_EQ(shown, "x^2") << (byEnter ? "Enter" : "OK");
+    EXPECT_EQ(doc->Graphs.Item(doc->Graphs.Count()).Expression.Expression, "x^2") << (byEnter ? "Enter" : "OK");
+  }
+  EXPECT_EQ(doc->Graphs.Count(), 3);
+}
+
+// The colour the button paints in its middle.
+QColor MiddleOfColourButton(frmGraphProperties& d) {
+  QPushButton& button = Child<QPushButton>(d, "cmdGraphColor");
+  const QImage face = button.grab().toImage();
+  return face.pixelColor(face.width() / 2, face.height() / 2);
+}
+
+TEST_F(GraphDialog, TheColourButtonShowsTheExactColour) {
+  SetUpGraph();
+  QColor shown, chosen;
+  platform.ColorAnswers = {0x00FF00};
+  Properties([&](frmGraphProperties& d) {
+    shown = MiddleOfColourButton(d);
+    Child<QPushButton>(d, "cmdGraphColor").click();
+    chosen = MiddleOfColourButton(d);
+    ClickCancel(d);
+  });
+  EXPECT_EQ(shown, QColor(0, 0, 255)) << "0xFF0000 is pure blue; shown as " << shown.name().toStdString();
+  EXPECT_EQ(chosen, QColor(0, 255, 0)) << chosen.name().toStdString();
 }
 
 // -------------------------------------------------- what OK writes and reports --

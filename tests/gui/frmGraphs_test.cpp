@@ -1,6 +1,8 @@
 // The Graphs window: its caption and buttons for the active document, adding
-// and editing through the Graph Properties dialog, Cancel on an Add, delete
-// with and without the question, the visibility check boxes, the 32-graph
+// and editing through the Graph Properties dialog with the work each edit
+// costs, Cancel on an Add, a sampling abandoned after OK, the memory budget,
+// delete with and without the question, the list's keys and double click, the
+// main window's graph commands, the visibility check boxes, the 32-graph
 // limit, the resize rule and the window's placement in the settings.
 #include <gtest/gtest.h>
 
@@ -8,8 +10,11 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
+#include <ostream>
 
 #include "GraphsFixture.h"
+#include "view/SampleBudget.h"
 
 using namespace curvix;
 using namespace curvix::testsupport;
@@ -17,6 +22,21 @@ using namespace curvix::testsupport;
 namespace {
 
 class GraphsWindow : public GraphsFixture {};
+
+// The work a command made the document do.
+struct Work {
+  int64_t Samplings = 0;
+  int64_t Redraws = 0;
+  Work operator-(const Work& earlier) const {
+    return {Samplings - earlier.Samplings, Redraws - earlier.Redraws};
+  }
+  friend bool operator==(const Work&, const Work&) = default;
+  friend std::ostream& operator<<(std::ostream& os, const Work& w) {
+    return os << "{" << w.Samplings << " samplings, " << w.Redraws << " redraws}";
+  }
+};
+
+Work WorkDone(const frmDocument& doc) { return {doc.SamplingCount(), doc.DrawCount()}; }
 
 std::vector<QString> Lines(QListWidget& list) {
   std::vector<QString> lines;
@@ -158,16 +178,15 @@ TEST_F(GraphsWindow, EditingOnlyTheDescriptionNeitherResamplesNorRedraws) {
   frmGraphs& g = OpenGraphs();
   List(g).setCurrentRow(1);
   doc.FileChanged = false;
+  const Work before = WorkDone(doc);
   DialogScript script([](frmGraphProperties& d) {
     Fill(d, {.Description = "second"});
     ClickOK(d);
   });
   Button(g, "cmdProperties").click();
   EXPECT_EQ(script.Caption, "Graph Properties");
+  EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0})) << "samplings, redraws";
   EXPECT_TRUE(g.PropsChanged);
-  EXPECT_FALSE(g.NeedsBuild);
-  EXPECT_FALSE(g.NeedsEval);
-  EXPECT_FALSE(g.NeedsRedraw);
   EXPECT_TRUE(doc.FileChanged);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"sin(x)", "cos(x) [second]"}));
   EXPECT_EQ(doc.Graphs.Item(2).Description, "second");
@@ -193,10 +212,323 @@ TEST_F(GraphsWindow, ANewRangeIsSampled) {
     Fill(d, {.Min = "0", .Max = "1", .Precision = "0.5"});
     ClickOK(d);
   });
+  const Work before = WorkDone(doc);
   Button(g, "cmdProperties").click();
   EXPECT_TRUE(g.NeedsEval);
   EXPECT_FALSE(g.NeedsBuild);
   EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 3);  // 0, 0.5, 1
+  EXPECT_EQ(WorkDone(doc) - before, (Work{1, 1})) << "one sampling, one redraw";
+}
+
+TEST_F(GraphsWindow, ANewColourRedrawsWithoutSampling) {
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "x");
+  frmGraphs& g = OpenGraphs();
+  platform.ColorAnswers = {0x0000FF};
+  const Work before = WorkDone(doc);
+  DialogScript script([](frmGraphProperties& d) {
+    Child<QPushButton>(d, "cmdGraphColor").click();
+    ClickOK(d);
+  });
+  Button(g, "cmdProperties").click();
+  EXPECT_EQ(doc.Graphs.Item(1).Color, 0x0000FF);
+  EXPECT_EQ(WorkDone(doc) - before, (Work{0, 1})) << "samplings, redraws";
+}
+
+// ---------------------------------------------- sampling abandoned after OK --
+
+// Every sampling is abandoned at its first progress report, as the progress
+// dialog's Cancel does; `reports` counts them.
+void CancelEverySampling(frmDocument& doc, int& reports) {
+  doc.Progress = [&reports](int64_t, int64_t) {
+    ++reports;
+    return false;
+  };
+}
+
+// A range of a million samples: long enough to report its progress.
+const GraphInput LongRange{.Function = "x+1", .Min = "0", .Max = "100", .Precision = "0.0001"};
+
+TEST_F(GraphsWindow, CancelledSamplingPutsTheGraphBackAndKeepsTheDialogOpen) {
+  frmDocument& doc = NewDocument();
+  clsGraph& graph = AddGraph(doc, "x");
+  graph.Description = "line";
+  frmGraphs& g = OpenGraphs();
+  doc.WindowRefresh();
+  doc.FileChanged = false;
+  const QImage picture = doc.Picture();
+  const SampleStore* store = doc.GraphValues(1);
+  const Work before = WorkDone(doc);
+  int reports = 0;
+  CancelEverySampling(doc, reports);
+
+  bool openAfterOK = false;
+  QString typedPrecision, typedFunction;
+  DialogScript script([&](frmGraphProperties& d) {
+    Fill(d, LongRange);
+    Child<QCheckBox>(d, "chkVisible").setChecked(false);
+    ClickOK(d);
+    openAfterOK = d.isVisible();
+    typedFunction = Child<QComboBox>(d, "cboFunction").currentText();
+    typedPrecision = Child<QLineEdit>(d, "txtGraph2").text();
+    ClickCancel(d);
+  });
+  Button(g, "cmdProperties").click();
+
+  EXPECT_EQ(reports, 1);
+  EXPECT_TRUE(openAfterOK);
+  EXPECT_EQ(typedFunction, "x+1") << "what the user typed stays";
+  EXPECT_EQ(typedPrecision, "0.0001");
+  EXPECT_EQ(WorkDone(doc) - before, (Work{1, 0})) << "one sampling started, nothing redrawn";
+  EXPECT_EQ(graph.Expression.Expression, "x");
+  EXPECT_EQ(FormatFixed(graph.Min), "-10");
+  EXPECT_EQ(FormatFixed(graph.Max), "10");
+  EXPECT_EQ(FormatFixed(graph.Precision), "0.05");
+  EXPECT_TRUE(graph.Visible);
+  EXPECT_EQ(graph.ValuesCount, 401);
+  EXPECT_EQ(doc.GraphValues(1), store);
+  FixedDecimal x, y;
+  int32_t status = -1;
+  doc.GraphsTraceXY(1, 1, x, y, status);
+  EXPECT_EQ(FormatFixed(y), "-10") << "the samples of x, not of x+1";
+  EXPECT_EQ(FormatFixed(graph.Expression.EvalFn(ParseFixed("2"), status)), "2") << "x is compiled again";
+  EXPECT_TRUE(doc.Picture() == picture);
+  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(g.PropsChanged);
+  EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x [line]"});
+  EXPECT_EQ(List(g).item(0)->checkState(), Qt::Checked);
+}
+
+TEST_F(GraphsWindow, AnAddWhoseSamplingWasCancelledCanBeCorrectedOrCancelled) {
+  frmDocument& doc = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  int reports = 0;
+  CancelEverySampling(doc, reports);
+  {
+    // Cancel of the dialog then removes the new graph.
+    DialogScript script([&](frmGraphProperties& d) {
+      Fill(d, LongRange);
+      ClickOK(d);
+      EXPECT_TRUE(d.isVisible());
+      EXPECT_EQ(doc.Graphs.Count(), 1) << "the new graph is there while the dialog is open";
+      ClickCancel(d);
+    });
+    Button(g, "cmdAdd").click();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(doc.Graphs.Count(), 0);
+    EXPECT_EQ(List(g).count(), 0);
+    EXPECT_FALSE(doc.FileChanged);
+  }
+  {
+    // A shorter range after the cancelled sampling goes through.
+    DialogScript script([&](frmGraphProperties& d) {
+      Fill(d, LongRange);
+      ClickOK(d);
+      ASSERT_TRUE(d.isVisible());
+      Fill(d, {.Max = "1"});
+      ClickOK(d);
+    });
+    Button(g, "cmdAdd").click();
+    EXPECT_FALSE(script.LeftOpen);
+    EXPECT_EQ(reports, 2);
+    ASSERT_EQ(doc.Graphs.Count(), 1);
+    EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 10001);
+    EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x+1"});
+    EXPECT_TRUE(doc.FileChanged);
+  }
+}
+
+// ------------------------------------------------------------ memory budget --
+
+class GraphsWindowBudget : public GraphsWindow {
+ protected:
+  GraphsWindowBudget() {
+    // A refusal nobody scripted is cancelled, so a budget that never gives
+    // room fails the test instead of retrying for ever.
+    platform.OnMessage = [this](const MessageRequest& r) {
+      if (r.Buttons == vbRetryCancel && platform.Answers.empty()) platform.Answers.push_back(vbCancel);
+    };
+  }
+
+  // A budget with room for `stores` default graphs and half of one more.
+  void LimitTo(int stores) {
+    const uint64_t one = SampleStore::BytesFor(421);
+    main->SampleBudgetInUse() = std::make_shared<SampleBudget>(one * static_cast<uint64_t>(stores) + one / 2);
+  }
+
+  // Adds a default graph of the function through the window; true when the
+  // dialog closed with it.
+  bool AddThroughWindow(frmGraphs& g, const QString& function) {
+    DialogScript script([&](frmGraphProperties& d) {
+      Fill(d, {.Function = function});
+      ClickOK(d);
+      if (d.isVisible()) ClickCancel(d);
+    });
+    Button(g, "cmdAdd").click();
+    return script.Ran && !script.LeftOpen && List(g).count() > 0 &&
+           List(g).item(List(g).count() - 1)->text() == function;
+  }
+};
+
+TEST_F(GraphsWindowBudget, TheThirdGraphOverTheBudgetAsksRetryOrCancel) {
+  LimitTo(2);
+  frmDocument& doc = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  ASSERT_TRUE(AddThroughWindow(g, "x"));
+  ASSERT_TRUE(AddThroughWindow(g, "x+1"));
+  EXPECT_TRUE(platform.Boxes.empty());
+
+  platform.Answers = {vbRetry, vbCancel};
+  bool openAfterOK = false;
+  DialogScript script([&](frmGraphProperties& d) {
+    Fill(d, {.Function = "x+2"});
+    ClickOK(d);
+    openAfterOK = d.isVisible();
+    ClickCancel(d);
+  });
+  Button(g, "cmdAdd").click();
+  ASSERT_EQ(platform.Boxes.size(), 2u) << "Retry asks again";
+  for (const MessageRequest& box : platform.Boxes) {
+    EXPECT_EQ(box.Text, "Out of memory");
+    EXPECT_EQ(box.Buttons, vbRetryCancel);
+    EXPECT_EQ(box.Title, "Curvix");
+  }
+  EXPECT_TRUE(openAfterOK);
+  EXPECT_EQ(doc.Graphs.Count(), 2);
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "x+1"}));
+}
+
+TEST_F(GraphsWindowBudget, CancelInTheOutOfMemoryBoxKeepsTheGraphsSamples) {
+  LimitTo(2);
+  frmDocument& doc = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  ASSERT_TRUE(AddThroughWindow(g, "x"));
+  doc.FileChanged = false;
+  const SampleStore* store = doc.GraphValues(1);
+  // 0 to 100 by 0.01 is more than a default graph's store could be.
+  platform.Answers = {vbCancel};
+  DialogScript script([&](frmGraphProperties& d) {
+    Fill(d, {.Max = "100", .Precision = "0.01"});
+    ClickOK(d);
+    EXPECT_TRUE(d.isVisible());
+    ClickCancel(d);
+  });
+  Button(g, "cmdProperties").click();
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
+  const clsGraph& graph = doc.Graphs.Item(1);
+  EXPECT_EQ(FormatFixed(graph.Max), "10");
+  EXPECT_EQ(graph.ValuesCount, 401);
+  EXPECT_EQ(doc.GraphValues(1), store);
+  EXPECT_FALSE(doc.FileChanged);
+}
+
+TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBack) {
+  LimitTo(2);
+  frmDocument& first = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  ASSERT_TRUE(AddThroughWindow(g, "x"));
+  ASSERT_TRUE(AddThroughWindow(g, "x+1"));
+
+  QPointer<frmDocument> second = &NewDocument();
+  ASSERT_EQ(main->ActiveDocument(), second);
+  platform.Answers = {vbCancel};
+  EXPECT_FALSE(AddThroughWindow(g, "x+2")) << "the first document holds the budget";
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(second->Graphs.Count(), 0);
+
+  // Deleting a graph of the first document makes room.
+  main->ActivateDocument(&first);
+  main->Options().ConfirmDelete = false;
+  Button(g, "cmdDelete").click();
+  main->ActivateDocument(second);
+  platform.Boxes.clear();
+  EXPECT_TRUE(AddThroughWindow(g, "x+2"));
+  EXPECT_TRUE(platform.Boxes.empty());
+  platform.Answers = {vbCancel};
+  EXPECT_FALSE(AddThroughWindow(g, "x+3"));
+
+  // Closing the first document gives back the rest.
+  main->ActivateDocument(&first);
+  first.FileChanged = false;
+  first.parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(main->Documents().size(), 1);
+  main->ActivateDocument(second);
+  platform.Boxes.clear();
+  EXPECT_TRUE(AddThroughWindow(g, "x+3"));
+  EXPECT_TRUE(platform.Boxes.empty());
+  EXPECT_EQ(second->Graphs.Count(), 2);
+}
+
+// --------------------------------------------- keys and double click on the list --
+
+TEST_F(GraphsWindow, DoubleClickAndEnterOnALineOpenItsProperties) {
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "sin(x)");
+  AddGraph(doc, "cos(x)");
+  frmGraphs& g = OpenGraphs();
+  QListWidget& list = List(g);
+  list.setCurrentRow(1);
+  {
+    DialogScript script([](frmGraphProperties& d) {
+      Fill(d, {.Description = "clicked"});
+      ClickOK(d);
+    });
+    const QRect line = list.visualItemRect(list.item(1));
+    // Right of the check box, on the text; the list needs the press before
+    // the double click, as a real one brings.
+    const QPoint on(line.right() - 4, line.center().y());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, on);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, on);
+    EXPECT_TRUE(script.Ran);
+    EXPECT_EQ(script.Caption, "Graph Properties");
+  }
+  EXPECT_EQ(doc.Graphs.Item(2).Description, "clicked");
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    list.setCurrentRow(0);
+    DialogScript script([](frmGraphProperties& d) {
+      Fill(d, {.Description = "entered"});
+      ClickOK(d);
+    });
+    QTest::keyClick(&list, key);
+    EXPECT_TRUE(script.Ran) << key;
+    EXPECT_EQ(doc.Graphs.Item(1).Description, "entered");
+    doc.Graphs.Item(1).Description.clear();
+  }
+  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x) [entered]", "cos(x) [clicked]"}));
+}
+
+TEST_F(GraphsWindow, TheDeleteKeyDeletesAsTheButtonDoes) {
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "1");
+  AddGraph(doc, "2");
+  frmGraphs& g = OpenGraphs();
+  QListWidget& list = List(g);
+  list.setCurrentRow(0);
+  platform.Answers = {vbNo, vbYes};
+  QTest::keyClick(&list, Qt::Key_Delete);
+  ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Are you sure you want to delete this graph?"});
+  EXPECT_EQ(doc.Graphs.Count(), 2) << "No keeps the graph";
+  QTest::keyClick(&list, Qt::Key_Delete);
+  EXPECT_EQ(platform.Boxes.size(), 2u);
+  EXPECT_EQ(Lines(list), std::vector<QString>{"2"});
+  EXPECT_EQ(doc.Graphs.Count(), 1);
+  EXPECT_TRUE(doc.FileChanged);
+}
+
+TEST_F(GraphsWindow, KeysOnAnEmptyListDoNothing) {
+  NewDocument();
+  frmGraphs& g = OpenGraphs();
+  bool opened = false;
+  DialogScript script([&](frmGraphProperties& d) {
+    opened = true;
+    ClickCancel(d);
+  });
+  QTest::keyClick(&List(g), Qt::Key_Return);
+  QTest::keyClick(&List(g), Qt::Key_Delete);
+  EXPECT_FALSE(opened);
+  EXPECT_TRUE(platform.Boxes.empty());
 }
 
 TEST_F(GraphsWindow, HidingAGraphInTheDialogUnchecksItsLine) {
@@ -282,6 +614,34 @@ TEST_F(GraphsWindow, WithoutConfirmDeleteNothingIsAsked) {
   Button(g, "cmdDelete").click();
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_EQ(doc.Graphs.Count(), 0);
+}
+
+// --------------------------------------------- the main window's graph commands --
+
+TEST_F(GraphsWindow, TheFirstGraphTurnsTheGraphCommandsOnAndDeletingTheLastTurnsThemOff) {
+  NewDocument();
+  frmGraphs& g = OpenGraphs();
+  // Trace, Analyze and Integrate follow the graphs, unless they are not built yet.
+  auto commandsOn = [this] {
+    for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+      QAction* item = main->Action(QString::fromLatin1(name));
+      const bool built = !item->property("notYet").toBool();
+      EXPECT_EQ(item->isEnabled(), built && main->GraphCmdsOn()) << name;
+    }
+    return main->GraphCmdsOn();
+  };
+  EXPECT_FALSE(commandsOn());
+  {
+    DialogScript script([](frmGraphProperties& d) {
+      Fill(d, {.Function = "x"});
+      ClickOK(d);
+    });
+    Button(g, "cmdAdd").click();
+  }
+  EXPECT_TRUE(commandsOn());
+  main->Options().ConfirmDelete = false;
+  Button(g, "cmdDelete").click();
+  EXPECT_FALSE(commandsOn());
 }
 
 // ----------------------------------------------------------------- check box --
