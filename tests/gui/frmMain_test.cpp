@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -98,35 +99,95 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
   ModalCloser closer;
   auto main = Start(closer);
   auto enabled = [&](const char* name) { return main->Action(QString::fromLatin1(name))->isEnabled(); };
+  // The document commands that are built; the others stay off until they are.
+  const char* documentCommands[] = {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs",
+                                    "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
+                                    "mnuWindow_TileH", "mnuWindow_TileV"};
 
-  // A document without graphs: document commands on, graph tools off.
-  EXPECT_TRUE(enabled("mnuFile_Close"));
-  EXPECT_TRUE(enabled("mnuWindow_Cascade"));
-  EXPECT_FALSE(main->GraphCmdsOn());
-  for (const char* always : {"mnuFile_New", "mnuFile_Exit", "mnuView_Graphs", "mnuTools_Options",
-                             "mnuHelp_About"}) {
+  for (const char* on : documentCommands) EXPECT_TRUE(enabled(on)) << on;
+  for (const char* always : {"mnuFile_New", "mnuFile_Open", "mnuFile_Exit", "mnuView_Graphs",
+                             "mnuTools_Options", "mnuHelp_About"}) {
     EXPECT_TRUE(enabled(always)) << always;
   }
 
-  // The first graph turns the graph tools on.
-  frmDocument* doc = main->ActiveDocument();
-  doc->GraphsAdd().Expression.Expression = "x";
-  main->UpdateGraphCmds();
-  EXPECT_TRUE(main->GraphCmdsOn());
-
-  // No document: every document command off.
+  // No document: every document command off; New and the rest stay on.
   main->Action(QStringLiteral("mnuFile_Close"))->trigger();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the window goes
   QApplication::processEvents();
   EXPECT_TRUE(main->Documents().isEmpty());
-  for (const char* off : {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print",
-                          "mnuFile_PrintSetup", "mnuEdit_Copy", "mnuView_DocumentProperties",
-                          "mnuWindow_ArrangeIcons", "mnuWindow_Cascade", "mnuWindow_TileH",
-                          "mnuWindow_TileV", "mnuTools_Trace", "mnuTools_Analyze",
-                          "mnuTools_Integrate"}) {
-    EXPECT_FALSE(enabled(off)) << off;
+  for (const char* off : documentCommands) EXPECT_FALSE(enabled(off)) << off;
+  EXPECT_TRUE(enabled("mnuFile_New"));
+
+  // A new document turns them on again.
+  main->Action(QStringLiteral("mnuFile_New"))->trigger();
+  QApplication::processEvents();
+  for (const char* on : documentCommands) EXPECT_TRUE(enabled(on)) << on;
+}
+
+TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
+  QTemporaryDir dir;
+  const QString withGraph = dir.filePath(QStringLiteral("WithGraph.cvx"));
+  const QString empty = dir.filePath(QStringLiteral("Empty.cvx"));
+  // Without the Graphs window, which follows the active document too.
+  store.SaveSetting("Graphs", "Show", "False");
+  ModalCloser closer;
+  auto main = Start(closer);
+  ASSERT_FALSE(main->IsGraphsWindowLoaded);
+  auto settle = [] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+  };
+  // Two files, one with a graph and one without, written by Save As.
+  {
+    frmDocument* doc = main->ActiveDocument();
+    clsGraph& g = doc->GraphsAdd();
+    g.Expression.Expression = "x";
+    ASSERT_FALSE(g.Expression.Build());
+    doc->GraphsEval(1);
+    platform.SaveFileAnswers.push_back(withGraph);
+    ASSERT_TRUE(main->SaveFileAs(*doc));
+    main->NewFile();
+    platform.SaveFileAnswers.push_back(empty);
+    ASSERT_TRUE(main->SaveFileAs(*main->ActiveDocument()));
+    for (int i = 0; i < 2; ++i) main->Action(QStringLiteral("mnuFile_Close"))->trigger();
+    settle();
+    ASSERT_TRUE(main->Documents().isEmpty());
+    ASSERT_TRUE(platform.Boxes.empty()) << platform.LastText();
   }
   EXPECT_FALSE(main->GraphCmdsOn());
+
+  ASSERT_TRUE(main->OpenFile(withGraph));
+  settle();
+  EXPECT_TRUE(main->GraphCmdsOn());
+  ASSERT_TRUE(main->OpenFile(empty));
+  settle();
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Empty"));
+  EXPECT_FALSE(main->GraphCmdsOn());
+
+  // Switching through the Window menu's list.
+  auto choose = [&](const QString& caption) {
+    QMenu* window = main->findChild<QMenu*>(QStringLiteral("mnuWindow"));
+    emit window->aboutToShow();
+    for (QAction* a : window->actions()) {
+      if (a->property("windowList").toBool() && a->text().endsWith(QLatin1Char(' ') + caption)) {
+        a->trigger();
+        QApplication::processEvents();
+        return;
+      }
+    }
+    ADD_FAILURE() << "no Window menu entry for " << caption.toStdString();
+  };
+  choose(QStringLiteral("WithGraph"));
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("WithGraph"));
+  EXPECT_TRUE(main->GraphCmdsOn());
+  choose(QStringLiteral("Empty"));
+  EXPECT_FALSE(main->GraphCmdsOn());
+
+  // Closing the empty one leaves the one with a graph active.
+  main->Action(QStringLiteral("mnuFile_Close"))->trigger();
+  settle();
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_TRUE(main->GraphCmdsOn());
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
