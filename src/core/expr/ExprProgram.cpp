@@ -107,18 +107,6 @@ CURVIX_HOT_INLINE bool MulByBinaryFraction(int64_t v, int64_t n, uint32_t k, int
   return true;
 }
 
-// Names are short: a plain loop beats a call to memcmp.
-CURVIX_HOT_INLINE bool SameName(const std::string& a, const std::string& b) {
-  const size_t n = a.size();
-  if (n != b.size()) return false;
-  const char* p = a.data();
-  const char* q = b.data();
-  for (size_t i = 0; i < n; ++i) {
-    if (p[i] != q[i]) return false;
-  }
-  return true;
-}
-
 // The value of the first variable of that name. The variable found at compile
 // time is used while the collection is as it was then (see Fresh); otherwise
 // the collection is searched.
@@ -128,10 +116,7 @@ CURVIX_HOT_INLINE FixedDecimal Variable(const Context& ctx, int32_t index) {
     return static_cast<const clsVariable*>(ref.Found)->Value;
   }
   if (ctx.Variables == nullptr) return FixedDecimal{};
-  for (const auto& var : ctx.Variables->VariablesCollection) {
-    if (SameName(var->Name, ref.Name)) return var->Value;
-  }
-  return FixedDecimal{};
+  return ctx.Variables->GetValue(ref.Name);
 }
 
 template <uint8_t S>
@@ -541,12 +526,7 @@ int32_t ExprProgram::AddName(const std::string& name) {
     ref.Collection = variables_;
     ref.Removals = variables_->RemovalCount();
     ref.Assignments = VariableName::Assignments();
-    for (const auto& var : variables_->VariablesCollection) {
-      if (var->Name == name) {
-        ref.Found = var.get();
-        break;
-      }
-    }
+    ref.Found = variables_->Find(name);
   }
   names_.push_back(std::move(ref));
   return static_cast<int32_t>(names_.size() - 1);

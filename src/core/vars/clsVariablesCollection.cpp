@@ -18,11 +18,30 @@ void clsVariablesCollection::Remove(int index) {
   ++removals_;
 }
 
-bool clsVariablesCollection::IsDefined(std::string_view name) const {
-  for (const auto& v : VariablesCollection) {
-    if (v->Name == name) return true;
+bool clsVariablesCollection::IsDefined(std::string_view name) const { return Find(name) != nullptr; }
+
+const clsVariable* clsVariablesCollection::Find(std::string_view name) const {
+  // A short list is searched in place: cheaper than any index.
+  constexpr size_t ShortList = 16;
+  if (VariablesCollection.size() <= ShortList) {
+    for (const auto& v : VariablesCollection) {
+      if (v->Name == name) return v.get();
+    }
+    return nullptr;
   }
-  return false;
+  std::lock_guard<std::mutex> lock(indexLock_);
+  const uint64_t assignments = VariableName::Assignments();
+  if (!index_.Valid || index_.Assignments != assignments || index_.Removals != removals_ ||
+      index_.Size != VariablesCollection.size()) {
+    index_.First.clear();
+    for (const auto& v : VariablesCollection) index_.First.emplace(v->Name.str(), v.get());  // the first stays
+    index_.Assignments = assignments;
+    index_.Removals = removals_;
+    index_.Size = VariablesCollection.size();
+    index_.Valid = true;
+  }
+  const auto found = index_.First.find(std::string(name));
+  return found != index_.First.end() ? found->second : nullptr;
 }
 
 }  // namespace curvix

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "expr/FixedDecimal.h"
@@ -31,11 +33,11 @@ class clsVariablesCollection {
   bool IsDefined(std::string_view name) const;
   // The value of the first variable of that name; 0 when there is none.
   FixedDecimal GetValue(std::string_view name) const {
-    for (const auto& v : VariablesCollection) {
-      if (v->Name == name) return v->Value;
-    }
-    return FixedDecimal{};
+    const clsVariable* v = Find(name);
+    return v != nullptr ? v->Value : FixedDecimal{};
   }
+  // The first variable of that name, or null.
+  const clsVariable* Find(std::string_view name) const;
 
   // Counts removals: a compiled expression may keep a pointer to a variable
   // for as long as this has not changed (adding never moves a variable).
@@ -45,6 +47,18 @@ class clsVariablesCollection {
 
  private:
   uint64_t removals_ = 0;
+  // A name index for long lists (a file may bring hundreds of thousands of
+  // variables, and a compile looks up every name of a function). It is made
+  // when a lookup finds it stale: names assigned, variables added or removed.
+  struct NameIndex {
+    std::unordered_map<std::string, const clsVariable*> First;
+    uint64_t Assignments = 0;
+    uint64_t Removals = 0;
+    size_t Size = 0;
+    bool Valid = false;
+  };
+  mutable std::mutex indexLock_;
+  mutable NameIndex index_;
 };
 
 }  // namespace curvix

@@ -168,3 +168,24 @@ TEST_F(VariablesCollectionTest, RenamingTheFirstOfTwoEqualNames) {
 }
 
 }  // namespace
+
+// A long list (a file may bring a great many) is looked up through an index:
+// it must answer exactly as the plain search does, through renames, removals
+// and additions made after it was built.
+TEST(clsVariablesCollection, ALongListAnswersAsThePlainSearchThroughEveryChange) {
+  clsVariablesCollection c;
+  for (int i = 0; i < 1000; ++i) c.Add("v" + std::to_string(i % 600), FixedDecimal::FromLong(i));
+  EXPECT_EQ(c.GetValue("v5"), FixedDecimal::FromLong(5)) << "the first of two equal names";
+  EXPECT_EQ(c.GetValue("v599"), FixedDecimal::FromLong(599));
+  EXPECT_FALSE(c.IsDefined("v600"));
+
+  c.Item(6).Name = "w";  // was v5
+  EXPECT_EQ(c.GetValue("v5"), FixedDecimal::FromLong(605)) << "the later v5 now comes first";
+  EXPECT_EQ(c.GetValue("w"), FixedDecimal::FromLong(5));
+  c.Remove(606);  // the later v5
+  EXPECT_FALSE(c.IsDefined("v5"));
+  c.Add("v600", FixedDecimal::FromLong(7));
+  EXPECT_EQ(c.GetValue("v600"), FixedDecimal::FromLong(7));
+  c.Item(1).Value = FixedDecimal::FromLong(-1);
+  EXPECT_EQ(c.GetValue("v0"), FixedDecimal::FromLong(-1)) << "values are read where they live";
+}
