@@ -76,8 +76,13 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
   }
   for (;;) {
     std::ifstream in(name, std::ios::binary);
-    if (!in) {
-      if (ShowError(RuntimeFailure(75, "Path/File access error"), vbRetryCancel) == vbRetry) continue;
+    try {
+      if (!in) throw RuntimeFailure(75, "Path/File access error");
+      // A document is a few kilobytes: a huge file is refused before a
+      // window is made for it.
+      CheckDocumentFileSize(name);
+    } catch (const RuntimeFailure& failure) {
+      if (ShowError(failure, vbRetryCancel) == vbRetry) continue;
       return ReadOutcome::Abandoned;
     }
     frmDocument* document = CreateDocument();

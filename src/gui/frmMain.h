@@ -113,8 +113,12 @@ class frmMain : public QMainWindow {
   frmDocument* CreateDocument();
   void UpdateRecentMenu();
   void AddRecentFile(const QString& path);
-  // Reads path into a new document window; false when it had to close again.
-  bool ReadDocument(const QString& path);
+  // Opened: a window shows the file. Failed: its structure was wrong, the
+  // window closed again. Abandoned: the file could not be read and the user
+  // gave up (Cancel); nothing changed.
+  enum class ReadOutcome { Opened, Failed, Abandoned };
+  // Reads path into a new document window.
+  ReadOutcome ReadDocument(const QString& path);
   void OpenRecentFile(int n);
   void TileHorizontally();
   void TileVertically();

@@ -297,6 +297,24 @@ TEST_F(FileFlowsTest, TheUntouchedFirstDocumentStaysWhenTheFileDoesNotOpen) {
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
   // The structure's failure still enters the recent files, as it always did.
   EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("broken.cvx").toStdString());
+
+  // A file too large to be a document (6 GB, sparse: it costs no disk) is
+  // refused with Retry and Cancel; Cancel ends the flow without a trace.
+  platform.Boxes.clear();
+  {
+    QFile huge(PathOf("huge.cvx"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(qint64{6} << 30));
+  }
+  platform.Answers = {vbRetry, vbCancel};
+  EXPECT_FALSE(main->OpenFile(PathOf("huge.cvx")));
+  Settle();
+  ASSERT_EQ(platform.Boxes.size(), 2u);
+  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_NE(platform.Boxes[0].Text.find("too large"), std::string::npos) << platform.Boxes[0].Text;
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
+  EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("broken.cvx").toStdString()) << "no entry for a file that did not open";
 }
 
 }  // namespace
