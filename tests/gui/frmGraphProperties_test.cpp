@@ -291,7 +291,11 @@ TEST_F(GraphDialog, TypedTextIsNotCompletedFromTheRecentList) {
     QString shown;
     Add([&](frmGraphProperties& d) {
       auto& combo = Child<QComboBox>(d, "cboFunction");
+      // Completion only acts in the box that has the focus, as a user's typing is.
+      d.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
       combo.setFocus();
+      ASSERT_TRUE(combo.lineEdit()->hasFocus());
       QTest::keyClicks(&combo, "x^2");
       shown = combo.currentText();
       if (byEnter) {
