@@ -1,14 +1,15 @@
 // curvix: the program. Installs the Qt platform and the per-user settings
 // store, then hands over to the main window's start-up.
-#include <QApplication>
 #include <QStringList>
+
+#include "CurvixApplication.h"
 
 #include "QtPlatform.h"
 #include "QtSettingsStore.h"
 #include "frmMain.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  curvix::CurvixApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Curvix"));
   QApplication::setOrganizationName(QStringLiteral("Curvix"));
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/curvix.png")));

@@ -19,6 +19,7 @@
 #include "ScriptedPlatform.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
+#include "frmGraphs.h"
 #include "frmMain.h"
 
 using namespace curvix;
@@ -57,7 +58,12 @@ class FileFlowsTest : public ::testing::Test {
 
 TEST_F(FileFlowsTest, SaveAsNamesTheDocumentAndOpeningItAgainBringsItForward) {
   frmDocument* doc = main->ActiveDocument();
+  main->ShowGraphsWindow();
+  auto* graphs = main->findChild<frmGraphs*>();
+  ASSERT_NE(graphs, nullptr);
+  EXPECT_EQ(graphs->windowTitle(), QStringLiteral("Graphs - Document1"));
   SaveWithGraph(doc, "Parabola.cvx");
+  EXPECT_EQ(graphs->windowTitle(), QStringLiteral("Graphs - Parabola")) << "the Graphs window follows the new name";
   ASSERT_EQ(platform.SaveFileRequests.size(), 1u);
   EXPECT_EQ(platform.SaveFileRequests[0].FileName, QStringLiteral("Document1"));
   EXPECT_EQ(platform.SaveFileRequests[0].Filter, QStringLiteral("Curvix Document (*.cvx)"));

@@ -136,7 +136,7 @@ std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
 std::string CheckedDocumentText(const DocumentModel& document, TwipsPerPixel screen) {
   const std::string what = UnwritableText(document);
   if (!what.empty()) {
-    throw RuntimeFailure(ErrInvalidCall, "Cannot save " + what +
+    throw RuntimeFailure(ErrInvalidCall, "Cannot save " + Latin1ToUtf8(what) +
                                              ": a document file cannot hold the characters < and >.");
   }
   return DocumentText(document, screen);
