@@ -503,7 +503,7 @@ TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
   first.reset();
   EXPECT_EQ(budget->Held(), 0u);
   boxes.Answers = {vbCancel};  // should the budget still refuse
-  EXPECT_TRUE(second.GraphsEval(1));
+  ASSERT_TRUE(second.GraphsEval(1));
   EXPECT_EQ(g.ValuesCount, 401);
   EXPECT_EQ(budget->Held(), second.GraphValues(1)->Bytes());
 }
