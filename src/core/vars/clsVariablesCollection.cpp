@@ -29,19 +29,21 @@ const clsVariable* clsVariablesCollection::Find(std::string_view name) const {
     }
     return nullptr;
   }
-  std::lock_guard<std::mutex> lock(indexLock_);
+  if (!index_) index_ = std::make_unique<NameIndex>();  // moved from, then used again
+  NameIndex& index = *index_;
+  std::lock_guard<std::mutex> lock(index.Lock);
   const uint64_t assignments = VariableName::Assignments();
-  if (!index_.Valid || index_.Assignments != assignments || index_.Removals != removals_ ||
-      index_.Size != VariablesCollection.size()) {
-    index_.First.clear();
-    for (const auto& v : VariablesCollection) index_.First.emplace(v->Name.str(), v.get());  // the first stays
-    index_.Assignments = assignments;
-    index_.Removals = removals_;
-    index_.Size = VariablesCollection.size();
-    index_.Valid = true;
+  if (!index.Valid || index.Assignments != assignments || index.Removals != removals_ ||
+      index.Size != VariablesCollection.size()) {
+    index.First.clear();
+    for (const auto& v : VariablesCollection) index.First.emplace(v->Name.str(), v.get());  // the first stays
+    index.Assignments = assignments;
+    index.Removals = removals_;
+    index.Size = VariablesCollection.size();
+    index.Valid = true;
   }
-  const auto found = index_.First.find(std::string(name));
-  return found != index_.First.end() ? found->second : nullptr;
+  const auto found = index.First.find(std::string(name));
+  return found != index.First.end() ? found->second : nullptr;
 }
 
 }  // namespace curvix

@@ -50,15 +50,16 @@ class clsVariablesCollection {
   // A name index for long lists (a file may bring hundreds of thousands of
   // variables, and a compile looks up every name of a function). It is made
   // when a lookup finds it stale: names assigned, variables added or removed.
+  // Held by pointer, so the collection (and a document) stays movable.
   struct NameIndex {
+    std::mutex Lock;
     std::unordered_map<std::string, const clsVariable*> First;
     uint64_t Assignments = 0;
     uint64_t Removals = 0;
     size_t Size = 0;
     bool Valid = false;
   };
-  mutable std::mutex indexLock_;
-  mutable NameIndex index_;
+  mutable std::unique_ptr<NameIndex> index_ = std::make_unique<NameIndex>();
 };
 
 }  // namespace curvix
