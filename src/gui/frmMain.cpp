@@ -21,6 +21,7 @@
 #include "frmAbout.h"
 #include "frmDocument.h"
 #include "frmGraphs.h"
+#include "frmVariables.h"
 #include "frmOptions.h"
 #include "platform/MessageService.h"
 
@@ -122,7 +123,8 @@ void frmMain::BuildMenus() {
   viewMenu_->setObjectName(QStringLiteral("mnuView"));
   AddItem(viewMenu_, "mnuView_DocumentProperties", QStringLiteral("&Properties..."));
   viewMenu_->addSeparator();
-  AddItem(viewMenu_, "mnuView_Variables", QStringLiteral("&Variables"), QKeySequence(Qt::Key_F3));
+  connect(AddItem(viewMenu_, "mnuView_Variables", QStringLiteral("&Variables"), QKeySequence(Qt::Key_F3)),
+          &QAction::triggered, this, &frmMain::ShowVariablesWindow);
   connect(AddItem(viewMenu_, "mnuView_Graphs", QStringLiteral("&Graphs"), QKeySequence(Qt::Key_F4)),
           &QAction::triggered, this, &frmMain::ShowGraphsWindow);
 
@@ -178,12 +180,11 @@ void frmMain::BuildMenus() {
 
   // What later versions bring stays visible but does not pretend to work.
   for (const char* later : {"mnuFile_Print", "mnuFile_PrintSetup",
-                            "mnuEdit_Copy", "mnuView_DocumentProperties", "mnuView_Variables",
+                            "mnuEdit_Copy", "mnuView_DocumentProperties",
                             "mnuTools_Eval", "mnuTools_Trace", "mnuTools_Analyze",
                             "mnuTools_Integrate", "mnuHelp_Topics"}) {
     Action(QString::fromLatin1(later))->setProperty("notYet", true);
   }
-  Action(QStringLiteral("mnuView_Variables"))->setEnabled(false);
   Action(QStringLiteral("mnuTools_Eval"))->setEnabled(false);
   Action(QStringLiteral("mnuHelp_Topics"))->setEnabled(false);
 }
@@ -271,6 +272,7 @@ void frmMain::UpdateGraphCmds() {
 
 void frmMain::UpdateGraphsList() {
   if (IsGraphsWindowLoaded && graphs_) graphs_->UpdateList();
+  if (IsVariablesWindowLoaded && variables_) variables_->UpdateList();
 }
 
 frmDocument* frmMain::CreateDocument() {
@@ -317,6 +319,13 @@ void frmMain::ShowGraphsWindow() {
   graphs_->show();
   graphs_->raise();
   graphs_->activateWindow();
+}
+
+void frmMain::ShowVariablesWindow() {
+  if (!variables_) variables_ = new frmVariables(*this);
+  variables_->show();
+  variables_->raise();
+  variables_->activateWindow();
 }
 
 void frmMain::ShowAboutBox() {
@@ -380,6 +389,9 @@ void frmMain::Startup(const QString& commandLine) {
     LoadSettings();
     if (options_.SaveWindowsPos && LoadListWindowShown(settings_, ListWindow::Graphs)) {
       ShowGraphsWindow();
+    }
+    if (options_.SaveWindowsPos && LoadListWindowShown(settings_, ListWindow::Variables)) {
+      ShowVariablesWindow();
     }
     QCoreApplication::processEvents();
     if (!commandLine.isEmpty()) {
@@ -491,6 +503,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
   }
   if (graphs_) graphs_->close();
+  if (variables_) variables_->close();
   event->accept();
 }
 

@@ -23,6 +23,7 @@ namespace curvix {
 class SettingsStore;
 class frmDocument;
 class frmGraphs;
+class frmVariables;
 
 class frmMain : public QMainWindow {
   Q_OBJECT
@@ -84,6 +85,7 @@ class frmMain : public QMainWindow {
 
   // --- commands (also the menu items' actions) ---
   void ShowGraphsWindow();
+  void ShowVariablesWindow();
   void ShowAboutBox();
   void ShowOptions();
   QAction* Action(const QString& name) const;
@@ -139,6 +141,7 @@ class frmMain : public QMainWindow {
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
   QPointer<frmGraphs> graphs_;
+  QPointer<frmVariables> variables_;
   std::shared_ptr<SampleBudget> sampleBudget_ = std::make_shared<SampleBudget>();
 };
 
