@@ -176,8 +176,7 @@ void frmVariables::cmdAdd_Click() {
   const clsVariable& v = document->Variables.Add(added.Name, added.Value);
   lstVariables->addItem(LineText(v));
   lstVariables->setCurrentRow(lstVariables->count() - 1);
-  // A graph may name the variable before it exists (from a file): it reads
-  // the value now.
+  // Any graph that names the variable is sampled again with its value.
   document->VariableChanged(document->Variables.Count());
   document->FileChanged = true;
   UpdateButtons();
