@@ -20,6 +20,7 @@
 #include "app/modMain.h"
 #include "frmAbout.h"
 #include "frmDocument.h"
+#include "frmDocumentProperties.h"
 #include "frmGraphs.h"
 #include "frmVariables.h"
 #include "frmOptions.h"
@@ -121,7 +122,8 @@ void frmMain::BuildMenus() {
 
   viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
   viewMenu_->setObjectName(QStringLiteral("mnuView"));
-  AddItem(viewMenu_, "mnuView_DocumentProperties", QStringLiteral("&Properties..."));
+  connect(AddItem(viewMenu_, "mnuView_DocumentProperties", QStringLiteral("&Properties...")),
+          &QAction::triggered, this, &frmMain::ShowDocumentProperties);
   viewMenu_->addSeparator();
   connect(AddItem(viewMenu_, "mnuView_Variables", QStringLiteral("&Variables"), QKeySequence(Qt::Key_F3)),
           &QAction::triggered, this, &frmMain::ShowVariablesWindow);
@@ -180,7 +182,7 @@ void frmMain::BuildMenus() {
 
   // What later versions bring stays visible but does not pretend to work.
   for (const char* later : {"mnuFile_Print", "mnuFile_PrintSetup",
-                            "mnuEdit_Copy", "mnuView_DocumentProperties",
+                            "mnuEdit_Copy",
                             "mnuTools_Eval", "mnuTools_Trace", "mnuTools_Analyze",
                             "mnuTools_Integrate", "mnuHelp_Topics"}) {
     Action(QString::fromLatin1(later))->setProperty("notYet", true);
@@ -331,6 +333,14 @@ void frmMain::ShowVariablesWindow() {
 void frmMain::ShowAboutBox() {
   frmAbout about(this);
   about.exec();
+  activateWindow();
+}
+
+void frmMain::ShowDocumentProperties() {
+  frmDocument* document = ActiveDocument();
+  if (document == nullptr) return;
+  frmDocumentProperties properties(*document, this);
+  properties.exec();
   activateWindow();
 }
 

@@ -88,6 +88,8 @@ class frmMain : public QMainWindow {
   void ShowVariablesWindow();
   void ShowAboutBox();
   void ShowOptions();
+  // The active document's appearance, modally.
+  void ShowDocumentProperties();
   QAction* Action(const QString& name) const;
   const RecentFilesList& RecentFiles() const { return recent_; }
 
