@@ -38,7 +38,8 @@ constexpr int DefaultHeight = 480;
 }  // namespace
 
 const char* const RenderUsage =
-    "Usage: curvix-cli render FILE.cvx [--size WxH] -o OUT.png|OUT.svg\n"
+    "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
+    "                         -o OUT.png|OUT.svg\n"
     "\n"
     "Reads a document file as File > Open does and draws it exactly as its window\n"
     "shows it at 96 DPI, into a PNG or an SVG of WxH pixels (default 640x480).\n"
@@ -46,6 +47,8 @@ const char* const RenderUsage =
     "not compile is left out, as the window leaves it out. Exit status 1 when the\n"
     "file cannot be read.\n"
     "\n"
+    "  --var NAME=VALUE  give the document's variable NAME this value, or add it,\n"
+    "                    before the graphs are compiled and sampled (repeatable)\n"
     "  --size WxH        picture size in pixels\n"
     "  -o, --output OUT  the picture file; .png or .svg\n";
 
@@ -67,7 +70,7 @@ const char* const ConvertUsage =
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"size", "output"}, {}, parsed, err)) return ExitUsage;
+  if (!ParseArgs(args, 0, {"var", "size", "output"}, {}, parsed, err)) return ExitUsage;
   if (parsed.Help) {
     out << RenderUsage;
     return ExitOk;
@@ -81,9 +84,32 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (auto s = parsed.Values.find("size"); s != parsed.Values.end() && !ParseSize(s->second, size, err)) {
     return ExitUsage;
   }
+  // The overrides are checked as plot checks its variables, before the file is
+  // read, then written over (or added to) the document's own.
+  clsVariablesCollection overrides;
+  if (!DefineVariables(parsed, overrides, err)) return ExitRejected;
+  const auto applyOverrides = [&overrides](DocumentModel& document) {
+    for (int i = 1; i <= overrides.Count(); ++i) {
+      const clsVariable& v = overrides.Item(i);
+      const std::string& name = v.Name;
+      if (!document.Variables.IsDefined(name)) {
+        document.Variables.Add(name, v.Value);
+        continue;
+      }
+      // The first of that name is the one a function reads.
+      for (int j = 1; j <= document.Variables.Count(); ++j) {
+        clsVariable& own = document.Variables.Item(j);
+        if (static_cast<const std::string&>(own.Name) == name) {
+          own.Value = v.Value;
+          break;
+        }
+      }
+    }
+  };
   PictureApp app;
   DocumentModel document;
-  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height());
+  const DocumentInput input =
+      ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), applyOverrides);
   if (!input.Opened || !document.ResizeEnabled) return ExitRejected;
 
   QString error;

@@ -1,6 +1,8 @@
 #include <QGuiApplication>
 #include <QString>
+#include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "CliArgs.h"
 #include "Cli.h"
@@ -8,12 +10,13 @@
 #include "ImageOutput.h"
 #include "PictureApp.h"
 #include "view/DocumentModel.h"
+#include "view/DocumentProperties.h"
 
 namespace curvix::cli {
 
 const char* const PlotUsage =
-    "Usage: curvix-cli plot [--var NAME=VALUE]... [--raw] [--size WxH] -o OUT.png|OUT.svg\n"
-    "                       FUNCTION...\n"
+    "Usage: curvix-cli plot [--var NAME=VALUE]... [--raw] [--size WxH]\n"
+    "                       [APPEARANCE]... -o OUT.png|OUT.svg FUNCTION...\n"
     "\n"
     "Draws a new document with one graph per FUNCTION (default range -10 to 10,\n"
     "step 0.05, default view and appearance, origin at the centre) exactly as its\n"
@@ -23,7 +26,119 @@ const char* const PlotUsage =
     "  --var NAME=VALUE  define a variable the functions may use (repeatable)\n"
     "  --raw             compile each FUNCTION exactly as given (see eval --help)\n"
     "  --size WxH        picture size in pixels\n"
-    "  -o, --output OUT  the picture file; .png or .svg\n";
+    "  -o, --output OUT  the picture file; .png or .svg\n"
+    "\n"
+    "APPEARANCE, as the Document Properties dialog sets it (colours are web\n"
+    "colours #RRGGBB, red first):\n"
+    "  --background #RRGGBB    background colour (default #FFFFFF)\n"
+    "  --axes-color #RRGGBB    axis colour (default #000000)\n"
+    "  --grid-color #RRGGBB    grid colour (default #DFDFDF)\n"
+    "  --values-color #RRGGBB  value label colour (default #000000)\n"
+    "  --grid-style STYLE      solid, dash, dot, dash-dot or 0 to 3 (default dot)\n"
+    "  --axes-width N          axis pen width, 1 to 6 pixels (default 1)\n"
+    "  --grid-width N          grid pen width, 1 to 6 pixels (default 1)\n"
+    "  --no-axes, --no-grid, --no-values\n"
+    "                          leave out the axes, the grid, the value labels\n";
+
+namespace {
+
+// "#RRGGBB", red first as on the web, to the program's 0x00BBGGRR.
+std::optional<int32_t> ParseWebColor(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') return std::nullopt;
+  int32_t rgb = 0;
+  for (size_t i = 1; i < 7; ++i) {
+    const char c = text[i];
+    int digit = 0;
+    if (c >= '0' && c <= '9') digit = c - '0';
+    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+    else return std::nullopt;
+    rgb = rgb * 16 + digit;
+  }
+  const int32_t red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
+  return red | (green << 8) | (blue << 16);
+}
+
+// One whole number from low to high, written as plain digits.
+std::optional<int32_t> ParseSmallNumber(const std::string& text, int32_t low, int32_t high) {
+  if (text.empty() || text.size() > 2) return std::nullopt;
+  int32_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < low || value > high) return std::nullopt;
+  return value;
+}
+
+std::optional<int32_t> ParseLineStyle(const std::string& text) {
+  const char* const names[] = {"solid", "dash", "dot", "dash-dot"};
+  for (int32_t i = 0; i < 4; ++i) {
+    if (text == names[i]) return i;
+  }
+  return ParseSmallNumber(text, 0, 3);
+}
+
+// Reads the appearance options into values; false (with the reason on err)
+// when one is not acceptable.
+bool ParseAppearance(const ParsedArgs& parsed, DocumentAppearance& values, std::ostream& err) {
+  struct ColorOption {
+    const char* name;
+    int32_t DocumentAppearance::*field;
+  };
+  const ColorOption colors[] = {{"background", &DocumentAppearance::BackgroundColor},
+                                {"axes-color", &DocumentAppearance::AxesColor},
+                                {"grid-color", &DocumentAppearance::GridColor},
+                                {"values-color", &DocumentAppearance::ValuesColor}};
+  for (const ColorOption& option : colors) {
+    auto [begin, end] = parsed.Values.equal_range(option.name);
+    for (auto it = begin; it != end; ++it) {
+      const auto color = ParseWebColor(it->second);
+      if (!color) {
+        err << "curvix-cli: --" << option.name << " takes a colour #RRGGBB (such as #FF0000 for red), not "
+            << it->second << "\n";
+        return false;
+      }
+      values.*option.field = *color;
+    }
+  }
+  {
+    auto [begin, end] = parsed.Values.equal_range("grid-style");
+    for (auto it = begin; it != end; ++it) {
+      const auto style = ParseLineStyle(it->second);
+      if (!style) {
+        err << "curvix-cli: --grid-style takes solid, dash, dot, dash-dot or 0 to 3, not " << it->second
+            << "\n";
+        return false;
+      }
+      values.GridStyle = *style;
+    }
+  }
+  struct WidthOption {
+    const char* name;
+    int32_t DocumentAppearance::*field;
+  };
+  const WidthOption widths[] = {{"axes-width", &DocumentAppearance::AxesWidth},
+                                {"grid-width", &DocumentAppearance::GridWidth}};
+  for (const WidthOption& option : widths) {
+    auto [begin, end] = parsed.Values.equal_range(option.name);
+    for (auto it = begin; it != end; ++it) {
+      const auto width = ParseSmallNumber(it->second, 1, 6);
+      if (!width) {
+        err << "curvix-cli: --" << option.name << " takes a pen width from 1 to 6 pixels, not " << it->second
+            << "\n";
+        return false;
+      }
+      values.*option.field = *width;
+    }
+  }
+  if (parsed.Flags.count("no-axes") != 0) values.AxesVisible = false;
+  if (parsed.Flags.count("no-grid") != 0) values.GridVisible = false;
+  if (parsed.Flags.count("no-values") != 0) values.ValuesVisible = false;
+  return true;
+}
+
+}  // namespace
 
 bool ParseSize(const std::string& text, QSize& size, std::ostream& err) {
   int w = 0, h = 0;
@@ -39,7 +154,12 @@ bool ParseSize(const std::string& text, QSize& size, std::ostream& err) {
 
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "size", "output"}, {"raw"}, parsed, err)) return ExitUsage;
+  if (!ParseArgs(args, 0,
+                 {"var", "size", "output", "background", "axes-color", "grid-color", "values-color",
+                  "grid-style", "axes-width", "grid-width"},
+                 {"raw", "no-axes", "no-grid", "no-values"}, parsed, err)) {
+    return ExitUsage;
+  }
   if (parsed.Help) {
     out << PlotUsage;
     return ExitOk;
@@ -53,6 +173,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (auto s = parsed.Values.find("size"); s != parsed.Values.end() && !ParseSize(s->second, size, err)) {
     return ExitUsage;
   }
+  DocumentAppearance appearance = DefaultDocumentAppearance();
+  if (!ParseAppearance(parsed, appearance, err)) return ExitUsage;
   if (parsed.Positional.size() > static_cast<size_t>(DocumentModel::MaxGraphs)) {
     err << "curvix-cli: a document holds at most " << DocumentModel::MaxGraphs << " graphs\n";
     return ExitUsage;
@@ -67,6 +189,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   PictureApp app;
   document.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
+  ApplyDocumentAppearance(document, appearance);
   for (int32_t i = 1; i <= document.Graphs.Count(); ++i) {
     if (!document.GraphsEval(i)) return ExitRejected;
   }

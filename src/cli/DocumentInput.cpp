@@ -35,7 +35,7 @@ std::string Lower(std::string t) {
 }  // namespace
 
 DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document, int clientWidth,
-                               int clientHeight) {
+                               int clientHeight, const std::function<void(DocumentModel&)>& beforeCompile) {
   DocumentInput result;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
@@ -60,7 +60,9 @@ DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document,
   }
   document.SetDocumentDefaults(clientWidth * 15.0, clientHeight * 15.0);
   CountingMessageService counting;
-  const FileOpenResult read = FileOpen(document, path, in);
+  FileOpenOptions options;
+  options.BeforeCompile = beforeCompile;
+  const FileOpenResult read = FileOpen(document, path, in, options);
   if (read.Failure) ShowError(*read.Failure, vbOKOnly);
   result.Opened = read.Read;
   result.Whole = read.Loaded() && counting.Count == 0;

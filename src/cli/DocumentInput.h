@@ -5,6 +5,7 @@
 // flow's error box would show it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "view/DocumentModel.h"
@@ -16,8 +17,10 @@ struct DocumentInput {
   bool Whole = false;   // read, compiled and sampled without any message
 };
 
-// clientWidth and clientHeight in pixels (15 twips each).
+// clientWidth and clientHeight in pixels (15 twips each). beforeCompile, when
+// set, runs after the tags are read and before any graph is compiled.
 DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document, int clientWidth,
-                               int clientHeight);
+                               int clientHeight,
+                               const std::function<void(DocumentModel&)>& beforeCompile = {});
 
 }  // namespace curvix::cli

@@ -412,6 +412,7 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
     }
     if (!result.Read) return result;
     std::string().swap(bytes);
+    if (options.BeforeCompile) options.BeforeCompile(document);
 
     for (int32_t i = 1; i <= document.Graphs.Count();) {
       clsGraph& g = document.Graphs.Item(i);

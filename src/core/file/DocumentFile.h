@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -126,6 +127,9 @@ struct FileOpenOptions {
   // When above 0, graphs that would take more samples than this are compiled
   // but left unsampled (a cap for unattended reading of untrusted files).
   int64_t SampleLimit = 0;
+  // Runs once the tags are read, before any graph is compiled: a caller may
+  // change the variables here (the command line's overrides).
+  std::function<void(DocumentModel&)> BeforeCompile;
 };
 
 // Reads a document file into a new document whose defaults are set: names it
