@@ -13,6 +13,7 @@
 #include "PainterSurface.h"
 #include "expr/modEval.h"
 #include "platform/VectorState.h"
+#include "vars/VariableProperties.h"
 #include "view/DocumentModel.h"
 
 using namespace curvix;
@@ -124,6 +125,37 @@ void BM_WindowRefresh_OneGraph2M_Width6(benchmark::State& state) {
   Refresh(state, *doc);
 }
 BENCHMARK(BM_WindowRefresh_OneGraph2M_Width6)->Unit(benchmark::kMillisecond);
+
+// A variable used by all 32 graphs of 401 samples changes, as the Variable
+// Properties dialog's OK does it: the value is written, every graph that uses
+// it is resampled, and the document is drawn once into a 1920x1080 picture.
+void BM_VariableChanged_32Graphs401(benchmark::State& state) {
+  DocumentModel doc;
+  doc.Variables.Add("a", FixedDecimal::FromLong(1));
+  for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
+    clsGraph& g = doc.GraphsAdd();
+    char text[64];
+    std::snprintf(text, sizeof text, "a*sin(x+%d)", i);
+    g.Expression.Expression = text;
+    if (g.Expression.Build()) std::abort();
+  }
+  const QSize size(1920, 1080);
+  doc.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
+  for (int32_t i = 1; i <= doc.Graphs.Count(); ++i) doc.GraphsEval(i);
+  QImage image = NewPicture(size);
+  QPainter painter(&image);
+  PainterSurface surface(painter, size);
+  int64_t value = 1;
+  for (auto _ : state) {
+    value = value == 1 ? 3 : 1;
+    ApplyVariableProperties(doc.Variables.Item(1), "a", FixedDecimal::FromLong(value));
+    if (!doc.VariableChanged(1)) std::abort();
+    doc.Draw(surface);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  if (doc.Graphs.Item(32).ValuesCount != 401) std::abort();
+}
+BENCHMARK(BM_VariableChanged_32Graphs401)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
