@@ -9,11 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ColorButton.h"
 #include "PainterSurface.h"
 #include "Platform.h"
 #include "app/AppSettings.h"
@@ -48,38 +47,6 @@ QComboBox* SizeList(const char* name, QWidget* parent) {
 }
 
 int SizeIndex(int32_t size) { return std::clamp(size, 1, 6) - 1; }
-
-// A button that shows a colour: the style draws the button, the colour fills
-// its face exactly (a style sheet's background is shaded by some styles, so
-// pure blue would show as a paler blue).
-class ColorButton : public QPushButton {
- public:
-  explicit ColorButton(QWidget* parent) : QPushButton(parent) {}
-
-  void SetColor(const QColor& color) {
-    color_ = color;
-    update();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QStylePainter painter(this);
-    QStyleOptionButton option;
-    initStyleOption(&option);
-    painter.drawControl(QStyle::CE_PushButtonBevel, option);
-    const QRect face = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-    painter.fillRect(face, color_);
-    if (hasFocus()) {
-      QStyleOptionFocusRect focus;
-      focus.initFrom(this);
-      focus.rect = face.adjusted(-1, -1, 1, 1);
-      painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
-    }
-  }
-
- private:
-  QColor color_;
-};
 
 }  // namespace
 
