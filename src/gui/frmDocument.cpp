@@ -7,7 +7,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QProgressDialog>
 #include <cmath>
 
 #include "ImageOutput.h"
@@ -54,22 +53,14 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
   resize(sizeHint());
   picture_ = NewPicture(size());
   Progress = [this](int64_t done, int64_t total) {
-    if (!progress_) {
-      progress_ = new QProgressDialog(QStringLiteral("Sampling the graph..."),
-                                      QStringLiteral("Cancel"), 0, 1000, window());
-      progress_->setWindowTitle(QStringLiteral("Curvix"));
-      progress_->setWindowModality(Qt::ApplicationModal);
-      progress_->setMinimumDuration(700);  // short samplings show nothing
-    }
-    progress_->setValue(static_cast<int>(total > 0 ? done * 1000 / total : 0));
-    return !progress_->wasCanceled();
+    if (!progress_) progress_.emplace(window(), QStringLiteral("Sampling the graph..."));
+    return (*progress_)(done, total);
   };
 }
 
 bool frmDocument::GraphsEval(int32_t GraphIndex) {
   const bool done = DocumentModel::GraphsEval(GraphIndex);
-  if (progress_) progress_->deleteLater();
-  progress_ = nullptr;
+  progress_.reset();
   return done;
 }
 
@@ -131,8 +122,7 @@ void frmDocument::WindowRefresh() {
 
 void frmDocument::VariableChanged(int32_t VariableIndex) {
   const bool resampled = DocumentModel::VariableChanged(VariableIndex);
-  if (progress_) progress_->deleteLater();
-  progress_ = nullptr;
+  progress_.reset();
   if (resampled) WindowRefresh();
 }
 

@@ -10,10 +10,11 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
+
+#include "LongRunProgress.h"
 
 #include "view/DocumentModel.h"
-
-class QProgressDialog;
 
 namespace curvix {
 
@@ -89,7 +90,7 @@ class frmDocument : public QWidget, public DocumentModel {
 
   frmMain& main_;
   QImage picture_;
-  QPointer<QProgressDialog> progress_;
+  std::optional<LongRunProgress> progress_;  // while a sampling runs
   int32_t drawMode_ = DrawCopyPen;
   bool stale_ = false;  // a redraw was skipped while minimised
 };

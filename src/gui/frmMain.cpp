@@ -132,10 +132,14 @@ void frmMain::BuildMenus() {
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
-  AddItem(tools, "mnuTools_Eval", QStringLiteral("&Evaluate..."));
-  AddItem(tools, "mnuTools_Trace", QStringLiteral("&Trace..."));
-  AddItem(tools, "mnuTools_Analyze", QStringLiteral("&Analyze..."));
-  AddItem(tools, "mnuTools_Integrate", QStringLiteral("&Integrate..."));
+  connect(AddItem(tools, "mnuTools_Eval", QStringLiteral("&Evaluate...")), &QAction::triggered,
+          this, &frmMain::ShowEvaluate);
+  connect(AddItem(tools, "mnuTools_Trace", QStringLiteral("&Trace...")), &QAction::triggered,
+          this, &frmMain::ShowTrace);
+  connect(AddItem(tools, "mnuTools_Analyze", QStringLiteral("&Analyze...")), &QAction::triggered,
+          this, &frmMain::ShowAnalyze);
+  connect(AddItem(tools, "mnuTools_Integrate", QStringLiteral("&Integrate...")),
+          &QAction::triggered, this, &frmMain::ShowIntegrate);
   tools->addSeparator();
   connect(AddItem(tools, "mnuTools_Options", QStringLiteral("&Options...")), &QAction::triggered,
           this, &frmMain::ShowOptions);
@@ -182,12 +186,9 @@ void frmMain::BuildMenus() {
 
   // What later versions bring stays visible but does not pretend to work.
   for (const char* later : {"mnuFile_Print", "mnuFile_PrintSetup",
-                            "mnuEdit_Copy",
-                            "mnuTools_Eval", "mnuTools_Trace", "mnuTools_Analyze",
-                            "mnuTools_Integrate", "mnuHelp_Topics"}) {
+                            "mnuEdit_Copy", "mnuHelp_Topics"}) {
     Action(QString::fromLatin1(later))->setProperty("notYet", true);
   }
-  Action(QStringLiteral("mnuTools_Eval"))->setEnabled(false);
   Action(QStringLiteral("mnuHelp_Topics"))->setEnabled(false);
 }
 

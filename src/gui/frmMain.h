@@ -56,8 +56,7 @@ class frmMain : public QMainWindow {
 
   void UpdateFileCmds();
   void UpdateGraphCmds();
-  // What UpdateGraphCmds decided last: the active document has a graph. (The
-  // graph tools' items stay off while those tools are not built.)
+  // What UpdateGraphCmds decided last: the active document has a graph.
   bool GraphCmdsOn() const { return graphCmdsOn_; }
   void UpdateGraphsList();
 
@@ -90,6 +89,12 @@ class frmMain : public QMainWindow {
   void ShowOptions();
   // The active document's appearance, modally.
   void ShowDocumentProperties();
+  // The four tools, modally. Evaluate works without a document; Trace,
+  // Analyze and Integrate need the active document to have a graph.
+  void ShowEvaluate();
+  void ShowTrace();
+  void ShowAnalyze();
+  void ShowIntegrate();
   QAction* Action(const QString& name) const;
   const RecentFilesList& RecentFiles() const { return recent_; }
 

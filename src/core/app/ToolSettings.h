@@ -1,0 +1,35 @@
+// What the four tools keep in the settings store besides their window
+// positions (AppSettings.h has those): the texts of their boxes, stored
+// exactly as typed and checked only when used.
+#pragma once
+
+#include <string>
+
+#include "app/AppSettings.h"
+#include "app/SettingsStore.h"
+#include "tools/IntervalParameters.h"
+
+namespace curvix {
+
+// Section "Evaluate": "Function" ("" by default) and "X" ("0").
+struct EvaluateTexts {
+  std::string Function;
+  std::string X = "0";
+};
+EvaluateTexts LoadEvaluateTexts(const SettingsStore& store);
+// "Function", then "X".
+void SaveEvaluateTexts(SettingsStore& store, const EvaluateTexts& texts);
+
+// Sections "Analyze" and "Integrate" (window Analyze or Integrate): "Min",
+// "Max", "Precision", "Steps" ("-10", "10", "0.05", "200") and "PrecisionType"
+// (1 the precision mode, any other number the steps mode; a text that is not
+// a number counts as the default, 1).
+IntervalTexts LoadIntervalTexts(const SettingsStore& store, ToolWindow window);
+// "Min", "Max", "Precision", "Steps", then "PrecisionType" as "1" or "2".
+void SaveIntervalTexts(SettingsStore& store, ToolWindow window, const IntervalTexts& texts);
+
+// Integrate's "ByAbsValue": true by default.
+bool LoadByAbsValue(const SettingsStore& store);
+void SaveByAbsValue(SettingsStore& store, bool byAbsValue);
+
+}  // namespace curvix

@@ -1,0 +1,1 @@
+#include "tools/Integration.h"

@@ -1,0 +1,40 @@
+// The parameter boxes that Analyze and Integrate share: Min, Max, and either a
+// precision (the step itself) or a number of steps, all as typed texts. The
+// checks run in a fixed order and stop at the first failure; the boxes are
+// rewritten with the values actually used as the checks pass them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "expr/FixedDecimal.h"
+
+namespace curvix {
+
+struct IntervalTexts {
+  std::string Min = "-10";
+  std::string Max = "10";
+  std::string Precision = "0.05";
+  std::string Steps = "200";
+  bool PrecisionMode = true;  // false: the steps mode
+};
+
+// The box a failed check puts the focus on (its whole text selected).
+enum class IntervalBox { None, Min, Max, Precision, Steps };
+
+struct IntervalCheck {
+  bool Passed = false;
+  IntervalBox Focus = IntervalBox::None;  // after a failed check
+  FixedDecimal Min, Max, Step;           // when passed
+};
+
+// Min, then Max, parsed; Min < Max; the Min and Max texts rewritten with
+// FormatFixed; then the precision (0 < Precision < Max - Min, rewritten) or
+// the steps (1 to 10000, rewritten with FormatLong; the step is (Max - Min) /
+// Steps in double, rounded half to even, and must not be 0). A failed check
+// shows its warning box and names the box to focus. A text that is not a
+// number, or out of range, throws the RuntimeFailure of ParseFixed or
+// ParseLong: texts then hold the rewrites made before it.
+IntervalCheck CheckIntervalParameters(IntervalTexts& texts);
+
+}  // namespace curvix

@@ -1,0 +1,101 @@
+#include "ToolDialog.h"
+
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "frmMain.h"
+
+namespace curvix {
+namespace {
+
+double TwipsPerPixel(double dpi) { return dpi > 0 ? 1440.0 / dpi : 15.0; }
+
+// A mouse press after the focus arrives would put the caret where it was
+// pressed: the selection is made once that press has been handled.
+class SelectAllFilter : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) {
+      auto* box = static_cast<QLineEdit*>(watched);
+      box->selectAll();
+      QTimer::singleShot(0, box, [box] {
+        if (box->hasFocus()) box->selectAll();
+      });
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
+ScreenMetrics ScreenMetricsOf(const QWidget& near) {
+  const QScreen* screen = near.screen() != nullptr ? near.screen() : QGuiApplication::primaryScreen();
+  ScreenMetrics metrics;
+  if (screen != nullptr) {
+    metrics.TwipsPerPixelX = TwipsPerPixel(screen->logicalDotsPerInchX());
+    metrics.TwipsPerPixelY = TwipsPerPixel(screen->logicalDotsPerInchY());
+    metrics.WidthTwips = screen->geometry().width() * metrics.TwipsPerPixelX;
+    metrics.HeightTwips = screen->geometry().height() * metrics.TwipsPerPixelY;
+  }
+  return metrics;
+}
+
+void SelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllFilter(box)); }
+
+ToolDialog::ToolDialog(frmMain& main, ToolWindow window)
+    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      main_(main),
+      window_(window) {
+  setModal(true);
+}
+
+int ToolDialog::exec() {
+  PlaceWindow();
+  const int result = QDialog::exec();
+  main_.activateWindow();
+  return result;
+}
+
+void ToolDialog::PlaceWindow() {
+  adjustSize();
+  setFixedSize(size());
+  const ScreenMetrics metrics = ScreenMetricsOf(main_);
+  const TwipSize size{width() * metrics.TwipsPerPixelX, height() * metrics.TwipsPerPixelY};
+  const ToolWindowPosition p = main_.Options().SaveWindowsPos
+                                   ? LoadToolWindowPosition(main_.Settings(), window_, metrics, size)
+                                   : CenteredToolWindowPosition(metrics, size);
+  // Top and Left are the frame's corner, as the window manager places it. A
+  // place saved on a screen that is gone is brought back within reach.
+  const auto left = static_cast<int32_t>(std::clamp(std::lround(p.Left / metrics.TwipsPerPixelX), -100000L, 100000L));
+  const auto top = static_cast<int32_t>(std::clamp(std::lround(p.Top / metrics.TwipsPerPixelY), -100000L, 100000L));
+  std::vector<RectL> areas;
+  for (const QScreen* screen : QGuiApplication::screens()) {
+    const QRect a = screen->availableGeometry();
+    areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+  }
+  const RectL r = KeepWithinReach({left, top, left + width(), top + height()}, areas);
+  move(r.left, r.top);
+}
+
+void ToolDialog::done(int result) {
+  if (!closed_) {
+    closed_ = true;
+    if (main_.Options().SaveWindowsPos) {
+      const ScreenMetrics metrics = ScreenMetricsOf(*this);
+      const QPoint corner = pos();
+      SaveToolWindowPosition(main_.Settings(), window_,
+                             {static_cast<float>(std::lround(corner.y() * metrics.TwipsPerPixelY)),
+                              static_cast<float>(std::lround(corner.x() * metrics.TwipsPerPixelX))});
+    }
+  }
+  QDialog::done(result);
+}
+
+}  // namespace curvix
