@@ -621,12 +621,11 @@ TEST_F(GraphsWindow, WithoutConfirmDeleteNothingIsAsked) {
 TEST_F(GraphsWindow, TheFirstGraphTurnsTheGraphCommandsOnAndDeletingTheLastTurnsThemOff) {
   NewDocument();
   frmGraphs& g = OpenGraphs();
-  // Trace, Analyze and Integrate follow the graphs, unless they are not built yet.
+  // Trace, Analyze and Integrate follow the graphs.
   auto commandsOn = [this] {
     for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
       QAction* item = main->Action(QString::fromLatin1(name));
-      const bool built = !item->property("notYet").toBool();
-      EXPECT_EQ(item->isEnabled(), built && main->GraphCmdsOn()) << name;
+      EXPECT_EQ(item->isEnabled(), main->GraphCmdsOn()) << name;
     }
     return main->GraphCmdsOn();
   };

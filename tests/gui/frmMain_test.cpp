@@ -105,10 +105,9 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
                                     "mnuWindow_TileH", "mnuWindow_TileV"};
 
   for (const char* on : documentCommands) EXPECT_TRUE(enabled(on)) << on;
-  for (const char* always : {"mnuFile_New", "mnuFile_Open", "mnuFile_Exit", "mnuView_Graphs",
-                             "mnuTools_Options", "mnuHelp_About"}) {
-    EXPECT_TRUE(enabled(always)) << always;
-  }
+  const char* alwaysOn[] = {"mnuFile_New",   "mnuFile_Open",     "mnuFile_Exit", "mnuView_Graphs",
+                            "mnuTools_Eval", "mnuTools_Options", "mnuHelp_About"};
+  for (const char* always : alwaysOn) EXPECT_TRUE(enabled(always)) << always;
 
   // No document: every document command off; New and the rest stay on.
   main->Action(QStringLiteral("mnuFile_Close"))->trigger();
@@ -116,7 +115,11 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
   QApplication::processEvents();
   EXPECT_TRUE(main->Documents().isEmpty());
   for (const char* off : documentCommands) EXPECT_FALSE(enabled(off)) << off;
-  EXPECT_TRUE(enabled("mnuFile_New"));
+  for (const char* off : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+    EXPECT_FALSE(enabled(off)) << off;
+  }
+  // Evaluate works on typed functions without any document.
+  for (const char* always : alwaysOn) EXPECT_TRUE(enabled(always)) << always;
 
   // A new document turns them on again.
   main->Action(QStringLiteral("mnuFile_New"))->trigger();
@@ -188,6 +191,41 @@ TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
   settle();
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_TRUE(main->GraphCmdsOn());
+}
+
+TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGraph) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  auto open = [&](const char* item) {
+    closer.Titles.clear();
+    main->Action(QString::fromLatin1(item))->trigger();
+    QApplication::processEvents();
+    return closer.Titles;
+  };
+  using Titles = std::vector<QString>;
+
+  // Document1 has no graph yet: only Evaluate opens.
+  EXPECT_EQ(open("mnuTools_Eval"), Titles{QStringLiteral("Evaluate")});
+  for (const char* item : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+    EXPECT_TRUE(open(item).empty()) << item;
+  }
+
+  frmDocument* doc = main->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  doc->GraphsAdd();
+  ASSERT_TRUE(doc->GraphsEval(1));
+  main->UpdateGraphCmds();
+  EXPECT_EQ(open("mnuTools_Trace"), Titles{QStringLiteral("Trace")});
+  EXPECT_EQ(open("mnuTools_Analyze"), Titles{QStringLiteral("Analyze")});
+  EXPECT_EQ(open("mnuTools_Integrate"), Titles{QStringLiteral("Integrate")});
+
+  // With no document at all, Evaluate still opens.
+  main->Action(QStringLiteral("mnuFile_Close"))->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QApplication::processEvents();
+  ASSERT_TRUE(main->Documents().isEmpty());
+  EXPECT_EQ(open("mnuTools_Eval"), Titles{QStringLiteral("Evaluate")});
+  EXPECT_TRUE(open("mnuTools_Trace").empty());
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
