@@ -1,1 +1,106 @@
 #include "tools/EvaluateTool.h"
+
+#include <string_view>
+#include <vector>
+
+#include "app/ToolSettings.h"
+#include "expr/modEval.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeFailure.h"
+#include "view/DocumentModel.h"
+
+namespace curvix {
+namespace {
+
+constexpr std::string_view UnknownIdentifier = "Unknown identifier: ";
+
+// Holds back the boxes of a validation, so that one refusal can be told as
+// something else before the user sees it. Every box it holds is a warning
+// with OK alone, so answering OK here changes nothing.
+class HeldMessages final : public MessageService {
+ public:
+  int ShowMessage(const MessageRequest& request) override {
+    Held.push_back(request);
+    return vbOK;
+  }
+  std::vector<MessageRequest> Held;
+};
+
+}  // namespace
+
+EvaluateTool::EvaluateTool(DocumentModel* document) : document_(document) {}
+
+clsVariablesCollection& EvaluateTool::Variables() {
+  return document_ != nullptr ? document_->Variables : noDocumentVariables_;
+}
+
+bool EvaluateTool::RefuseFunction(const std::string& text) {
+  if (document_ != nullptr) return ValidateFunction(text, Variables());
+
+  HeldMessages held;
+  bool refused = false;
+  {
+    ScopedMessageService scope(held);
+    refused = ValidateFunction(text, Variables());
+  }
+  // Without a document every name that is not built in is unknown; say why,
+  // as a failure of the command rather than a fault of the text.
+  if (refused && held.Held.size() == 1 && held.Held.front().Text.starts_with(UnknownIdentifier)) {
+    throw RuntimeFailure(ErrNoDocument, held.Held.front().Text +
+                                            ". Variables belong to a document, and no document is open.");
+  }
+  for (const MessageRequest& request : held.Held) Messages().ShowMessage(request);
+  return refused;
+}
+
+EvaluateResult EvaluateTool::Run(const EvaluateInput& input, SettingsStore& store) {
+  EvaluateResult result;
+  result.Function = input.Function;
+  result.X = input.X.empty() ? std::string("0") : input.X;
+  try {
+    const FixedDecimal x = ParseFixed(result.X);
+    // The box shows the value actually used: rounded to four decimals, ".5"
+    // as "0.5".
+    result.X = FormatFixed(x);
+
+    FixedDecimal y;
+    int32_t status = 1;
+    if (input.ListIndex < 0) {
+      result.Function = NormalizeExpression(input.Function);
+      if (result.Function.empty()) {
+        ShowWarning("Illegal Function value. Expression expected.");
+        result.Outcome = EvaluateOutcome::FunctionRejected;
+        return result;
+      }
+      // Compiling strips the outer parentheses from the kept text, so "(x+1)"
+      // never equals it and is compiled each time; any other text once.
+      if (result.Function != evalExpression_.Expression) {
+        if (RefuseFunction(result.Function)) {
+          result.Outcome = EvaluateOutcome::FunctionRejected;
+          return result;
+        }
+        evalExpression_.Expression = result.Function;
+        evalExpression_.Variables = &Variables();
+        ++compileCount_;
+        evalExpression_.Build();
+      }
+      y = evalExpression_.EvalFn(x, status);
+    } else {
+      // The graph's own compiled expression: nothing to check or compile.
+      if (document_ == nullptr || input.ListIndex >= document_->Graphs.Count()) throw InvalidCall();
+      y = document_->Graphs.Item(input.ListIndex + 1).Expression.EvalFn(x, status);
+    }
+
+    result.Y = status == 1 ? std::string("Error") : FormatFixed(y);
+    result.Outcome = EvaluateOutcome::Evaluated;
+    SaveEvaluateTexts(store, {result.Function, result.X});
+    return result;
+  } catch (const RuntimeFailure& failure) {
+    ShowError(failure, vbOKOnly);
+    result.Outcome = EvaluateOutcome::Failed;
+    result.Y = std::string();
+    return result;
+  }
+}
+
+}  // namespace curvix
