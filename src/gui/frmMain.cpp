@@ -100,8 +100,13 @@ void frmMain::BuildMenus() {
             if (frmDocument* d = ActiveDocument()) SaveFileAs(*d);
           });
   file->addSeparator();
-  AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P")));
-  AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up..."));
+  connect(AddItem(file, "mnuFile_Export", QStringLiteral("&Export Picture...")),
+          &QAction::triggered, this, &frmMain::ExportPicture);
+  file->addSeparator();
+  connect(AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
+          &QAction::triggered, this, &frmMain::PrintDocument);
+  connect(AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up...")),
+          &QAction::triggered, this, &frmMain::ShowPrintSetup);
   // The recent files: a separator and four items, hidden until in use.
   QAction* mrud = file->addSeparator();
   mrud->setObjectName(QStringLiteral("mnuFile_MRUD"));
@@ -118,7 +123,8 @@ void frmMain::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
-  AddItem(edit, "mnuEdit_Copy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C")));
+  connect(AddItem(edit, "mnuEdit_Copy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
+          &QAction::triggered, this, &frmMain::CopyPicture);
 
   viewMenu_ = menuBar()->addMenu(QStringLiteral("&View"));
   viewMenu_->setObjectName(QStringLiteral("mnuView"));
@@ -179,13 +185,14 @@ void frmMain::BuildMenus() {
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  AddItem(help, "mnuHelp_Topics", QStringLiteral("Help &Topics"), QKeySequence(Qt::Key_F1));
+  connect(AddItem(help, "mnuHelp_Topics", QStringLiteral("Help &Topics"), QKeySequence(Qt::Key_F1)),
+          &QAction::triggered, this, &frmMain::ShowHelpTopics);
   help->addSeparator();
   connect(AddItem(help, "mnuHelp_About", QStringLiteral("&About...")), &QAction::triggered, this,
           &frmMain::ShowAboutBox);
 
   // What later versions bring stays visible but does not pretend to work.
-  for (const char* later : {"mnuFile_Print", "mnuFile_PrintSetup",
+  for (const char* later : {"mnuFile_Export", "mnuFile_Print", "mnuFile_PrintSetup",
                             "mnuEdit_Copy", "mnuHelp_Topics"}) {
     Action(QString::fromLatin1(later))->setProperty("notYet", true);
   }
@@ -255,7 +262,8 @@ void frmMain::UpdateFileCmds() {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
   // Items whose commands are not built yet stay off.
-  for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Print", "mnuFile_PrintSetup",
+  for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Export", "mnuFile_Print",
+                           "mnuFile_PrintSetup",
                            "mnuEdit_Copy", "mnuView_DocumentProperties"}) {
     QAction* a = Action(QString::fromLatin1(name));
     a->setEnabled(on && !a->property("notYet").toBool());

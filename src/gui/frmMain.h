@@ -95,6 +95,14 @@ class frmMain : public QMainWindow {
   void ShowTrace();
   void ShowAnalyze();
   void ShowIntegrate();
+  // The active document's picture: printed on the printer Print Setup chose,
+  // copied to the clipboard as a bitmap, exported to a picture file.
+  void PrintDocument();
+  void ShowPrintSetup();
+  void CopyPicture();
+  void ExportPicture();
+  // Help > Help Topics: the help file's contents.
+  void ShowHelpTopics();
   QAction* Action(const QString& name) const;
   const RecentFilesList& RecentFiles() const { return recent_; }
 

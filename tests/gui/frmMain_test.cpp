@@ -239,7 +239,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
   const Item items[] = {
       {"mnuFile_New", "&New", "Ctrl+N"},       {"mnuFile_Open", "&Open...", "Ctrl+O"},
       {"mnuFile_Close", "&Close", ""},         {"mnuFile_Save", "&Save", "Ctrl+S"},
-      {"mnuFile_SaveAs", "Save &As...", ""},   {"mnuFile_Print", "&Print", "Ctrl+P"},
+      {"mnuFile_SaveAs", "Save &As...", ""},   {"mnuFile_Export", "&Export Picture...", ""},
+      {"mnuFile_Print", "&Print", "Ctrl+P"},
       {"mnuFile_PrintSetup", "Print Set&up...", ""}, {"mnuFile_Exit", "E&xit", ""},
       {"mnuEdit_Copy", "&Copy", "Ctrl+C"},     {"mnuView_DocumentProperties", "&Properties...", ""},
       {"mnuView_Variables", "&Variables", "F3"}, {"mnuView_Graphs", "&Graphs", "F4"},

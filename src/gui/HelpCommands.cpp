@@ -1,0 +1,8 @@
+// Help > Help Topics.
+#include "frmMain.h"
+
+namespace curvix {
+
+void frmMain::ShowHelpTopics() {}
+
+}  // namespace curvix
