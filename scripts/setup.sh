@@ -8,6 +8,8 @@ CURVIX_PACKAGES=(
   clang libclang-rt-14-dev   # the sanitizer build and the fuzzers
   libmuparser-dev            # the evaluator benchmark's comparison
   locales                    # tests run under a German locale too
+  fp-utils libchm-dev        # the help file: compiled by chmcmd, read by the help window
+  poppler-utils              # tests render printed PDF pages to compare them with the picture
 )
 
 curvix_as_root() {
