@@ -1,1 +1,33 @@
+// The clipboard texts of Analyze: the parameters with every result line, or
+// just the selected lines.
 #include "tools/AnalyzeText.h"
+
+namespace curvix {
+
+std::string AnalyzeCopyText(const std::string& function, const IntervalTexts& boxes,
+                            const std::vector<std::string>& results) {
+  std::vector<std::string> lines;
+  lines.reserve(results.size() + 6);
+  lines.push_back("Function: " + function);
+  lines.push_back("Min: " + boxes.Min);
+  lines.push_back("Max: " + boxes.Max);
+  lines.push_back(boxes.PrecisionMode ? "Precision: " + boxes.Precision : "Steps: " + boxes.Steps);
+  lines.emplace_back();
+  lines.emplace_back("Zeroes:");
+  lines.insert(lines.end(), results.begin(), results.end());
+  return JoinLines(lines);
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  size_t size = 0;
+  for (const auto& line : lines) size += line.size() + 2;
+  text.reserve(size);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) text += "\r\n";
+    text += lines[i];
+  }
+  return text;
+}
+
+}  // namespace curvix

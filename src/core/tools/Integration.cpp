@@ -1,1 +1,95 @@
+// The trapezoidal integral of a function, or of its absolute value, over
+// [a, b] in steps of h: the hot loop is one evaluation, one exact doubling and
+// one exact addition per sample, with a progress report now and then.
 #include "tools/Integration.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "expr/clsExpression.h"
+#include "expr/modEval.h"
+#include "platform/RuntimeFailure.h"
+
+namespace curvix {
+
+namespace {
+
+// Samples between two progress reports (see the zero search).
+constexpr int32_t PointsPerReport = 65536;
+
+// f(x), or |f(x)|; false when the evaluation failed. |most negative value|
+// leaves the number type.
+inline bool Sample(const clsExpression& f, FixedDecimal x, bool absolute, FixedDecimal& v) {
+  int32_t status;
+  v = f.EvalFn(x, status);
+  if (status == 1) return false;
+  if (absolute && !v.TryAbs(v)) throw Overflow();
+  return true;
+}
+
+inline void Accumulate(FixedDecimal& sum, FixedDecimal v) {
+  if (!FixedDecimal::TryAdd(sum, v, sum)) throw Overflow();
+}
+
+int64_t Distance(FixedDecimal from, FixedDecimal to, int shift) {
+  return static_cast<int64_t>(
+      (static_cast<uint64_t>(to.Raw()) - static_cast<uint64_t>(from.Raw())) >> shift);
+}
+
+}  // namespace
+
+Integral IntegrateGraph(const clsExpression& f, FixedDecimal a, FixedDecimal b, FixedDecimal h,
+                        bool absolute, const RunProgress& progress) {
+  // A step that does not move x would sum for ever.
+  if (h <= FixedDecimal{}) throw InvalidCall();
+  Integral result;
+  result.Result = Integral::Outcome::Error;
+
+  FixedDecimal sum, v;
+  if (!Sample(f, a, absolute, sum)) return result;
+  if (!Sample(f, b, absolute, v)) return result;
+  Accumulate(sum, v);
+
+  // Progress in ten-thousandths covered, halved until the width fits.
+  int shift = 0;
+  for (uint64_t d = static_cast<uint64_t>(b.Raw()) - static_cast<uint64_t>(a.Raw());
+       d > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()); d >>= 1) {
+    ++shift;
+  }
+  const int64_t total = b > a ? Distance(a, b, shift) : 0;
+  int32_t untilReport = PointsPerReport;
+
+  FixedDecimal x = a;
+  for (;;) {
+    if (!FixedDecimal::TryAdd(x, h, x)) throw Overflow();
+    if (x >= b) break;
+    if (--untilReport == 0) {
+      untilReport = PointsPerReport;
+      if (progress && !progress(Distance(a, x, shift), total)) {
+        result.Result = Integral::Outcome::Cancelled;
+        return result;
+      }
+    }
+    if (!Sample(f, x, absolute, v)) return result;
+    // Inner samples count twice; the doubling is exact.
+    if (!FixedDecimal::TryMulLong(v, 2, v)) throw Overflow();
+    Accumulate(sum, v);
+  }
+
+  // S × h rounded to a ten-thousandth, then halved in double.
+  const FixedDecimal product = sum * h;
+  result.Value = FixedDecimal::FromDouble(product.ToDouble() / 2);
+  result.Result = Integral::Outcome::Value;
+  return result;
+}
+
+std::string IntegralText(const Integral& integral) {
+  switch (integral.Result) {
+    case Integral::Outcome::Value: return FormatFixed(integral.Value);
+    case Integral::Outcome::Error: return "Error";
+    case Integral::Outcome::Cancelled: break;
+  }
+  return {};
+}
+
+}  // namespace curvix

@@ -20,11 +20,14 @@ struct Integral {
 
 // Error as soon as one sample cannot be evaluated; Cancelled when progress
 // abandoned the run. Throws RuntimeFailure (Overflow) when the sum, a doubled
-// value, |v| or the product S × h leaves the number type.
+// value, |v|, x + h or the product S × h leaves the number type, and
+// (Invalid procedure call) for h <= 0. progress gets the ten-thousandths
+// covered out of b - a, about every 65536 samples.
 Integral IntegrateGraph(const clsExpression& f, FixedDecimal a, FixedDecimal b, FixedDecimal h,
                         bool absolute, const RunProgress& progress = {});
 
-// What the result box shows: FormatFixed of the value, or "Error".
+// What the result box shows: FormatFixed of the value, or "Error"; "" for a
+// cancelled run, whose box keeps the text it had.
 std::string IntegralText(const Integral& integral);
 
 }  // namespace curvix

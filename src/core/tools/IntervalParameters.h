@@ -34,7 +34,9 @@ struct IntervalCheck {
 // Steps in double, rounded half to even, and must not be 0). A failed check
 // shows its warning box and names the box to focus. A text that is not a
 // number, or out of range, throws the RuntimeFailure of ParseFixed or
-// ParseLong: texts then hold the rewrites made before it.
+// ParseLong: texts then hold the rewrites made before it. An interval wider
+// than the number type (Max - Min out of range) throws Overflow once Min and
+// Max are rewritten.
 IntervalCheck CheckIntervalParameters(IntervalTexts& texts);
 
 }  // namespace curvix

@@ -1,1 +1,169 @@
+// The zero search: a scan of [Min, Max] in equal steps and a bisection of
+// every sign change between neighbouring scan points.
+//
+// The scan is the hot loop of a run that may visit 10^12 points, so it calls
+// nothing through std::function per point, never allocates and never throws
+// unless the number type overflows. f(next) is kept and used again as f(x) of
+// the following point when that point is the same x: EvalFn is a pure function
+// of x for a fixed expression, so this halves the evaluations without changing
+// a single result.
 #include "tools/ZeroSearch.h"
+
+#include <limits>
+
+#include "expr/clsExpression.h"
+#include "platform/RuntimeFailure.h"
+
+namespace curvix {
+
+namespace {
+
+// Scan points between two progress reports: a fraction of a millisecond of
+// work for the fastest functions, so a Cancel answers at once.
+constexpr int32_t PointsPerReport = 65536;
+
+constexpr FixedDecimal Unit = FixedDecimal::FromRaw(1);
+
+FixedDecimal CheckedAdd(FixedDecimal a, FixedDecimal b) {
+  FixedDecimal r;
+  if (!FixedDecimal::TryAdd(a, b, r)) throw Overflow();
+  return r;
+}
+
+FixedDecimal CheckedSub(FixedDecimal a, FixedDecimal b) {
+  FixedDecimal r;
+  if (!FixedDecimal::TrySub(a, b, r)) throw Overflow();
+  return r;
+}
+
+FixedDecimal CheckedAbs(FixedDecimal a) {
+  FixedDecimal r;
+  if (!a.TryAbs(r)) throw Overflow();
+  return r;
+}
+
+// (a + b) / 2: the exact sum, halved in double and rounded half to even.
+// Where doubles are too coarse to tell a + 1 from a (beyond about 9 * 10^11),
+// that midpoint can fall on or outside an end of the bracket, and the
+// bisection would never end; the exact midpoint of the raw values, rounded
+// down, is taken there instead. Below that size the two never differ.
+FixedDecimal Midpoint(FixedDecimal a, FixedDecimal b) {
+  const FixedDecimal sum = CheckedAdd(a, b);
+  const FixedDecimal lo = a < b ? a : b;
+  const FixedDecimal hi = a < b ? b : a;
+  const uint64_t width = static_cast<uint64_t>(hi.Raw()) - static_cast<uint64_t>(lo.Raw());
+  FixedDecimal mid;
+  if (FixedDecimal::TryFromDouble(sum.ToDouble() / 2, mid)) {
+    // A bracket of one unit ends the bisection, and its midpoint may be
+    // either end; a wider one must shrink.
+    if (width <= 1 ? (lo <= mid && mid <= hi) : (lo < mid && mid < hi)) return mid;
+  }
+  return FixedDecimal::FromRaw(lo.Raw() + static_cast<int64_t>(width / 2));
+}
+
+// Distance between two raw values as a non-negative count that fits int64
+// (halved while it does not), for progress reports.
+struct ProgressScale {
+  int shift = 0;
+  int64_t Of(FixedDecimal from, FixedDecimal to) const {
+    return static_cast<int64_t>((static_cast<uint64_t>(to.Raw()) -
+                                 static_cast<uint64_t>(from.Raw())) >> shift);
+  }
+};
+
+ProgressScale ScaleFor(FixedDecimal from, FixedDecimal to) {
+  ProgressScale scale;
+  uint64_t d = static_cast<uint64_t>(to.Raw()) - static_cast<uint64_t>(from.Raw());
+  while (d > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+    d >>= 1;
+    ++scale.shift;
+  }
+  return scale;
+}
+
+}  // namespace
+
+bool RefineZero(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedDecimal& z) {
+  int32_t status = 0;
+  FixedDecimal mid;
+  for (;;) {
+    mid = Midpoint(a, b);
+    const FixedDecimal ym = f.EvalFn(mid, status);
+    // A failed evaluation gives 0 as well and ends the halving here.
+    if (CheckedAbs(CheckedSub(b, a)) <= Unit || ym == FixedDecimal{}) break;
+    int32_t ignored = 0;
+    const int sa = f.EvalFn(a, ignored).Sgn();
+    if (sa != ym.Sgn()) {
+      b = mid;
+    } else {
+      a = mid;
+    }
+  }
+  if (status == 1) return false;
+  z = mid;
+  return true;
+}
+
+bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDecimal Max,
+                FixedDecimal step, const std::function<void(FixedDecimal)>& found,
+                const RunProgress& progress) {
+  // A step that does not move x would scan for ever.
+  if (step <= FixedDecimal{}) throw InvalidCall();
+  const FixedDecimal maxJump = FixedDecimal::FromLong(gap);
+  const ProgressScale scale = ScaleFor(Min, Max);
+  const int64_t total = scale.Of(Min, Max);
+  int32_t untilReport = PointsPerReport;
+
+  // f at the point cachedX, when known (cached is then true).
+  bool cached = false;
+  FixedDecimal cachedX, cachedY;
+  int32_t cachedStatus = 0;
+
+  FixedDecimal x = Min;
+  while (x < Max) {
+    if (--untilReport == 0) {
+      untilReport = PointsPerReport;
+      if (progress && !progress(scale.Of(Min, x), total)) return false;
+    }
+    FixedDecimal next;
+    if (!FixedDecimal::TryAdd(x, step, next)) throw Overflow();
+
+    int32_t s1;
+    FixedDecimal y1;
+    if (cached && cachedX == x) {
+      y1 = cachedY;
+      s1 = cachedStatus;
+    } else {
+      y1 = f.EvalFn(x, s1);
+    }
+    cached = false;
+
+    if (s1 == 1) {
+      // Nothing can be said about this subinterval.
+    } else if (y1 == FixedDecimal{}) {
+      found(x);
+    } else {
+      int32_t s2;
+      const FixedDecimal y2 = f.EvalFn(next, s2);
+      cached = true;
+      cachedX = next;
+      cachedY = y2;
+      cachedStatus = s2;
+      // An exact zero at next is listed when next is the scan point.
+      if (s2 != 1 && y2 != FixedDecimal{} && y1.Sgn() != y2.Sgn()) {
+        // A jump of gap or more across the sign change is a discontinuity
+        // (a pole of tan or 1/x), not a zero.
+        if (CheckedAbs(CheckedSub(y1, y2)) < maxJump) {
+          FixedDecimal a = x;
+          FixedDecimal z;
+          // The scan goes on from where the bisection left b.
+          if (RefineZero(f, a, next, z)) found(z);
+        }
+      }
+    }
+    x = next;
+  }
+  return true;
+}
+
+}  // namespace curvix

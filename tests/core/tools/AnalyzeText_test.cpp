@@ -1,0 +1,50 @@
+// The texts Analyze puts on the clipboard, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/AnalyzeText.h"
+
+namespace curvix {
+namespace {
+
+TEST(AnalyzeCopyText, PrecisionModeWithItsZeroes) {
+  IntervalTexts boxes;
+  boxes.Min = "-5";
+  boxes.Max = "5";
+  boxes.Precision = "0.01";
+  boxes.Steps = "not shown";
+  EXPECT_EQ(AnalyzeCopyText("sin(x)", boxes, {"-3.1416", "0", "3.1416"}),
+            "Function: sin(x)\r\nMin: -5\r\nMax: 5\r\nPrecision: 0.01\r\n\r\nZeroes:\r\n"
+            "-3.1416\r\n0\r\n3.1416");
+}
+
+TEST(AnalyzeCopyText, StepsModeWithNoZeroes) {
+  IntervalTexts boxes;
+  boxes.Min = "0";
+  boxes.Max = "1";
+  boxes.Precision = "not shown";
+  boxes.Steps = "200";
+  boxes.PrecisionMode = false;
+  EXPECT_EQ(AnalyzeCopyText("x^2+1", boxes, {"No zeroes found"}),
+            "Function: x^2+1\r\nMin: 0\r\nMax: 1\r\nSteps: 200\r\n\r\nZeroes:\r\nNo zeroes found");
+}
+
+TEST(AnalyzeCopyText, BoxesAsTheyStandEvenIfNeverChecked) {
+  // The copy takes the boxes' current texts, not the values of the last run.
+  IntervalTexts boxes;
+  boxes.Min = "-.5";
+  boxes.Max = "";
+  EXPECT_EQ(AnalyzeCopyText("x", boxes, {}),
+            "Function: x\r\nMin: -.5\r\nMax: \r\nPrecision: 0.05\r\n\r\nZeroes:");
+}
+
+TEST(JoinLines, LinesBetweenBreaksNoneAtTheEnds) {
+  EXPECT_EQ(JoinLines({}), "");
+  EXPECT_EQ(JoinLines({"0.3"}), "0.3");
+  EXPECT_EQ(JoinLines({"-1", "", "2"}), "-1\r\n\r\n2");
+}
+
+}  // namespace
+}  // namespace curvix
