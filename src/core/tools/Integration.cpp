@@ -1,14 +1,19 @@
 // The trapezoidal integral of a function, or of its absolute value, over
 // [a, b] in steps of h: the hot loop is one evaluation, one exact doubling and
-// one exact addition per sample, with a progress report now and then.
+// one exact addition per sample, with a progress report now and then. The
+// loop is made once for each value of the absolute flag, and its failures
+// leave it through one cold call, so it stays a few instructions around
+// EvalFn.
 #include "tools/Integration.h"
 
 #include <cstdint>
 #include <limits>
 
+#include "expr/HotInline.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/VectorState.h"
 
 namespace curvix {
 
@@ -17,38 +22,38 @@ namespace {
 // Samples between two progress reports (see the zero search).
 constexpr int32_t PointsPerReport = 65536;
 
+[[noreturn]] [[gnu::noinline, gnu::cold]] void ThrowOverflow() { throw Overflow(); }
+
 // f(x), or |f(x)|; false when the evaluation failed. |most negative value|
 // leaves the number type.
-inline bool Sample(const clsExpression& f, FixedDecimal x, bool absolute, FixedDecimal& v) {
+template <bool Absolute>
+CURVIX_HOT_INLINE bool Sample(const clsExpression& f, FixedDecimal x, FixedDecimal& v) {
   int32_t status;
   v = f.EvalFn(x, status);
   if (status == 1) return false;
-  if (absolute && !v.TryAbs(v)) throw Overflow();
+  if constexpr (Absolute) {
+    if (!v.TryAbs(v)) ThrowOverflow();
+  }
   return true;
 }
 
-inline void Accumulate(FixedDecimal& sum, FixedDecimal v) {
-  if (!FixedDecimal::TryAdd(sum, v, sum)) throw Overflow();
-}
-
+// Ten-thousandths from from to to, shifted right by shift so that any width
+// fits.
 int64_t Distance(FixedDecimal from, FixedDecimal to, int shift) {
   return static_cast<int64_t>(
       (static_cast<uint64_t>(to.Raw()) - static_cast<uint64_t>(from.Raw())) >> shift);
 }
 
-}  // namespace
-
-Integral IntegrateGraph(const clsExpression& f, FixedDecimal a, FixedDecimal b, FixedDecimal h,
-                        bool absolute, const RunProgress& progress) {
-  // A step that does not move x would sum for ever.
-  if (h <= FixedDecimal{}) throw InvalidCall();
+template <bool Absolute>
+Integral Integrate(const clsExpression& f, FixedDecimal a, FixedDecimal b, FixedDecimal h,
+                   const RunProgress& progress) {
   Integral result;
   result.Result = Integral::Outcome::Error;
 
   FixedDecimal sum, v;
-  if (!Sample(f, a, absolute, sum)) return result;
-  if (!Sample(f, b, absolute, v)) return result;
-  Accumulate(sum, v);
+  if (!Sample<Absolute>(f, a, sum)) return result;
+  if (!Sample<Absolute>(f, b, v)) return result;
+  if (!FixedDecimal::TryAdd(sum, v, sum)) ThrowOverflow();
 
   // Progress in ten-thousandths covered, halved until the width fits.
   int shift = 0;
@@ -61,26 +66,37 @@ Integral IntegrateGraph(const clsExpression& f, FixedDecimal a, FixedDecimal b, 
 
   FixedDecimal x = a;
   for (;;) {
-    if (!FixedDecimal::TryAdd(x, h, x)) throw Overflow();
+    if (!FixedDecimal::TryAdd(x, h, x)) ThrowOverflow();
     if (x >= b) break;
-    if (--untilReport == 0) {
+    if (--untilReport == 0) [[unlikely]] {
       untilReport = PointsPerReport;
       if (progress && !progress(Distance(a, x, shift), total)) {
         result.Result = Integral::Outcome::Cancelled;
         return result;
       }
     }
-    if (!Sample(f, x, absolute, v)) return result;
+    if (!Sample<Absolute>(f, x, v)) return result;
     // Inner samples count twice; the doubling is exact.
-    if (!FixedDecimal::TryMulLong(v, 2, v)) throw Overflow();
-    Accumulate(sum, v);
+    if (!FixedDecimal::TryMulLong(v, 2, v) || !FixedDecimal::TryAdd(sum, v, sum)) ThrowOverflow();
   }
 
   // S × h rounded to a ten-thousandth, then halved in double.
-  const FixedDecimal product = sum * h;
+  FixedDecimal product;
+  if (!FixedDecimal::TryMul(sum, h, product)) ThrowOverflow();
   result.Value = FixedDecimal::FromDouble(product.ToDouble() / 2);
   result.Result = Integral::Outcome::Value;
   return result;
+}
+
+}  // namespace
+
+Integral IntegrateGraph(const clsExpression& f, FixedDecimal a, FixedDecimal b, FixedDecimal h,
+                        bool absolute, const RunProgress& progress) {
+  // A step that does not move x would sum for ever.
+  if (h <= FixedDecimal{}) throw InvalidCall();
+  // A window system may have left the vector registers in the slow state.
+  ResetVectorState();
+  return absolute ? Integrate<true>(f, a, b, h, progress) : Integrate<false>(f, a, b, h, progress);
 }
 
 std::string IntegralText(const Integral& integral) {

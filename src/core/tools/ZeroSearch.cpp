@@ -13,6 +13,7 @@
 
 #include "expr/clsExpression.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/VectorState.h"
 
 namespace curvix {
 
@@ -24,21 +25,23 @@ constexpr int32_t PointsPerReport = 65536;
 
 constexpr FixedDecimal Unit = FixedDecimal::FromRaw(1);
 
+[[noreturn]] [[gnu::noinline, gnu::cold]] void ThrowOverflow() { throw Overflow(); }
+
 FixedDecimal CheckedAdd(FixedDecimal a, FixedDecimal b) {
   FixedDecimal r;
-  if (!FixedDecimal::TryAdd(a, b, r)) throw Overflow();
+  if (!FixedDecimal::TryAdd(a, b, r)) ThrowOverflow();
   return r;
 }
 
 FixedDecimal CheckedSub(FixedDecimal a, FixedDecimal b) {
   FixedDecimal r;
-  if (!FixedDecimal::TrySub(a, b, r)) throw Overflow();
+  if (!FixedDecimal::TrySub(a, b, r)) ThrowOverflow();
   return r;
 }
 
 FixedDecimal CheckedAbs(FixedDecimal a) {
   FixedDecimal r;
-  if (!a.TryAbs(r)) throw Overflow();
+  if (!a.TryAbs(r)) ThrowOverflow();
   return r;
 }
 
@@ -109,6 +112,8 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
                 const RunProgress& progress) {
   // A step that does not move x would scan for ever.
   if (step <= FixedDecimal{}) throw InvalidCall();
+  // A window system may have left the vector registers in the slow state.
+  ResetVectorState();
   const FixedDecimal maxJump = FixedDecimal::FromLong(gap);
   const ProgressScale scale = ScaleFor(Min, Max);
   const int64_t total = scale.Of(Min, Max);
@@ -121,12 +126,12 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
 
   FixedDecimal x = Min;
   while (x < Max) {
-    if (--untilReport == 0) {
+    if (--untilReport == 0) [[unlikely]] {
       untilReport = PointsPerReport;
       if (progress && !progress(scale.Of(Min, x), total)) return false;
     }
     FixedDecimal next;
-    if (!FixedDecimal::TryAdd(x, step, next)) throw Overflow();
+    if (!FixedDecimal::TryAdd(x, step, next)) ThrowOverflow();
 
     int32_t s1;
     FixedDecimal y1;
