@@ -1,0 +1,52 @@
+// IntervalBoxes: the "Parameters" frame that Analyze and Integrate share. Min
+// and Max, then the two modes: a precision (the step itself) or a number of
+// steps, each an option button beside its box. The box of the selected mode
+// is enabled on the normal background; the other one is disabled and shows
+// the button face. Every box selects its whole text when it gets the focus.
+#pragma once
+
+#include <QGroupBox>
+#include <vector>
+
+#include "tools/IntervalParameters.h"
+
+class QGridLayout;
+class QLineEdit;
+class QRadioButton;
+
+namespace curvix {
+
+// Shows the box on the button-face colour (a box the user cannot type in) or
+// on the normal window background.
+void ShowButtonFace(QLineEdit* box, bool buttonFace);
+
+class IntervalBoxes : public QGroupBox {
+  Q_OBJECT
+
+ public:
+  explicit IntervalBoxes(QWidget* parent);
+
+  // The boxes' texts as typed (UTF-8) and the selected mode.
+  IntervalTexts Texts() const;
+  // Puts the texts into the boxes, without any check, and selects the mode.
+  void SetTexts(const IntervalTexts& texts);
+  // The focus to the box, its whole text selected (after a failed check).
+  void FocusBox(IntervalBox box);
+  // A row under the boxes, across the frame.
+  void AddRow(QWidget* widget);
+  // The frame's controls in tab order (a row added comes last).
+  std::vector<QWidget*> TabOrder() const;
+
+  // Min, Max, Precision, Steps.
+  QLineEdit* txtGraph[4] = {};
+  QRadioButton* optPrecision = nullptr;
+  QRadioButton* optSteps = nullptr;
+
+ private:
+  void ShowMode();
+
+  QGridLayout* grid_ = nullptr;
+  std::vector<QWidget*> rows_;
+};
+
+}  // namespace curvix
