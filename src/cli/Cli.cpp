@@ -26,7 +26,7 @@ class StreamMessageService final : public MessageService {
   std::ostream& err_;
 };
 
-const std::array<Command, 7> commands{{
+const std::array<Command, 9> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
     {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample},
@@ -34,6 +34,10 @@ const std::array<Command, 7> commands{{
     {"render", "draw a document file into a PNG or SVG picture", RenderUsage, RunRender},
     {"check", "read a document file and show every message Open would", CheckUsage, RunCheck},
     {"convert", "read a document file and write it back as Save does", ConvertUsage, RunConvert},
+    {"zeroes", "list the zeroes of a function on an interval, as Analyze does", ZeroesUsage,
+     RunZeroes},
+    {"integrate", "integrate a function over an interval, as Integrate does", IntegrateUsage,
+     RunIntegrate},
 }};
 
 void PrintUsage(std::ostream& out) {

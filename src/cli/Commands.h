@@ -23,6 +23,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunZeroes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunIntegrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 extern const char* const EvalUsage;
 extern const char* const TreeUsage;
@@ -31,6 +33,8 @@ extern const char* const PlotUsage;
 extern const char* const RenderUsage;
 extern const char* const CheckUsage;
 extern const char* const ConvertUsage;
+extern const char* const ZeroesUsage;
+extern const char* const IntegrateUsage;
 
 // --size WxH in pixels, 1 to 16384 each; false after printing why.
 bool ParseSize(const std::string& text, QSize& size, std::ostream& err);
