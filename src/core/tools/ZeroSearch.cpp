@@ -19,8 +19,9 @@ namespace curvix {
 
 namespace {
 
-// Scan points between two progress reports: a fraction of a millisecond of
-// work for the fastest functions, so a Cancel answers at once.
+// Evaluations between two progress reports: a few milliseconds of work for
+// the fastest functions, so a Cancel answers at once. A scan point counts
+// one, a bisection its own evaluations.
 constexpr int32_t PointsPerReport = 65536;
 
 constexpr FixedDecimal Unit = FixedDecimal::FromRaw(1);
@@ -84,18 +85,21 @@ ProgressScale ScaleFor(FixedDecimal from, FixedDecimal to) {
   return scale;
 }
 
-}  // namespace
-
-bool RefineZero(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedDecimal& z) {
+// The bisection; evaluations counts the evaluations it made, so the scan can
+// weigh a long bisection in its progress reports.
+bool Bisect(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedDecimal& z,
+            int32_t& evaluations) {
   int32_t status = 0;
   FixedDecimal mid;
   for (;;) {
     mid = Midpoint(a, b);
     const FixedDecimal ym = f.EvalFn(mid, status);
+    ++evaluations;
     // A failed evaluation gives 0 as well and ends the halving here.
     if (CheckedAbs(CheckedSub(b, a)) <= Unit || ym == FixedDecimal{}) break;
     int32_t ignored = 0;
     const int sa = f.EvalFn(a, ignored).Sgn();
+    ++evaluations;
     if (sa != ym.Sgn()) {
       b = mid;
     } else {
@@ -105,6 +109,13 @@ bool RefineZero(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedD
   if (status == 1) return false;
   z = mid;
   return true;
+}
+
+}  // namespace
+
+bool RefineZero(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedDecimal& z) {
+  int32_t evaluations = 0;
+  return Bisect(f, a, b, z, evaluations);
 }
 
 bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDecimal Max,
@@ -126,7 +137,7 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
 
   FixedDecimal x = Min;
   while (x < Max) {
-    if (--untilReport == 0) [[unlikely]] {
+    if (--untilReport <= 0) [[unlikely]] {
       untilReport = PointsPerReport;
       if (progress && !progress(scale.Of(Min, x), total)) return false;
     }
@@ -162,7 +173,9 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
           FixedDecimal a = x;
           FixedDecimal z;
           // The scan goes on from where the bisection left b.
-          if (RefineZero(f, a, next, z)) found(z);
+          int32_t evaluations = 0;
+          if (Bisect(f, a, next, z, evaluations)) found(z);
+          untilReport -= evaluations;
         }
       }
     }

@@ -214,6 +214,20 @@ TEST(FindZeroes, ProgressReturningTrueLetsTheScanFinish) {
   for (size_t i = 1; i < done.size(); ++i) EXPECT_GT(done[i], done[i - 1]);
 }
 
+TEST(FindZeroes, LongBisectionsCountTowardTheNextReport) {
+  // 10000 scan points, each bracketing a zero of width 1: some 14 halvings
+  // of two evaluations each per point, so a Cancel is heard several times
+  // although the points alone would never reach a report.
+  ToolFunction f("cos(pi*x)");
+  int zeroes = 0, reports = 0;
+  FindZeroes(
+      f.Expr(), 75, Fd("0"), Fd("10000"), Fd("1"), [&](FixedDecimal) { ++zeroes; },
+      [&](int64_t, int64_t) { return ++reports > 0; });
+  // The last one, 10000.5, lies in the step that reaches past Max.
+  EXPECT_EQ(zeroes, 10001);
+  EXPECT_GE(reports, 3);
+}
+
 TEST(FindZeroes, ZeroesFoundBeforeACancelAreKept) {
   // sin(x) on [0, 100]: zeroes every pi, the run stopped at its second report.
   ToolFunction f("sin(x)");
