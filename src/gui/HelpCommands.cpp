@@ -1,8 +1,13 @@
-// Help > Help Topics.
+// Help > Help Topics: the help file's contents in the help window.
+#include "Platform.h"
 #include "frmMain.h"
 
 namespace curvix {
 
-void frmMain::ShowHelpTopics() {}
+void frmMain::ShowHelpTopics() {
+  if (!CurrentPlatform().ShowHelp(this, helpFile_)) {
+    MsgBox("Error displaying help. HtmlHelp function failed.", vbOKOnly, MsgIcon::Critical);
+  }
+}
 
 }  // namespace curvix

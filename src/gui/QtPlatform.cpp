@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "PainterSurface.h"
+#include "frmHelp.h"
 
 namespace curvix {
 namespace {
@@ -111,9 +112,8 @@ bool QtPlatform::ShellOpen(const QString& target) {
   return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));
 }
 
-bool QtPlatform::ShowHelp(QWidget*, const QString& path) {
-  if (!QFileInfo::exists(path)) return false;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool QtPlatform::ShowHelp(QWidget* owner, const QString& path) {
+  return frmHelp::ShowHelp(owner, path) != nullptr;
 }
 
 }  // namespace curvix

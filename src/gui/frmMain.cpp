@@ -22,6 +22,7 @@
 #include "frmDocument.h"
 #include "frmDocumentProperties.h"
 #include "frmGraphs.h"
+#include "frmHelp.h"
 #include "frmVariables.h"
 #include "frmOptions.h"
 #include "platform/MessageService.h"
@@ -193,10 +194,9 @@ void frmMain::BuildMenus() {
 
   // What later versions bring stays visible but does not pretend to work.
   for (const char* later : {"mnuFile_Export", "mnuFile_Print", "mnuFile_PrintSetup",
-                            "mnuEdit_Copy", "mnuHelp_Topics"}) {
+                            "mnuEdit_Copy"}) {
     Action(QString::fromLatin1(later))->setProperty("notYet", true);
   }
-  Action(QStringLiteral("mnuHelp_Topics"))->setEnabled(false);
 }
 
 frmDocument* frmMain::ActiveDocument() const {
@@ -404,7 +404,7 @@ void frmMain::Startup(const QString& commandLine) {
   {
     WaitCursor wait(Qt::BusyCursor);
     HoldAppMutex();
-    helpFile_ = FromFsPath(AddBackslash(FsPath(QCoreApplication::applicationDirPath())) + "Curvix.chm");
+    helpFile_ = LocateHelpFile(QCoreApplication::applicationDirPath());
     LoadSettings();
     if (options_.SaveWindowsPos && LoadListWindowShown(settings_, ListWindow::Graphs)) {
       ShowGraphsWindow();
