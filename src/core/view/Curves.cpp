@@ -8,6 +8,28 @@
 #include "view/Rounding.h"
 
 namespace curvix {
+namespace {
+
+// The first sample j in [lo, hi] whose window x, placed by at(j), is at least
+// t; hi + 1 when there is none. X grows with the index (it is Min + (j - 1) ·
+// Precision), and with a positive scale so does the window x: a halving
+// search finds it without visiting the samples in between.
+template <class At>
+int64_t FirstAtOrRight(int64_t t, int64_t lo, int64_t hi, const At& at) {
+  int64_t first = hi + 1;
+  while (lo <= hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (at(mid) >= t) {
+      first = mid;
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return first;
+}
+
+}  // namespace
 
 void DocumentModel::GraphsDraw(Surface& surface) const {
   for (int32_t i = 1; i <= Graphs.Count(); ++i) {
@@ -36,9 +58,25 @@ void DocumentModel::DrawGraphLines(Surface& surface, int32_t GraphIndex) const {
   const int64_t maxGap = int64_t{g.MaxGap} * FixedDecimal::Scale;
   const int64_t* y = store->YData();
 
+  // Only the samples that can touch the window: a line whose two ends lie at
+  // or left of the left edge is not drawn, nor one whose start lies at or
+  // right of R. So the first line that can show ends at the first sample right
+  // of x = 0, and the last one ends at the first sample at or right of R.
+  int64_t first = 1, last = count;
+  if (plngDocumentScale > 0) {
+    const auto at = [&](int64_t j) { return WindowX(store->X(j)); };
+    first = FirstAtOrRight(1, 1, count, at);
+    last = std::min(count, FirstAtOrRight(R, first, count, at));
+  }
+
   int64_t prevX = 0, prevY = 0;
   bool prevFailed = true;  // entry 0, the sentinel
-  for (int64_t j = 1; j <= count; ++j) {
+  if (first > 1 && !store->Failed(first - 1)) {
+    prevX = WindowX(store->X(first - 1));
+    prevY = WindowY(store->Y(first - 1));
+    prevFailed = false;
+  }
+  for (int64_t j = first; j <= last; ++j) {
     if (store->Failed(j)) {
       prevFailed = true;
       continue;
@@ -103,7 +141,14 @@ void DocumentModel::DrawGraphPoints(Surface& surface, int32_t GraphIndex) const 
   const int64_t count = std::min<int64_t>(g.ValuesCount, store->Filled());
   const int64_t R = RoundTwips(surface.ScaleWidth() - 1);
   const int64_t B = RoundTwips(surface.ScaleHeight() - 1);
-  for (int64_t j = 1; j <= count; ++j) {
+  // Dots only for the samples from x = 0 to x = R.
+  int64_t first = 1, last = count;
+  if (plngDocumentScale > 0) {
+    const auto at = [&](int64_t j) { return WindowX(store->X(j)); };
+    first = FirstAtOrRight(0, 1, count, at);
+    last = FirstAtOrRight(R + 1, first, count, at) - 1;
+  }
+  for (int64_t j = first; j <= last; ++j) {
     if (store->Failed(j)) continue;
     const int64_t px = WindowX(store->X(j));
     const int64_t py = WindowY(store->Y(j));
