@@ -39,10 +39,11 @@ constexpr int DefaultHeight = 480;
 
 const char* const RenderUsage =
     "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
-    "                         -o OUT.png|OUT.svg\n"
+    "                         -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
     "Reads a document file as File > Open does and draws it exactly as its window\n"
-    "shows it at 96 DPI, into a PNG or an SVG of WxH pixels (default 640x480).\n"
+    "shows it at 96 DPI, into a PNG, an SVG or a one-page PDF of WxH pixels\n"
+    "(default 640x480).\n"
     "Messages the program would show go to stderr; a graph whose function does\n"
     "not compile is left out, as the window leaves it out. Exit status 1 when the\n"
     "file cannot be read.\n"
@@ -50,7 +51,7 @@ const char* const RenderUsage =
     "  --var NAME=VALUE  give the document's variable NAME this value, or add it,\n"
     "                    before the graphs are compiled and sampled (repeatable)\n"
     "  --size WxH        picture size in pixels\n"
-    "  -o, --output OUT  the picture file; .png or .svg\n";
+    "  -o, --output OUT  the picture file; .png, .svg or .pdf\n";
 
 const char* const CheckUsage =
     "Usage: curvix-cli check FILE.cvx\n"

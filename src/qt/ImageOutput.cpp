@@ -1,74 +1,157 @@
 #include "ImageOutput.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSvgGenerator>
+#include <cmath>
+#include <new>
 
 #include "PainterSurface.h"
+#include "QtSafeFileWriter.h"
 #include "view/DocumentModel.h"
 
 namespace curvix {
 namespace {
 
+constexpr int Dpi = 96;
 constexpr int DotsPerMeter96 = 3780;  // 96 dots per inch
+
+RuntimeFailure OutOfMemory() { return RuntimeFailure(ErrOutOfMemory, "Out of memory"); }
+
+void DrawOn(QPaintDevice& device, const DocumentModel& document, QSize pixels, double twipsPerPixel) {
+  QPainter painter;
+  if (!painter.begin(&device)) throw OutOfMemory();
+  {
+    PainterSurface surface(painter, pixels, twipsPerPixel);
+    document.Draw(surface);
+  }
+  painter.end();
+}
+
+QByteArray Png(const DocumentModel& document, QSize pixels, double twipsPerPixel) {
+  const QImage image = RenderDocument(document, pixels, twipsPerPixel);
+  if (image.isNull()) throw OutOfMemory();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  if (!image.save(&buffer, "PNG")) throw OutOfMemory();
+  return bytes;
+}
+
+QByteArray Svg(const DocumentModel& document, QSize pixels, double twipsPerPixel) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QSvgGenerator svg;
+  svg.setOutputDevice(&buffer);
+  svg.setSize(pixels);
+  svg.setViewBox(QRect(QPoint(0, 0), pixels));
+  svg.setResolution(Dpi);
+  svg.setTitle(QStringLiteral("Curvix document"));
+  DrawOn(svg, document, pixels, twipsPerPixel);
+  return bytes;
+}
+
+// One page the size of the picture at 96 DPI, without margins, so the
+// painter's units are the picture's pixels. A page is measured in whole
+// points: one that comes out a fraction larger shows the background there.
+QByteArray Pdf(const DocumentModel& document, QSize pixels, double twipsPerPixel) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  {
+    QPdfWriter pdf(&buffer);
+    pdf.setCreator(QStringLiteral("Curvix"));
+    pdf.setTitle(QStringLiteral("Curvix document"));
+    pdf.setResolution(Dpi);
+    const QSizeF points(std::ceil(pixels.width() * 72.0 / Dpi), std::ceil(pixels.height() * 72.0 / Dpi));
+    // An exact size: a picture near a paper size must not become that paper.
+    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
+                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&pdf)) throw OutOfMemory();
+    painter.fillRect(QRectF(QPointF(0, 0), points * (Dpi / 72.0)), ToQColor(document.plngBackgroundColor));
+    painter.setClipRect(QRect(QPoint(0, 0), pixels));
+    {
+      PainterSurface surface(painter, pixels, twipsPerPixel);
+      document.Draw(surface);
+    }
+    painter.end();
+  }
+  if (bytes.isEmpty()) throw OutOfMemory();
+  return bytes;
+}
 
 }  // namespace
 
 QImage NewPicture(QSize pixels) {
   QImage image(pixels, QImage::Format_RGB32);
+  if (image.isNull()) return image;
   image.setDotsPerMeterX(DotsPerMeter96);
   image.setDotsPerMeterY(DotsPerMeter96);
   image.fill(Qt::white);
   return image;
 }
 
-QImage RenderDocument(const DocumentModel& document, QSize pixels) {
+QImage RenderDocument(const DocumentModel& document, QSize pixels, double twipsPerPixel) {
   QImage image = NewPicture(pixels);
+  if (image.isNull()) return image;
   QPainter painter(&image);
   {
-    PainterSurface surface(painter, pixels);
+    PainterSurface surface(painter, pixels, twipsPerPixel);
     document.Draw(surface);
   }
   return image;
 }
 
+std::optional<PictureFormat> PictureFormatOf(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix == QLatin1String("png")) return PictureFormat::Png;
+  if (suffix == QLatin1String("svg")) return PictureFormat::Svg;
+  if (suffix == QLatin1String("pdf")) return PictureFormat::Pdf;
+  return std::nullopt;
+}
+
+QByteArray EncodeDocumentPicture(const DocumentModel& document, QSize pixels, PictureFormat format,
+                                 double twipsPerPixel) {
+  if (pixels.isEmpty()) throw OutOfMemory();
+  switch (format) {
+    case PictureFormat::Svg: return Svg(document, pixels, twipsPerPixel);
+    case PictureFormat::Pdf: return Pdf(document, pixels, twipsPerPixel);
+    case PictureFormat::Png: break;
+  }
+  return Png(document, pixels, twipsPerPixel);
+}
+
+void SaveDocumentPicture(const DocumentModel& document, QSize pixels, PictureFormat format,
+                         const std::string& path, double twipsPerPixel) {
+  // The whole picture is made before the file is touched.
+  const QByteArray bytes = EncodeDocumentPicture(document, pixels, format, twipsPerPixel);
+  QtSafeFileWriter writer;
+  writer.Replace(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
 bool WriteDocumentPicture(const DocumentModel& document, QSize pixels, const QString& path,
                           QString& error) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  if (suffix == QLatin1String("png")) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !RenderDocument(document, pixels).save(&file, "PNG") ||
-        !file.commit()) {
-      error = file.errorString();
-      return false;
-    }
-    return true;
+  const std::optional<PictureFormat> format = PictureFormatOf(path);
+  if (!format) {
+    error = QStringLiteral("the picture must be a .png, an .svg or a .pdf file");
+    return false;
   }
-  if (suffix == QLatin1String("svg")) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-      error = file.errorString();
-      return false;
-    }
-    QSvgGenerator svg;
-    svg.setOutputDevice(&file);
-    svg.setSize(pixels);
-    svg.setViewBox(QRect(QPoint(0, 0), pixels));
-    svg.setResolution(96);
-    svg.setTitle(QStringLiteral("Curvix document"));
-    {
-      QPainter painter(&svg);
-      PainterSurface surface(painter, pixels);
-      document.Draw(surface);
-    }
-    if (!file.commit()) {
-      error = file.errorString();
-      return false;
-    }
-    return true;
+  try {
+    SaveDocumentPicture(document, pixels, *format, QFile::encodeName(path).toStdString());
+  } catch (const RuntimeFailure& failure) {
+    error = QString::fromStdString(failure.Description());
+    return false;
+  } catch (const std::bad_alloc&) {
+    error = QString::fromStdString(OutOfMemory().Description());
+    return false;
   }
-  error = QStringLiteral("the picture must be a .png or an .svg file");
-  return false;
+  return true;
 }
 
 }  // namespace curvix

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "CliRun.h"
+#include "PdfPictures.h"
 #include "ImageOutput.h"
 #include "PictureApp.h"
 #include "expr/modEval.h"
@@ -188,6 +189,27 @@ TEST_F(CliDocument, RenderDrawsTheDocumentAsItsWindowWould) {
   const std::string svg = (folder_ / "example.svg").string();
   ASSERT_EQ(RunTool({"render", Example.string(), "-o", svg}).Code, 0);
   EXPECT_NE(Bytes(svg).find("<svg"), std::string::npos);
+}
+
+// A .pdf name gives one page of the picture's size; a file that cannot be
+// replaced keeps its old bytes, and no temporary file is left beside it.
+TEST_F(CliDocument, RenderWritesPdfAndKeepsAFileItCannotReplace) {
+  const std::string pdf = (folder_ / "example.PDF").string();
+  CliRun r = RunTool({"render", Example.string(), "--size", "400x300", "-o", pdf});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  EXPECT_EQ(Bytes(pdf).substr(0, 5), "%PDF-");
+  const auto info = curvix::testsupport::ReadPdfInfo(QString::fromStdString(pdf));
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->Pages, 1);
+  EXPECT_EQ(info->PagePoints, QSizeF(300, 225));
+
+  const std::string locked = Write("locked.pdf", "old bytes");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  CliRun refused = RunTool({"render", Example.string(), "-o", locked});
+  EXPECT_EQ(refused.Code, 1);
+  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + locked + ": Path/File access error\n");
+  EXPECT_EQ(Bytes(locked), "old bytes");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }
 
 TEST_F(CliDocument, RenderRefusesAFileThatCannotBeRead) {
