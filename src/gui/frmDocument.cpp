@@ -117,7 +117,13 @@ void frmDocument::WindowRefresh() {
     return;
   }
   stale_ = false;
-  Draw([this](Surface& s) { DocumentModel::Draw(s); });
+  // A redraw starts from a cleared picture: inverting it would turn the
+  // background, the grid and the curves into their negatives.
+  Draw([this](Surface& s) {
+    s.SetDrawMode(DrawCopyPen);
+    DocumentModel::Draw(s);
+  });
+  if (AfterRefresh) AfterRefresh();
 }
 
 void frmDocument::VariableChanged(int32_t VariableIndex) {

@@ -43,10 +43,14 @@ class frmDocument : public QWidget, public DocumentModel {
 
   // Makes this the next untitled document: "Document" + count.
   void FileNew(int32_t newFileCount);
-  // Redraws the picture from the stored samples and shows it. While minimised
-  // it draws nothing and remembers that the picture is stale: restoring the
-  // window redraws it.
+  // Redraws the picture from the stored samples and shows it, always painting
+  // (the draw mode applies to the trace cross only). While minimised it draws
+  // nothing and remembers that the picture is stale: restoring the window
+  // redraws it. AfterRefresh, when set, runs after each redraw.
   void WindowRefresh();
+  // The Trace tool sets this while it is open to put its cross back on a
+  // picture that was drawn anew (the window was resized under it).
+  std::function<void()> AfterRefresh;
   // Samples graph GraphIndex; a sampling that lasts shows its progress with a
   // Cancel button, which abandons it as the error box's Cancel would.
   bool GraphsEval(int32_t GraphIndex);

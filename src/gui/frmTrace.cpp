@@ -1,12 +1,213 @@
 #include "frmTrace.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+#include "expr/modEval.h"
+#include "frmDocument.h"
 #include "frmMain.h"
+#include "view/Surface.h"
 
 namespace curvix {
+namespace {
 
-frmTrace::frmTrace(frmMain& main) : ToolDialog(main, ToolWindow::Trace) {
+QString FromText(const std::string& text) { return QString::fromLatin1(text); }
+
+QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
+// A box the user cannot type in shows the button face.
+void ShowOnButtonFace(QLineEdit* box) {
+  QPalette palette = QApplication::palette(box);
+  const QColor face = palette.color(QPalette::Active, QPalette::Button);
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::Base, face);
+  }
+  box->setPalette(palette);
+}
+
+}  // namespace
+
+frmTrace::frmTrace(frmMain& main) : ToolDialog(main, ToolWindow::Trace), document_(main.ActiveDocument()) {
   setObjectName(QStringLiteral("frmTrace"));
   setWindowTitle(QStringLiteral("Trace"));
+
+  cboFunction = new QComboBox(this);
+  cboFunction->setObjectName(QStringLiteral("cboFunction"));
+  // A long function text must not stretch the window; the list shows it whole.
+  cboFunction->setMinimumContentsLength(32);
+  cboFunction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+
+  hsbTrace = new QScrollBar(Qt::Horizontal, this);
+  hsbTrace->setObjectName(QStringLiteral("hsbTrace"));
+  hsbTrace->setRange(1, 100);
+  hsbTrace->setSingleStep(1);
+  hsbTrace->setPageStep(50);
+  hsbTrace->setValue(1);
+  // The cross follows a dragged thumb, and the arrow keys move it too.
+  hsbTrace->setTracking(true);
+  hsbTrace->setFocusPolicy(Qt::StrongFocus);
+  hsbTrace->installEventFilter(this);
+
+  auto* fraValues = new QGroupBox(QStringLiteral("Values"), this);
+  fraValues->setObjectName(QStringLiteral("fraValues"));
+  const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  for (int i = 0; i < 2; ++i) {
+    txtEval[i] = new QLineEdit(fraValues);
+    txtEval[i]->setObjectName(QStringLiteral("txtEval%1").arg(i));
+    txtEval[i]->setMaxLength(16);
+    txtEval[i]->setReadOnly(true);
+    txtEval[i]->setMinimumWidth(digit * 12 + 12);
+    ShowOnButtonFace(txtEval[i]);
+    SelectAllOnFocus(txtEval[i]);
+  }
+  auto* values = new QGridLayout(fraValues);
+  auto* lblX = BuddyLabel(QStringLiteral("&X:"), txtEval[0], fraValues);
+  lblX->setObjectName(QStringLiteral("lblX"));
+  auto* lblY = BuddyLabel(QStringLiteral("&Y:"), txtEval[1], fraValues);
+  lblY->setObjectName(QStringLiteral("lblY"));
+  values->addWidget(lblX, 0, 0);
+  values->addWidget(txtEval[0], 0, 1);
+  values->addWidget(lblY, 0, 2);
+  values->addWidget(txtEval[1], 0, 3);
+  values->setColumnStretch(1, 1);
+  values->setColumnStretch(3, 1);
+
+  // Never shown: the window has no visible button, Esc and the close box
+  // close it.
+  cmdClose = new QPushButton(QStringLiteral("Close"), this);
+  cmdClose->setObjectName(QStringLiteral("cmdClose"));
+  cmdClose->setAutoDefault(false);
+  cmdClose->hide();
+
+  auto* lblFunction = BuddyLabel(QStringLiteral("&Function:"), cboFunction, this);
+  lblFunction->setObjectName(QStringLiteral("lblFunction"));
+  auto* form = new QVBoxLayout(this);
+  form->addWidget(lblFunction);
+  form->addWidget(cboFunction);
+  form->addWidget(hsbTrace);
+  form->addWidget(fraValues);
+  form->setSizeConstraint(QLayout::SetFixedSize);
+
+  QWidget* order[] = {cboFunction, hsbTrace, txtEval[0], txtEval[1]};
+  for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+  connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
+  connect(cboFunction, &QComboBox::activated, this, &frmTrace::cboFunction_Click);
+  connect(hsbTrace, &QScrollBar::valueChanged, this, &frmTrace::hsbTrace_Change);
+
+  LoadForm();
+}
+
+frmTrace::~frmTrace() {
+  // A window destroyed without closing (its owner went first) leaves the
+  // document as closing would.
+  EndTrace();
+}
+
+void frmTrace::LoadForm() {
+  if (document_ == nullptr) return;
+  for (int32_t i = 1; i <= document_->Graphs.Count(); ++i) {
+    cboFunction->addItem(FromText(document_->Graphs.Item(i).Expression.Expression));
+  }
+  document_->SetDrawMode(DrawInvert);
+  // A redraw while the tool is open (the window manager resized the
+  // document) paints a clean picture: the cross goes back on it.
+  document_->AfterRefresh = [this] { EraseMarker(); };
+  TraceGraph = 0;
+  if (cboFunction->count() > 0) {
+    cboFunction->setCurrentIndex(0);
+    cboFunction_Click(0);
+  }
+}
+
+void frmTrace::cboFunction_Click(int index) {
+  EraseMarker();
+  TraceGraph = index + 1;
+  MarkerPos = 0;
+  // The position change runs once, at sample 1, also when the bar was there
+  // already; a narrower range must not run it on the way.
+  {
+    const QSignalBlocker quiet(hsbTrace);
+    const int32_t count = document_ != nullptr ? document_->Graphs.Item(TraceGraph).ValuesCount : 0;
+    hsbTrace->setRange(1, count > 1 ? count : 1);
+    hsbTrace->setValue(1);
+  }
+  hsbTrace_Change(hsbTrace->value());
+}
+
+void frmTrace::hsbTrace_Change(int value) {
+  if (document_ == nullptr || TraceGraph == 0) return;
+  TracePos = value;
+  document_->GraphsTraceXY(TraceGraph, TracePos, TraceX, TraceY, TraceStat);
+  txtEval[0]->setText(FromText(FormatFixed(TraceX)));
+  if (TraceStat == 1) {
+    txtEval[1]->setText(QStringLiteral("Error"));
+    if (MarkerPos != 0) {
+      document_->GraphsTrace(TraceGraph, MarkerPos);
+      MarkerPos = 0;
+    }
+  } else {
+    txtEval[1]->setText(FromText(FormatFixed(TraceY)));
+    if (MarkerPos != 0) document_->GraphsTrace(TraceGraph, MarkerPos);
+    document_->GraphsTrace(TraceGraph, TracePos);
+    MarkerPos = TracePos;
+  }
+  // The values follow a dragged thumb.
+  txtEval[0]->repaint();
+  txtEval[1]->repaint();
+}
+
+void frmTrace::EraseMarker() {
+  if (document_ != nullptr && TraceGraph != 0 && MarkerPos != 0) {
+    document_->GraphsTrace(TraceGraph, MarkerPos);
+  }
+}
+
+void frmTrace::EndTrace() {
+  if (ended_) return;
+  ended_ = true;
+  if (document_ == nullptr) return;
+  EraseMarker();
+  MarkerPos = 0;
+  document_->SetDrawMode(DrawCopyPen);
+  document_->AfterRefresh = nullptr;
+}
+
+bool frmTrace::eventFilter(QObject* watched, QEvent* event) {
+  // Qt's bar steps with Up and Down only; Left and Right are the keys a
+  // horizontal bar is moved with.
+  if (watched == hsbTrace && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+      if (key->key() == Qt::Key_Left) {
+        hsbTrace->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return true;
+      }
+      if (key->key() == Qt::Key_Right) {
+        hsbTrace->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return true;
+      }
+    }
+  }
+  return ToolDialog::eventFilter(watched, event);
+}
+
+void frmTrace::done(int result) {
+  EndTrace();
+  ToolDialog::done(result);
 }
 
 }  // namespace curvix

@@ -7,6 +7,7 @@
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
+#include "platform/TextCodec.h"
 #include "view/DocumentModel.h"
 
 namespace curvix {
@@ -93,7 +94,8 @@ EvaluateResult EvaluateTool::Run(const EvaluateInput& input, SettingsStore& stor
 
     result.Y = status == 1 ? std::string("Error") : FormatFixed(y);
     result.Outcome = EvaluateOutcome::Evaluated;
-    SaveEvaluateTexts(store, {result.Function, result.X});
+    // The store keeps UTF-8 text.
+    SaveEvaluateTexts(store, {Latin1ToUtf8(result.Function), Latin1ToUtf8(result.X)});
     return result;
   } catch (const RuntimeFailure& failure) {
     ShowError(failure, vbOKOnly);

@@ -17,7 +17,7 @@ namespace curvix {
 class DocumentModel;
 class SettingsStore;
 
-// The boxes as the window holds them. Texts are the core's one-byte texts.
+// The boxes as the window holds them, as the core's one-byte (Latin-1) texts.
 struct EvaluateInput {
   std::string Function;    // the combo's text
   int32_t ListIndex = -1;  // the chosen list entry (graph ListIndex + 1), -1 when typed

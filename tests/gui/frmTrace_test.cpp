@@ -1,0 +1,388 @@
+// The Trace window: its controls, the cross it draws on the document as the
+// scroll bar moves, a failed sample, another function, the picture left
+// exactly as it was by every way of closing, its place on the screen, a graph
+// with more samples than a 16-bit bar could reach, and a document redrawn
+// under the open tool.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "GuiTestApp.h"
+#include "RecordingSettingsStore.h"
+#include "ScriptedPlatform.h"
+#include "ToolDialog.h"
+#include "app/AppSettings.h"
+#include "frmDocument.h"
+#include "frmMain.h"
+#include "frmTrace.h"
+#include "view/Surface.h"
+
+using namespace curvix;
+using namespace curvix::testsupport;
+
+namespace {
+
+template <typename W>
+W& Child(const QWidget& parent, const char* name) {
+  W* w = parent.findChild<W*>(QString::fromLatin1(name));
+  if (w == nullptr) throw std::logic_error(std::string("no control ") + name);
+  return *w;
+}
+
+template <typename T>
+std::string NameOf(const testing::TestParamInfo<T>& info) {
+  return info.param.name;
+}
+
+// The smallest rectangle holding every pixel that differs; empty when the
+// pictures are the same.
+QRect DiffBox(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) throw std::logic_error("pictures of different sizes");
+  QRect box;
+  for (int y = 0; y < a.height(); ++y) {
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+    }
+  }
+  return box;
+}
+
+class TraceWindow : public testing::Test {
+ protected:
+  TraceWindow() {
+    EnsureWidgetApp();
+    main = std::make_unique<frmMain>(store);
+    main->Options().AutoMaximize = false;  // the document at its design size
+    main->NewFile();
+    doc = main->ActiveDocument();
+    if (doc == nullptr) throw std::logic_error("no document");
+    // 10 pixels per unit: x from -15 to 15 is in the window.
+    doc->plngDocumentScale = 150;
+  }
+
+  // A sampled graph; step 1 puts its samples 10 pixels apart.
+  clsGraph& AddGraph(const std::string& function, int32_t min = -10, int32_t max = 10,
+                     FixedDecimal step = FixedDecimal::FromLong(1)) {
+    clsGraph& g = doc->GraphsAdd();
+    g.Expression.Expression = function;
+    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
+    g.Min = FixedDecimal::FromLong(min);
+    g.Max = FixedDecimal::FromLong(max);
+    g.Precision = step;
+    if (!doc->GraphsEval(doc->Graphs.Count())) throw std::logic_error("not sampled");
+    main->UpdateGraphCmds();
+    doc->WindowRefresh();
+    return g;
+  }
+
+  std::unique_ptr<frmTrace> Open() {
+    auto tool = std::make_unique<frmTrace>(*main);
+    tool->show();
+    tool->activateWindow();
+    if (!QTest::qWaitForWindowActive(tool.get())) throw std::logic_error("the window is not active");
+    return tool;
+  }
+
+  // Where sample pos of graph index lies in the picture, in pixels.
+  QPoint PixelOf(int32_t index, int64_t pos) const {
+    FixedDecimal x, y;
+    int32_t status = 0;
+    doc->GraphsTraceXY(index, pos, x, y, status);
+    const double tpp = doc->TwipsPerPixel();
+    return {static_cast<int>(std::lround(doc->WindowX(x) / tpp)),
+            static_cast<int>(std::lround(doc->WindowY(y) / tpp))};
+  }
+
+  // The picture is `clean` with one cross added, at that sample.
+  void ExpectCrossAt(const QImage& clean, int32_t index, int64_t pos) const {
+    const QRect box = DiffBox(clean, doc->Picture());
+    ASSERT_FALSE(box.isEmpty()) << "no cross";
+    const QPoint at = PixelOf(index, pos);
+    EXPECT_LE(std::abs(box.center().x() - at.x()), 1) << "cross at x " << box.center().x() << ", sample at " << at.x();
+    EXPECT_LE(std::abs(box.center().y() - at.y()), 1) << "cross at y " << box.center().y() << ", sample at " << at.y();
+    // 200 twips either side: a cross, not a redrawn picture.
+    EXPECT_LE(box.width(), 29);
+    EXPECT_LE(box.height(), 29);
+  }
+
+  static QLineEdit& X(frmTrace& t) { return Child<QLineEdit>(t, "txtEval0"); }
+  static QLineEdit& Y(frmTrace& t) { return Child<QLineEdit>(t, "txtEval1"); }
+  static QScrollBar& Bar(frmTrace& t) { return Child<QScrollBar>(t, "hsbTrace"); }
+  static QComboBox& Combo(frmTrace& t) { return Child<QComboBox>(t, "cboFunction"); }
+
+  // Runs Tools > Trace... modally with the script acting inside its event
+  // loop; a window the script leaves open is closed, so no test hangs.
+  void RunModally(const std::function<void(frmTrace&)>& script) {
+    bool ran = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* t = qobject_cast<frmTrace*>(QApplication::activeModalWidget());
+      if (t == nullptr) return;
+      timer.stop();
+      ran = true;
+      script(*t);
+      if (t->isVisible()) t->reject();
+    });
+    timer.start();
+    main->ShowTrace();
+    EXPECT_TRUE(ran);
+  }
+
+  RecordingSettingsStore store;
+  ScriptedPlatform platform;
+  std::unique_ptr<frmMain> main;
+  frmDocument* doc = nullptr;
+};
+
+TEST_F(TraceWindow, OpensOnTheFirstGraphAtItsFirstSample) {
+  clsGraph& g = doc->GraphsAdd();  // the defaults: -10 to 10, step 0.05
+  g.Expression.Expression = "x/2";
+  ASSERT_FALSE(g.Expression.Build());
+  g.Description = "half";  // the list shows the function text alone
+  ASSERT_TRUE(doc->GraphsEval(1));
+  AddGraph("x^2");
+  const QImage before = doc->Picture().copy();
+
+  auto t = Open();
+  EXPECT_EQ(t->windowTitle(), "Trace");
+  ASSERT_EQ(Combo(*t).count(), 2);
+  EXPECT_FALSE(Combo(*t).isEditable());
+  EXPECT_EQ(Combo(*t).itemText(0), "x/2");
+  EXPECT_EQ(Combo(*t).itemText(1), "x^2");
+  EXPECT_EQ(Combo(*t).currentIndex(), 0);
+  EXPECT_EQ(Bar(*t).orientation(), Qt::Horizontal);
+  EXPECT_EQ(Bar(*t).minimum(), 1);
+  EXPECT_EQ(Bar(*t).maximum(), 401);
+  EXPECT_EQ(Bar(*t).value(), 1);
+  EXPECT_EQ(Bar(*t).singleStep(), 1);
+  EXPECT_EQ(Bar(*t).pageStep(), 50);
+  EXPECT_EQ(X(*t).text(), "-10");
+  EXPECT_EQ(Y(*t).text(), "-5");
+  for (QLineEdit* box : {&X(*t), &Y(*t)}) {
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->maxLength(), 16);
+    EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Button));
+  }
+  EXPECT_EQ(Child<QGroupBox>(*t, "fraValues").title(), "Values");
+  EXPECT_EQ(Child<QLabel>(*t, "lblFunction").text(), "&Function:");
+  EXPECT_EQ(Child<QLabel>(*t, "lblX").buddy(), &X(*t));
+  EXPECT_EQ(Child<QLabel>(*t, "lblY").buddy(), &Y(*t));
+  EXPECT_FALSE(Child<QPushButton>(*t, "cmdClose").isVisible());
+  EXPECT_EQ(doc->DrawMode(), DrawInvert);
+  EXPECT_EQ(t->MarkerPosition(), 1);
+  ExpectCrossAt(before, 1, 1);
+}
+
+TEST_F(TraceWindow, MovingTheBarMovesTheCrossAndMovingBackRestoresThePicture) {
+  AddGraph("x/2");
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  const QImage atOne = doc->Picture().copy();
+  ExpectCrossAt(before, 1, 1);
+
+  Bar(*t).setFocus();
+  QTest::keyClick(&Bar(*t), Qt::Key_Right);
+  EXPECT_EQ(Bar(*t).value(), 2);
+  EXPECT_EQ(X(*t).text(), "-9");
+  EXPECT_EQ(Y(*t).text(), "-4.5");
+  EXPECT_EQ(t->MarkerPosition(), 2);
+  ExpectCrossAt(before, 1, 2);
+
+  QTest::keyClick(&Bar(*t), Qt::Key_Left);
+  EXPECT_EQ(doc->Picture(), atOne);
+
+  // A dragged thumb reports every value on the way.
+  for (int v = 2; v <= 21; ++v) Bar(*t).setSliderPosition(v);
+  EXPECT_EQ(X(*t).text(), "10");
+  ExpectCrossAt(before, 1, 21);
+}
+
+TEST_F(TraceWindow, AFailedSampleShowsErrorAndNoCross) {
+  AddGraph("1/x", -2, 2);  // samples at -2, -1, 0, 1, 2
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  Bar(*t).setValue(2);
+  ExpectCrossAt(before, 1, 2);
+
+  Bar(*t).setValue(3);
+  EXPECT_EQ(X(*t).text(), "0");
+  EXPECT_EQ(Y(*t).text(), "Error");
+  EXPECT_EQ(t->MarkerPosition(), 0);
+  EXPECT_EQ(doc->Picture(), before);
+
+  Bar(*t).setValue(4);
+  EXPECT_EQ(Y(*t).text(), "1");
+  ExpectCrossAt(before, 1, 4);
+  t->close();
+  EXPECT_EQ(doc->Picture(), before);
+}
+
+TEST_F(TraceWindow, AGraphWithoutSamplesShowsError) {
+  clsGraph& g = doc->GraphsAdd();  // compiled, never sampled
+  g.Expression.Expression = "x";
+  ASSERT_FALSE(g.Expression.Build());
+  doc->WindowRefresh();
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  EXPECT_EQ(Bar(*t).maximum(), 1);
+  EXPECT_EQ(X(*t).text(), "0");
+  EXPECT_EQ(Y(*t).text(), "Error");
+  EXPECT_EQ(doc->Picture(), before);
+}
+
+TEST_F(TraceWindow, AnotherFunctionStartsAgainAtItsFirstSample) {
+  AddGraph("x/2");
+  AddGraph("-x/2", -5, 5);
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  Bar(*t).setValue(7);
+  ExpectCrossAt(before, 1, 7);
+
+  Combo(*t).setFocus();
+  QTest::keyClick(&Combo(*t), Qt::Key_Down);
+  ASSERT_EQ(Combo(*t).currentIndex(), 1);
+  EXPECT_EQ(Bar(*t).maximum(), 11);
+  EXPECT_EQ(Bar(*t).value(), 1);
+  EXPECT_EQ(X(*t).text(), "-5");
+  EXPECT_EQ(Y(*t).text(), "2.5");
+  ExpectCrossAt(before, 2, 1);
+
+  // The bar is at 1 already: the first sample of the first graph is marked
+  // all the same.
+  QTest::keyClick(&Combo(*t), Qt::Key_Up);
+  ASSERT_EQ(Combo(*t).currentIndex(), 0);
+  EXPECT_EQ(Bar(*t).maximum(), 21);
+  EXPECT_EQ(X(*t).text(), "-10");
+  EXPECT_EQ(Y(*t).text(), "-5");
+  ExpectCrossAt(before, 1, 1);
+}
+
+struct CloseRow {
+  const char* name;
+  std::function<void(frmTrace&)> close;
+  friend void PrintTo(const CloseRow& row, std::ostream* os) { *os << row.name; }
+};
+
+class TraceClosing : public TraceWindow, public testing::WithParamInterface<CloseRow> {};
+
+TEST_P(TraceClosing, LeavesThePictureAsItWasAndDrawsInCopyModeAgain) {
+  AddGraph("x/2");
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  Bar(*t).setValue(5);
+  ASSERT_NE(doc->Picture(), before);
+
+  GetParam().close(*t);
+  EXPECT_FALSE(t->isVisible());
+  EXPECT_EQ(doc->Picture(), before);
+  EXPECT_EQ(doc->DrawMode(), DrawCopyPen);
+  EXPECT_EQ(t->MarkerPosition(), 0);
+  // Nothing of the tool is left to come back with the next redraw.
+  doc->WindowRefresh();
+  EXPECT_EQ(doc->Picture(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, TraceClosing,
+    testing::Values(CloseRow{"CloseButton", [](frmTrace& t) { Child<QPushButton>(t, "cmdClose").click(); }},
+                    CloseRow{"Escape", [](frmTrace& t) { QTest::keyClick(&t, Qt::Key_Escape); }},
+                    CloseRow{"CloseBox", [](frmTrace& t) { t.close(); }}),
+    NameOf<CloseRow>);
+
+TEST_F(TraceWindow, ModallyFromTheToolsMenuItKeepsItsPlace) {
+  AddGraph("x/2");
+  const QImage before = doc->Picture().copy();
+  store.SaveSetting("Trace", "Top", "1500");
+  store.SaveSetting("Trace", "Left", "3000");
+  store.Writes.clear();
+  RunModally([&](frmTrace& t) {
+    EXPECT_EQ(t.pos(), QPoint(200, 100));
+    Bar(t).setValue(3);
+    t.move(150, 120);
+    QTest::keyClick(&t, Qt::Key_Escape);
+  });
+  EXPECT_EQ(doc->Picture(), before);
+  EXPECT_EQ(doc->DrawMode(), DrawCopyPen);
+  EXPECT_EQ(store.Writes, (std::vector<SettingWrite>{{"Trace", "Top", "1800"}, {"Trace", "Left", "2250"}}));
+}
+
+TEST_F(TraceWindow, WithoutSaveWindowsPosItOpensCentredAndWritesNothing) {
+  AddGraph("x/2");
+  main->Options().SaveWindowsPos = false;
+  store.SaveSetting("Trace", "Top", "1500");
+  store.SaveSetting("Trace", "Left", "3000");
+  store.Writes.clear();
+  RunModally([&](frmTrace& t) {
+    const ScreenMetrics screen = ScreenMetricsOf(*main);
+    const ToolWindowPosition centred = CenteredToolWindowPosition(
+        screen, {t.width() * screen.TwipsPerPixelX, t.height() * screen.TwipsPerPixelY});
+    EXPECT_EQ(t.pos(), QPoint(static_cast<int>(std::lround(centred.Left / screen.TwipsPerPixelX)),
+                              static_cast<int>(std::lround(centred.Top / screen.TwipsPerPixelY))));
+    t.close();
+  });
+  EXPECT_TRUE(store.Writes.empty());
+}
+
+TEST_F(TraceWindow, ReachesTheLastOfMoreSamplesThanASixteenBitBarHolds) {
+  clsGraph& g = AddGraph("x/2", -10, 10, FixedDecimal::FromRaw(2));  // step 0.0002
+  ASSERT_EQ(g.ValuesCount, 100001);
+  const QImage before = doc->Picture().copy();
+  auto t = Open();
+  EXPECT_EQ(Bar(*t).maximum(), 100001);
+  Bar(*t).setFocus();
+  QTest::keyClick(&Bar(*t), Qt::Key_End);
+  EXPECT_EQ(Bar(*t).value(), 100001);
+  EXPECT_EQ(X(*t).text(), "10");
+  EXPECT_EQ(Y(*t).text(), "5");
+  ExpectCrossAt(before, 1, 100001);
+  QTest::keyClick(&Bar(*t), Qt::Key_Left);
+  EXPECT_EQ(X(*t).text(), "9.9998");
+}
+
+TEST_F(TraceWindow, TheCrossSurvivesARedrawOfTheDocumentAndGoesAtClosing) {
+  AddGraph("x/2");
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  auto t = Open();
+  Bar(*t).setValue(4);
+
+  // The window manager resizes the document under the open tool: the view
+  // moves with the new centre, the picture is drawn anew.
+  QWidget* frame = doc->parentWidget();
+  const QSize oldSize = doc->size();
+  frame->resize(frame->size() + QSize(120, 80));
+  QApplication::processEvents();
+  ASSERT_NE(doc->size(), oldSize);
+  ASSERT_EQ(doc->Picture().size(), doc->size());
+  const QImage open = doc->Picture().copy();
+
+  QTest::keyClick(t.get(), Qt::Key_Escape);
+  const QImage closed = doc->Picture().copy();
+  doc->WindowRefresh();
+  EXPECT_EQ(closed, doc->Picture()) << "the tool left something behind";
+  // Before closing, the fresh picture held the cross at sample 4, and nothing else.
+  const QImage fresh = doc->Picture().copy();
+  const QRect box = DiffBox(fresh, open);
+  ASSERT_FALSE(box.isEmpty());
+  const QPoint at = PixelOf(1, 4);
+  EXPECT_LE(std::abs(box.center().x() - at.x()), 1);
+  EXPECT_LE(std::abs(box.center().y() - at.y()), 1);
+  EXPECT_LE(box.width(), 29);
+}
+
+}  // namespace
