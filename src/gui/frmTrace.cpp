@@ -40,7 +40,8 @@ void ShowOnButtonFace(QLineEdit* box) {
 
 }  // namespace
 
-frmTrace::frmTrace(frmMain& main) : ToolDialog(main, ToolWindow::Trace), document_(main.ActiveDocument()) {
+frmTrace::frmTrace(frmMain& main)
+    : ToolDialog(main, ToolWindow::Trace), document_(main.ActiveDocument()) {
   setObjectName(QStringLiteral("frmTrace"));
   setWindowTitle(QStringLiteral("Trace"));
 

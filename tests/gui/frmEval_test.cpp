@@ -2,6 +2,8 @@
 // the command (typed text, Enter, a list choice), the boxes it raises, what it
 // keeps in the settings store between openings, and working without any
 // document.
+#include "frmEval.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
@@ -22,7 +24,6 @@
 #include "RecordingSettingsStore.h"
 #include "ScriptedPlatform.h"
 #include "frmDocument.h"
-#include "frmEval.h"
 #include "frmMain.h"
 #include "tools/EvaluateTool.h"
 
@@ -66,7 +67,8 @@ class EvalWindow : public testing::Test {
     auto tool = std::make_unique<frmEval>(*main);
     tool->show();
     tool->activateWindow();
-    if (!QTest::qWaitForWindowActive(tool.get())) throw std::logic_error("the window is not active");
+    if (!QTest::qWaitForWindowActive(tool.get()))
+      throw std::logic_error("the window is not active");
     return tool;
   }
 
@@ -109,7 +111,8 @@ TEST_F(EvalWindow, HoldsItsControls) {
   EXPECT_EQ(t->windowTitle(), "Evaluate");
   EXPECT_TRUE(Combo(*t).isEditable());
   EXPECT_EQ(Child<QGroupBox>(*t, "fraValues").title(), "Values");
-  const std::pair<const char*, const char*> labels[] = {{"lblFunction", "&Function:"}, {"lblX", "&X:"}, {"lblY", "&Y:"}};
+  const std::pair<const char*, const char*> labels[] = {
+      {"lblFunction", "&Function:"}, {"lblX", "&X:"}, {"lblY", "&Y:"}};
   const QWidget* buddies[] = {&Combo(*t), &X(*t), &Y(*t)};
   for (size_t i = 0; i < 3; ++i) {
     const QLabel& label = Child<QLabel>(*t, labels[i].first);
@@ -181,8 +184,9 @@ TEST_P(EvalXBox, ShowsTheXUsedAndSelectsIt) {
   EXPECT_TRUE(X(*t).hasFocus());
   EXPECT_EQ(X(*t).selectedText(), row.shownX);
   EXPECT_TRUE(platform.Boxes.empty());
-  EXPECT_EQ(EvaluateWrites(), (std::vector<SettingWrite>{{"Evaluate", "Function", "x*2"},
-                                                         {"Evaluate", "X", row.shownX.toStdString()}}));
+  EXPECT_EQ(EvaluateWrites(),
+            (std::vector<SettingWrite>{{"Evaluate", "Function", "x*2"},
+                                       {"Evaluate", "X", row.shownX.toStdString()}}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EvalXBox,
@@ -227,8 +231,8 @@ TEST_F(EvalWindow, TypedTextIsLeftNormalised) {
   TypeAndEnter(*t, " SIN( X ) ", "1.5708");
   EXPECT_EQ(Combo(*t).currentText(), "sin(x)");
   EXPECT_EQ(Y(*t).text(), "1");
-  EXPECT_EQ(EvaluateWrites(),
-            (std::vector<SettingWrite>{{"Evaluate", "Function", "sin(x)"}, {"Evaluate", "X", "1.5708"}}));
+  EXPECT_EQ(EvaluateWrites(), (std::vector<SettingWrite>{{"Evaluate", "Function", "sin(x)"},
+                                                         {"Evaluate", "X", "1.5708"}}));
 }
 
 TEST_F(EvalWindow, AFailedEvaluationShowsErrorAndIsSaved) {
@@ -290,7 +294,8 @@ TEST_F(EvalWindow, AListChoiceEvaluatesThatGraphAtOnce) {
   combo.showPopup();
   QAbstractItemView* list = combo.view();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(list->window()));
-  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualRect(list->model()->index(1, 0)).center());
   EXPECT_EQ(combo.currentIndex(), 1);
   EXPECT_EQ(combo.currentText(), "1/x");
   EXPECT_EQ(Y(*t).text(), "Error");

@@ -3,6 +3,8 @@
 // exactly as it was by every way of closing, its place on the screen, a graph
 // with more samples than a 16-bit bar could reach, and a document redrawn
 // under the open tool.
+#include "frmTrace.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,7 +30,6 @@
 #include "app/AppSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "frmTrace.h"
 #include "view/Surface.h"
 
 using namespace curvix;
@@ -93,7 +94,8 @@ class TraceWindow : public testing::Test {
     auto tool = std::make_unique<frmTrace>(*main);
     tool->show();
     tool->activateWindow();
-    if (!QTest::qWaitForWindowActive(tool.get())) throw std::logic_error("the window is not active");
+    if (!QTest::qWaitForWindowActive(tool.get()))
+      throw std::logic_error("the window is not active");
     return tool;
   }
 
@@ -112,8 +114,10 @@ class TraceWindow : public testing::Test {
     const QRect box = DiffBox(clean, doc->Picture());
     ASSERT_FALSE(box.isEmpty()) << "no cross";
     const QPoint at = PixelOf(index, pos);
-    EXPECT_LE(std::abs(box.center().x() - at.x()), 1) << "cross at x " << box.center().x() << ", sample at " << at.x();
-    EXPECT_LE(std::abs(box.center().y() - at.y()), 1) << "cross at y " << box.center().y() << ", sample at " << at.y();
+    EXPECT_LE(std::abs(box.center().x() - at.x()), 1)
+        << "cross at x " << box.center().x() << ", sample at " << at.x();
+    EXPECT_LE(std::abs(box.center().y() - at.y()), 1)
+        << "cross at y " << box.center().y() << ", sample at " << at.y();
     // 200 twips either side: a cross, not a redrawn picture.
     EXPECT_LE(box.width(), 29);
     EXPECT_LE(box.height(), 29);
@@ -299,7 +303,8 @@ TEST_P(TraceClosing, LeavesThePictureAsItWasAndDrawsInCopyModeAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, TraceClosing,
-    testing::Values(CloseRow{"CloseButton", [](frmTrace& t) { Child<QPushButton>(t, "cmdClose").click(); }},
+    testing::Values(CloseRow{"CloseButton",
+                             [](frmTrace& t) { Child<QPushButton>(t, "cmdClose").click(); }},
                     CloseRow{"Escape", [](frmTrace& t) { QTest::keyClick(&t, Qt::Key_Escape); }},
                     CloseRow{"CloseBox", [](frmTrace& t) { t.close(); }}),
     NameOf<CloseRow>);
@@ -318,7 +323,8 @@ TEST_F(TraceWindow, ModallyFromTheToolsMenuItKeepsItsPlace) {
   });
   EXPECT_EQ(doc->Picture(), before);
   EXPECT_EQ(doc->DrawMode(), DrawCopyPen);
-  EXPECT_EQ(store.Writes, (std::vector<SettingWrite>{{"Trace", "Top", "1800"}, {"Trace", "Left", "2250"}}));
+  EXPECT_EQ(store.Writes,
+            (std::vector<SettingWrite>{{"Trace", "Top", "1800"}, {"Trace", "Left", "2250"}}));
 }
 
 TEST_F(TraceWindow, WithoutSaveWindowsPosItOpensCentredAndWritesNothing) {

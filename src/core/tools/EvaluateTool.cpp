@@ -47,8 +47,9 @@ bool EvaluateTool::RefuseFunction(const std::string& text) {
   // Without a document every name that is not built in is unknown; say why,
   // as a failure of the command rather than a fault of the text.
   if (refused && held.Held.size() == 1 && held.Held.front().Text.starts_with(UnknownIdentifier)) {
-    throw RuntimeFailure(ErrNoDocument, held.Held.front().Text +
-                                            ". Variables belong to a document, and no document is open.");
+    throw RuntimeFailure(
+        ErrNoDocument,
+        held.Held.front().Text + ". Variables belong to a document, and no document is open.");
   }
   for (const MessageRequest& request : held.Held) Messages().ShowMessage(request);
   return refused;

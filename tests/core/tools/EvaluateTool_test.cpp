@@ -1,6 +1,8 @@
 // The Evaluate command without its window: what the boxes show afterwards,
 // the boxes it raises, what it saves, and how often it compiles typed text,
 // with a document and without one.
+#include "tools/EvaluateTool.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,7 +12,6 @@
 #include "GermanLocale.h"
 #include "RecordingMessageService.h"
 #include "RecordingSettingsStore.h"
-#include "tools/EvaluateTool.h"
 #include "view/DocumentModel.h"
 
 using namespace curvix;
@@ -69,13 +70,13 @@ TEST_P(EvaluateXText, EvaluatesTheValueItShowsAndSavesIt) {
   EXPECT_EQ(store.Writes, Saved("x", row.shownX));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EvaluateXText,
-    testing::Values(XRow{"EmptyIsZero", "", "0"}, XRow{"FiveDecimalsRoundToFour", "1.23456", "1.2346"},
-                    XRow{"LeadingPointGetsAZero", ".5", "0.5"},
-                    XRow{"TrailingZerosDropped", "2.5000", "2.5"},
-                    XRow{"NegativeKept", "-3.25", "-3.25"}),
-    NameOf<XRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, EvaluateXText,
+                         testing::Values(XRow{"EmptyIsZero", "", "0"},
+                                         XRow{"FiveDecimalsRoundToFour", "1.23456", "1.2346"},
+                                         XRow{"LeadingPointGetsAZero", ".5", "0.5"},
+                                         XRow{"TrailingZerosDropped", "2.5000", "2.5"},
+                                         XRow{"NegativeKept", "-3.25", "-3.25"}),
+                         NameOf<XRow>);
 
 struct BadXRow {
   const char* name;
@@ -100,14 +101,14 @@ TEST_P(EvaluateBadXText, ShowsTheErrorBoxClearsYAndSavesNothing) {
   EXPECT_TRUE(store.Writes.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, EvaluateBadXText,
-    testing::Values(BadXRow{"Letters", "abc", "Type mismatch"},
-                    BadXRow{"BlankBeforeTheNumber", " 5", "Type mismatch"},
-                    BadXRow{"EndsInThePoint", "5.", "Type mismatch"},
-                    BadXRow{"CommaAsPoint", "1,5", "Type mismatch"},
-                    BadXRow{"BeyondTheRange", "99999999999999999", "Overflow"}),
-    NameOf<BadXRow>);
+INSTANTIATE_TEST_SUITE_P(Rows, EvaluateBadXText,
+                         testing::Values(BadXRow{"Letters", "abc", "Type mismatch"},
+                                         BadXRow{"BlankBeforeTheNumber", " 5", "Type mismatch"},
+                                         BadXRow{"EndsInThePoint", "5.", "Type mismatch"},
+                                         BadXRow{"CommaAsPoint", "1,5", "Type mismatch"},
+                                         BadXRow{"BeyondTheRange", "99999999999999999",
+                                                 "Overflow"}),
+                         NameOf<BadXRow>);
 
 TEST_F(EvaluateToolTest, ReadsAndWritesThePointUnderAGermanLocale) {
   testsupport::GermanLocale german;
@@ -171,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, EvaluateRejectedFunction,
     testing::Values(RejectRow{"Empty", "", "Illegal Function value. Expression expected."},
                     RejectRow{"OnlyBlanks", "   ", "Illegal Function value. Expression expected."},
-                    RejectRow{"ParenthesisNotClosed", "sin(x", "Illegal Function value. Check parentheses."},
+                    RejectRow{"ParenthesisNotClosed", "sin(x",
+                              "Illegal Function value. Check parentheses."},
                     RejectRow{"OperandMissing", "x+", "Expression expected: +"}),
     NameOf<RejectRow>);
 
