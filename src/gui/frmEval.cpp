@@ -53,8 +53,10 @@ frmEval::frmEval(frmMain& main)
   cboFunction = new QComboBox(this);
   cboFunction->setObjectName(QStringLiteral("cboFunction"));
   // The combo's own line edit is made here so that a slot of the window runs
-  // before and after the combo's reaction to its editing being finished.
+  // before and after the combo's reaction to Enter (returnPressed, then
+  // editingFinished) or to the focus leaving (editingFinished).
   auto* edit = new QLineEdit(cboFunction);
+  connect(edit, &QLineEdit::returnPressed, this, [this] { textFinishing_ = true; });
   connect(edit, &QLineEdit::editingFinished, this, [this] { textFinishing_ = true; });
   cboFunction->setLineEdit(edit);  // editable from now on
   connect(edit, &QLineEdit::editingFinished, this, [this] { textFinishing_ = false; });
