@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -33,6 +36,9 @@
 #include "expr/FunctionTable.h"
 #include "frmHelp.h"
 #include "frmMain.h"
+
+// Failures name the texts they compare.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using namespace curvix;
 
@@ -170,6 +176,25 @@ TEST_F(HelpWindowTest, ChoosingAnEntryOfTheContentsShowsItsPage) {
   help->close();
 }
 
+TEST_F(HelpWindowTest, TheIndexFindsAWordAsItIsTypedAndEnterShowsItsPage) {
+  REQUIRE_HELP();
+  frmHelp* help = Open();
+  ASSERT_NE(help, nullptr);
+  auto* word = help->findChild<QLineEdit*>(QStringLiteral("txtIndex"));
+  auto* index = help->findChild<QListWidget*>(QStringLiteral("lstIndex"));
+  ASSERT_GT(index->count(), 100);
+  QTest::keyClicks(word, QStringLiteral("ARCCOT"));  // letter case does not matter
+  ASSERT_NE(index->currentItem(), nullptr);
+  EXPECT_EQ(index->currentItem()->text(), QStringLiteral("arccot"));
+  QTest::keyClicks(word, QStringLiteral("h"));
+  EXPECT_EQ(index->currentItem()->text(), QStringLiteral("arccoth"));
+  QTest::keyClick(word, Qt::Key_Return);
+  EXPECT_EQ(help->CurrentPage(), QStringLiteral("/functions.html"));
+  EXPECT_EQ(PageOf(help)->source().fragment(), QStringLiteral("inversehyperbolic"));
+  EXPECT_EQ(TreeOf(help)->currentItem()->text(0), QStringLiteral("Functions"));
+  help->close();
+}
+
 TEST_F(HelpWindowTest, AskingAgainBringsTheOpenWindowForwardAndAClosedOneOpensAfresh) {
   REQUIRE_HELP();
   frmHelp* first = Open();
@@ -186,6 +211,26 @@ TEST_F(HelpWindowTest, AskingAgainBringsTheOpenWindowForwardAndAClosedOneOpensAf
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->CurrentPage(), QStringLiteral("/index.html"));
   again->close();
+}
+
+TEST_F(HelpWindowTest, PagesTakeTheirStyleSheetAndPicturesFromTheFile) {
+  REQUIRE_HELP();
+  frmHelp* help = Open();
+  ASSERT_NE(help, nullptr);
+  // The heading's colour comes from curvix.css inside the file.
+  QTextBrowser* page = PageOf(help);
+  const QTextCharFormat heading = page->document()->begin().begin().fragment().charFormat();
+  EXPECT_EQ(page->document()->begin().text(), QStringLiteral("Curvix Help"));
+  EXPECT_EQ(heading.foreground().color(), QColor(0x1a, 0x3f, 0x6f));
+
+  ASSERT_TRUE(help->ShowTopic(QStringLiteral("start.html")));
+  const QVariant picture =
+      page->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("images/start.png")));
+  ASSERT_EQ(picture.userType(), QMetaType::QImage);
+  EXPECT_EQ(picture.value<QImage>().size(), QSize(480, 320));
+  // Nothing outside the file is read: not even a file that exists.
+  EXPECT_FALSE(page->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(BuiltHelp)).isValid());
+  help->close();
 }
 
 // The functions page names every function, and every other name in the row
