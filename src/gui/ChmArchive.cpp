@@ -2,6 +2,7 @@
 
 #include <chm_lib.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,7 +89,11 @@ bool ReadInChild(const QByteArray& fsPath, QString* why) {
   }
   if (child == 0) {
     // Only libchm and plain memory here, and out through _exit: none of the
-    // program's exit handlers may run in the copy.
+    // program's exit handlers may run in the copy. A fault ends the copy by
+    // its signal, without a core file and without any handler of the program.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    for (int fault : {SIGFPE, SIGSEGV, SIGBUS, SIGILL, SIGABRT}) signal(fault, SIG_DFL);
     _exit(ReadArchive(fsPath, nullptr) ? 0 : 1);
   }
   int status = 0;
