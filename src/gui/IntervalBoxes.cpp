@@ -16,17 +16,6 @@ std::string ToUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
 }  // namespace
 
-void ShowButtonFace(QLineEdit* box, bool buttonFace) {
-  QPalette palette = QApplication::palette(box);
-  if (buttonFace) {
-    const QColor face = palette.color(QPalette::Active, QPalette::Button);
-    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-      palette.setColor(group, QPalette::Base, face);
-    }
-  }
-  box->setPalette(palette);
-}
-
 IntervalBoxes::IntervalBoxes(QWidget* parent) : QGroupBox(QStringLiteral("Parameters"), parent) {
   setObjectName(QStringLiteral("fraParameters"));
 

@@ -16,10 +16,6 @@ class QRadioButton;
 
 namespace curvix {
 
-// Shows the box on the button-face colour (a box the user cannot type in) or
-// on the normal window background.
-void ShowButtonFace(QLineEdit* box, bool buttonFace);
-
 class IntervalBoxes : public QGroupBox {
   Q_OBJECT
 

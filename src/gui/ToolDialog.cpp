@@ -1,6 +1,8 @@
 #include "ToolDialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
@@ -48,9 +50,28 @@ ScreenMetrics ScreenMetricsOf(const QWidget& near) {
 
 void SelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllFilter(box)); }
 
+void ShowButtonFace(QLineEdit* box, bool buttonFace) {
+  QPalette palette = QApplication::palette(box);
+  if (buttonFace) {
+    const QColor face = palette.color(QPalette::Active, QPalette::Button);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      palette.setColor(group, QPalette::Base, face);
+    }
+  }
+  box->setPalette(palette);
+}
+
+QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
+  auto* label = new QLabel(caption, parent);
+  label->setBuddy(buddy);
+  return label;
+}
+
 ToolDialog::ToolDialog(frmMain& main, ToolWindow window)
-    : QDialog(&main, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                         Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    // Only a title and a close box: without CustomizeWindowHint the window
+    // manager adds its minimise and maximise buttons.
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       main_(main),
       window_(window) {
   setModal(true);

@@ -9,6 +9,7 @@
 
 #include "app/AppSettings.h"
 
+class QLabel;
 class QLineEdit;
 
 namespace curvix {
@@ -22,6 +23,13 @@ ScreenMetrics ScreenMetricsOf(const QWidget& near);
 // Selects the whole text of the box whenever it receives the focus, by
 // keyboard or mouse.
 void SelectAllOnFocus(QLineEdit* box);
+
+// Shows the box on the button-face colour (a box the user cannot type in) or
+// on the normal window background.
+void ShowButtonFace(QLineEdit* box, bool buttonFace);
+
+// A label whose access key moves the focus to buddy.
+QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent);
 
 class ToolDialog : public QDialog {
   Q_OBJECT

@@ -22,22 +22,6 @@ namespace {
 QString FromText(const std::string& text) { return QString::fromLatin1(text); }
 std::string ToText(const QString& text) { return text.toLatin1().toStdString(); }
 
-QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
-// A box the user cannot type in shows the button face.
-void ShowOnButtonFace(QLineEdit* box) {
-  QPalette palette = QApplication::palette(box);
-  const QColor face = palette.color(QPalette::Active, QPalette::Button);
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, face);
-  }
-  box->setPalette(palette);
-}
-
 }  // namespace
 
 frmEval::frmEval(frmMain& main)
@@ -78,7 +62,7 @@ frmEval::frmEval(frmMain& main)
     SelectAllOnFocus(txtEval[i]);
   }
   txtEval[1]->setReadOnly(true);
-  ShowOnButtonFace(txtEval[1]);
+  ShowButtonFace(txtEval[1], true);
   auto* values = new QGridLayout(fraValues);
   auto* lblX = BuddyLabel(QStringLiteral("&X:"), txtEval[0], fraValues);
   lblX->setObjectName(QStringLiteral("lblX"));

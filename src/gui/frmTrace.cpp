@@ -22,22 +22,6 @@ namespace {
 
 QString FromText(const std::string& text) { return QString::fromLatin1(text); }
 
-QLabel* BuddyLabel(const QString& caption, QWidget* buddy, QWidget* parent) {
-  auto* label = new QLabel(caption, parent);
-  label->setBuddy(buddy);
-  return label;
-}
-
-// A box the user cannot type in shows the button face.
-void ShowOnButtonFace(QLineEdit* box) {
-  QPalette palette = QApplication::palette(box);
-  const QColor face = palette.color(QPalette::Active, QPalette::Button);
-  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-    palette.setColor(group, QPalette::Base, face);
-  }
-  box->setPalette(palette);
-}
-
 }  // namespace
 
 frmTrace::frmTrace(frmMain& main)
@@ -71,7 +55,7 @@ frmTrace::frmTrace(frmMain& main)
     txtEval[i]->setMaxLength(16);
     txtEval[i]->setReadOnly(true);
     txtEval[i]->setMinimumWidth(digit * 12 + 12);
-    ShowOnButtonFace(txtEval[i]);
+    ShowButtonFace(txtEval[i], true);
     SelectAllOnFocus(txtEval[i]);
   }
   auto* values = new QGridLayout(fraValues);
