@@ -10,6 +10,7 @@
 
 #include "platform/MessageService.h"
 
+class QPrinter;
 class QWidget;
 
 namespace curvix {
@@ -20,6 +21,10 @@ struct FileDialogRequest {
   QString Filter = QStringLiteral("Curvix Document (*.cvx)");
   QString DefaultSuffix = QStringLiteral("cvx");
   QString FileName;  // proposed name (Save As)
+  // Save with a choice of formats: the filter shown first, and where the
+  // dialog writes the filter the user chose (left alone when nothing is set).
+  QString SelectedFilter;
+  QString* ChosenFilter = nullptr;
 };
 
 class Platform : public MessageService {
@@ -30,8 +35,10 @@ class Platform : public MessageService {
   virtual std::optional<QString> GetSaveFileName(QWidget* owner, const FileDialogRequest& request) = 0;
   // The chosen colour (0x00BBGGRR), or nothing when cancelled.
   virtual std::optional<int32_t> ChooseColor(QWidget* owner, int32_t initial) = 0;
-  // The printer setup dialog; false when cancelled.
+  // The printer setup dialog, on Printer(); false when cancelled.
   virtual bool PrintSetup(QWidget* owner) = 0;
+  // The printer Print uses: the one Print Setup chose.
+  virtual QPrinter& Printer() = 0;
   // Opens a mail or web link with the desktop's handler; false when nothing took it.
   virtual bool ShellOpen(const QString& target) = 0;
   // Shows a help file's contents; false when no viewer could show it.

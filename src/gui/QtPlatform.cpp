@@ -60,6 +60,16 @@ QPrinter& SharedPrinter() {
   return printer;
 }
 
+// The extension of a filter's first pattern: "svg" of "SVG Drawing (*.svg)".
+QString SuffixOf(const QString& filter, const QString& fallback) {
+  const qsizetype star = filter.indexOf(QLatin1String("(*."));
+  if (star < 0) return fallback;
+  const qsizetype from = star + 3;
+  qsizetype to = from;
+  while (to < filter.size() && filter[to].isLetterOrNumber()) ++to;
+  return to > from ? filter.mid(from, to - from) : fallback;
+}
+
 }  // namespace
 
 int QtPlatform::ShowMessage(const MessageRequest& request) {
@@ -92,8 +102,18 @@ std::optional<QString> QtPlatform::GetSaveFileName(QWidget* owner, const FileDia
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.DefaultSuffix);
+  if (!request.SelectedFilter.isEmpty()) {
+    dialog.selectNameFilter(request.SelectedFilter);
+    dialog.setDefaultSuffix(SuffixOf(request.SelectedFilter, request.DefaultSuffix));
+  }
+  // A name typed without an extension takes the chosen filter's.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                   [&dialog, &request](const QString& filter) {
+                     dialog.setDefaultSuffix(SuffixOf(filter, request.DefaultSuffix));
+                   });
   if (!request.FileName.isEmpty()) dialog.selectFile(request.FileName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  if (request.ChosenFilter != nullptr) *request.ChosenFilter = dialog.selectedNameFilter();
   return dialog.selectedFiles().first();
 }
 
@@ -105,8 +125,11 @@ std::optional<int32_t> QtPlatform::ChooseColor(QWidget* owner, int32_t initial) 
 
 bool QtPlatform::PrintSetup(QWidget* owner) {
   QPrintDialog dialog(&SharedPrinter(), owner);
+  dialog.setWindowTitle(QStringLiteral("Print Setup"));
   return dialog.exec() == QDialog::Accepted;
 }
+
+QPrinter& QtPlatform::Printer() { return SharedPrinter(); }
 
 bool QtPlatform::ShellOpen(const QString& target) {
   return QDesktopServices::openUrl(QUrl(target, QUrl::TolerantMode));

@@ -12,6 +12,7 @@ class QtPlatform final : public Platform {
   std::optional<QString> GetSaveFileName(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t initial) override;
   bool PrintSetup(QWidget* owner) override;
+  QPrinter& Printer() override;
   bool ShellOpen(const QString& target) override;
   bool ShowHelp(QWidget* owner, const QString& path) override;
 };

@@ -191,12 +191,6 @@ void frmMain::BuildMenus() {
   help->addSeparator();
   connect(AddItem(help, "mnuHelp_About", QStringLiteral("&About...")), &QAction::triggered, this,
           &frmMain::ShowAboutBox);
-
-  // What later versions bring stays visible but does not pretend to work.
-  for (const char* later : {"mnuFile_Export", "mnuFile_Print", "mnuFile_PrintSetup",
-                            "mnuEdit_Copy"}) {
-    Action(QString::fromLatin1(later))->setProperty("notYet", true);
-  }
 }
 
 frmDocument* frmMain::ActiveDocument() const {

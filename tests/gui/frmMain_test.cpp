@@ -99,9 +99,10 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
   ModalCloser closer;
   auto main = Start(closer);
   auto enabled = [&](const char* name) { return main->Action(QString::fromLatin1(name))->isEnabled(); };
-  // The document commands that are built; the others stay off until they are.
+  // The document commands: on exactly while a document is active.
   const char* documentCommands[] = {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs",
-                                    "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
+                                    "mnuFile_Export", "mnuFile_Print", "mnuFile_PrintSetup",
+                                    "mnuEdit_Copy", "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
                                     "mnuWindow_TileH", "mnuWindow_TileV"};
 
   for (const char* on : documentCommands) EXPECT_TRUE(enabled(on)) << on;

@@ -4,12 +4,15 @@
 //
 // An empty queue answers as a user who wants to go on would: a message box
 // with its first button (OK, Yes, Retry or Abort), a file or colour dialog
-// with Cancel, printer setup with Cancel.
+// with Cancel, printer setup with Cancel. Its printer writes PDF to no file
+// at all, so it cannot print until a test gives it an output file.
 #pragma once
 
+#include <QPrinter>
 #include <QString>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +48,9 @@ class ScriptedPlatform final : public Platform {
 
   std::optional<QString> GetSaveFileName(QWidget*, const FileDialogRequest& request) override {
     SaveFileRequests.push_back(request);
+    if (request.ChosenFilter != nullptr && !SaveFilterAnswers.empty()) {
+      *request.ChosenFilter = Take(SaveFilterAnswers);
+    }
     return SaveFileAnswers.empty() ? std::nullopt : Take(SaveFileAnswers);
   }
 
@@ -56,6 +62,14 @@ class ScriptedPlatform final : public Platform {
   bool PrintSetup(QWidget*) override {
     ++PrintSetupCount;
     return PrintSetupAnswers.empty() ? false : Take(PrintSetupAnswers);
+  }
+
+  QPrinter& Printer() override {
+    if (!printer_) {
+      printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+      printer_->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *printer_;
   }
 
   bool ShellOpen(const QString& target) override {
@@ -86,6 +100,7 @@ class ScriptedPlatform final : public Platform {
   std::deque<std::optional<QString>> OpenFileAnswers;
   std::vector<FileDialogRequest> SaveFileRequests;
   std::deque<std::optional<QString>> SaveFileAnswers;
+  std::deque<QString> SaveFilterAnswers;  // the filters chosen, where the request asks
 
   std::vector<int32_t> ColorRequests;  // the preselected colours
   std::deque<std::optional<int32_t>> ColorAnswers;
@@ -106,6 +121,7 @@ class ScriptedPlatform final : public Platform {
     return value;
   }
 
+  std::unique_ptr<QPrinter> printer_;
   Platform* previous_;
 };
 
