@@ -482,6 +482,8 @@ struct SitemapCase {
   const char* Expected;  // "depth name local" lines, one per entry
 };
 
+void PrintTo(const SitemapCase& c, std::ostream* os) { *os << c.Name; }
+
 QString Describe(const QList<HelpTopic>& topics) {
   QStringList lines;
   for (const HelpTopic& t : topics) lines.append(QStringLiteral("%1 %2 %3").arg(t.Depth).arg(t.Name, t.Local));
