@@ -91,7 +91,9 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     FileOpenResult result;
     try {
       result = FileOpen(*document, name, in, options);
+      document->SamplingDone();
     } catch (const std::bad_alloc&) {
+      document->SamplingDone();
       // Whatever was read goes with its window; the program and the other
       // documents stay.
       document->FileChanged = false;

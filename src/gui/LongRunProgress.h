@@ -20,8 +20,9 @@ class LongRunProgress {
   bool operator()(int64_t done, int64_t total) const;
   bool Cancelled() const;
 
-  // How long a run may last before the box shows, in milliseconds.
-  static constexpr int ShowAfterMs = 500;
+  // How long a run may last before the box shows, in milliseconds (tests
+  // set 0 to see the box of any run).
+  static inline int ShowAfterMs = 500;
 
  private:
   struct State;

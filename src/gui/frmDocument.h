@@ -54,6 +54,9 @@ class frmDocument : public QWidget, public DocumentModel {
   // Samples graph GraphIndex; a sampling that lasts shows its progress with a
   // Cancel button, which abandons it as the error box's Cancel would.
   bool GraphsEval(int32_t GraphIndex);
+  // Takes down a sampling's progress box after a flow that sampled through the
+  // model itself (opening a file samples every graph).
+  void SamplingDone() { progress_.reset(); }
   // Resamples the graphs that use the variable and redraws once if any.
   void VariableChanged(int32_t VariableIndex);
   // The trace cross at sample Pos of graph Index, in the current draw mode.

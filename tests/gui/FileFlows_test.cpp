@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QDropEvent>
 #include <QUrl>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <fstream>
 
 #include "GuiTestApp.h"
+#include "LongRunProgress.h"
 #include "ScriptedPlatform.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
@@ -321,6 +323,39 @@ TEST_F(FileFlowsTest, TheUntouchedFirstDocumentStaysWhenTheFileDoesNotOpen) {
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
   EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("broken.cvx").toStdString()) << "no entry for a file that did not open";
+}
+
+TEST_F(FileFlowsTest, OpeningAFileWhoseSamplingShowedItsProgressLeavesNoBoxBehind) {
+  // 200,001 samples: the sampling reports its progress, and with no delay
+  // the box shows at once. A box left up would keep the whole program modal.
+  const QString path = PathOf("dense.cvx");
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << "<Graph>\r\n<Function>sin(x)</Function>\r\n<Min>-10</Min>\r\n<Max>10</Max>\r\n"
+         "<Precision>0.0001</Precision>\r\n</Graph>\r\n";
+  auto visibleBoxes = [] {
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<QProgressDialog*>(w) && w->isVisible();
+    return n;
+  };
+  // Counts every progress box the moment it is shown.
+  struct ShowCounter : QObject {
+    int Shown = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Show && qobject_cast<QProgressDialog*>(o) != nullptr) ++Shown;
+      return false;
+    }
+  } counter;
+  qApp->installEventFilter(&counter);
+  const int before = LongRunProgress::ShowAfterMs;
+  LongRunProgress::ShowAfterMs = 0;
+  const bool opened = main->OpenFile(path);
+  LongRunProgress::ShowAfterMs = before;
+  qApp->removeEventFilter(&counter);
+  Settle();
+  ASSERT_TRUE(opened) << platform.LastText();
+  ASSERT_EQ(main->ActiveDocument()->Graphs.Item(1).ValuesCount, 200001);
+  EXPECT_GT(counter.Shown, 0) << "the sampling never showed its progress";
+  EXPECT_EQ(visibleBoxes(), 0);
 }
 
 }  // namespace
