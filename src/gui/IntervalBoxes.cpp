@@ -7,6 +7,8 @@
 #include <QRadioButton>
 
 #include "ToolDialog.h"
+#include "platform/MessageService.h"
+#include "platform/RuntimeFailure.h"
 
 namespace curvix {
 namespace {
@@ -77,6 +79,24 @@ void IntervalBoxes::SetTexts(const IntervalTexts& texts) {
     if (txtGraph[i]->text() != text) txtGraph[i]->setText(text);
   }
   (texts.PrecisionMode ? optPrecision : optSteps)->setChecked(true);
+}
+
+std::optional<IntervalCheck> IntervalBoxes::CheckTexts(IntervalTexts& texts) {
+  texts = Texts();
+  IntervalCheck check;
+  try {
+    check = CheckIntervalParameters(texts);
+  } catch (const RuntimeFailure& failure) {
+    SetTexts(texts);
+    ShowError(failure);
+    return std::nullopt;
+  }
+  SetTexts(texts);
+  if (!check.Passed) {
+    FocusBox(check.Focus);
+    return std::nullopt;
+  }
+  return check;
 }
 
 void IntervalBoxes::FocusBox(IntervalBox box) {

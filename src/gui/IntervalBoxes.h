@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <optional>
 #include <vector>
 
 #include "tools/IntervalParameters.h"
@@ -28,6 +29,12 @@ class IntervalBoxes : public QGroupBox {
   void SetTexts(const IntervalTexts& texts);
   // The focus to the box, its whole text selected (after a failed check).
   void FocusBox(IntervalBox box);
+  // The checks of a run over the boxes' texts: the boxes show the rewrites
+  // the checks made (also those made before a text that is no number). A
+  // failed check has shown its warning and gets its box focused; a text that
+  // is no number goes to the error box. The passed check, or nothing; texts
+  // receives the boxes' texts as checked.
+  std::optional<IntervalCheck> CheckTexts(IntervalTexts& texts);
   // A row under the boxes, across the frame.
   void AddRow(QWidget* widget);
   // The frame's controls in tab order (a row added comes last).

@@ -145,22 +145,9 @@ void frmAnalyze::cmdAnalyze_Click() {
   const int item = cboFunction->currentIndex();
   if (doc == nullptr || item < 0 || item >= doc->Graphs.Count()) return;
 
-  IntervalTexts texts = fraParameters->Texts();
-  IntervalCheck check;
-  try {
-    check = CheckIntervalParameters(texts);
-  } catch (const RuntimeFailure& failure) {
-    // A box that holds no number: Min and Max keep what the checks before it
-    // rewrote.
-    fraParameters->SetTexts(texts);
-    ShowError(failure);
-    return;
-  }
-  fraParameters->SetTexts(texts);
-  if (!check.Passed) {
-    fraParameters->FocusBox(check.Focus);
-    return;
-  }
+  IntervalTexts texts;
+  const std::optional<IntervalCheck> check = fraParameters->CheckTexts(texts);
+  if (!check) return;
 
   std::optional<RuntimeFailure> failure;
   {
@@ -175,7 +162,7 @@ void frmAnalyze::cmdAnalyze_Click() {
     LongRunProgress progress(this, QStringLiteral("Searching for zeroes..."));
     try {
       finished = FindZeroes(
-          graph.Expression, graph.MaxGap, check.Min, check.Max, check.Step,
+          graph.Expression, graph.MaxGap, check->Min, check->Max, check->Step,
           [&](FixedDecimal zero) {
             if (lines.size() % LinesPerClaim == 0) {
               constexpr uint64_t bytes = uint64_t{LinesPerClaim} * BytesPerLine;

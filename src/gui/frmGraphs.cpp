@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ToolDialog.h"
 #include "WaitCursor.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
@@ -118,14 +119,7 @@ void frmGraphs::SetTwipsGeometry(QWidget* control, int left, int top, int width,
 }
 
 void frmGraphs::PlaceWindow() {
-  const QScreen* screen = main_.screen() != nullptr ? main_.screen() : QGuiApplication::primaryScreen();
-  ScreenMetrics metrics;
-  if (screen != nullptr) {
-    metrics.TwipsPerPixelX = TwipsPerPixel(screen->logicalDotsPerInchX());
-    metrics.TwipsPerPixelY = TwipsPerPixel(screen->logicalDotsPerInchY());
-    metrics.WidthTwips = screen->geometry().width() * metrics.TwipsPerPixelX;
-    metrics.HeightTwips = screen->geometry().height() * metrics.TwipsPerPixelY;
-  }
+  const ScreenMetrics metrics = ScreenMetricsOf(main_);
   const TwipSize size{DesignWidthTwips, DesignHeightTwips};
   // The placement is the client area's rectangle in screen pixels, the same
   // rectangle that closing writes back.

@@ -103,22 +103,9 @@ void frmIntegrate::cmdIntegrate_Click() {
   const int item = cboFunction->currentIndex();
   if (doc == nullptr || item < 0 || item >= doc->Graphs.Count()) return;
 
-  IntervalTexts texts = fraParameters->Texts();
-  IntervalCheck check;
-  try {
-    check = CheckIntervalParameters(texts);
-  } catch (const RuntimeFailure& failure) {
-    // A box that holds no number: Min and Max keep what the checks before it
-    // rewrote.
-    fraParameters->SetTexts(texts);
-    ShowError(failure);
-    return;
-  }
-  fraParameters->SetTexts(texts);
-  if (!check.Passed) {
-    fraParameters->FocusBox(check.Focus);
-    return;
-  }
+  IntervalTexts texts;
+  const std::optional<IntervalCheck> check = fraParameters->CheckTexts(texts);
+  if (!check) return;
 
   std::optional<RuntimeFailure> failure;
   {
@@ -131,7 +118,7 @@ void frmIntegrate::cmdIntegrate_Click() {
     LongRunProgress progress(this, QStringLiteral("Integrating..."));
     try {
       const Integral integral =
-          IntegrateGraph(graph.Expression, check.Min, check.Max, check.Step, absolute, progress);
+          IntegrateGraph(graph.Expression, check->Min, check->Max, check->Step, absolute, progress);
       // A cancelled run has no result: the box keeps the one it showed.
       if (integral.Result != Integral::Outcome::Cancelled) {
         txtResult->setText(QString::fromLatin1(IntegralText(integral)));

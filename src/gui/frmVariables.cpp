@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "ToolDialog.h"
 #include "WaitCursor.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
@@ -111,14 +112,7 @@ void frmVariables::SetTwipsGeometry(QWidget* control, int left, int top, int wid
 }
 
 void frmVariables::PlaceWindow() {
-  const QScreen* screen = main_.screen() != nullptr ? main_.screen() : QGuiApplication::primaryScreen();
-  ScreenMetrics metrics;
-  if (screen != nullptr) {
-    metrics.TwipsPerPixelX = TwipsPerPixel(screen->logicalDotsPerInchX());
-    metrics.TwipsPerPixelY = TwipsPerPixel(screen->logicalDotsPerInchY());
-    metrics.WidthTwips = screen->geometry().width() * metrics.TwipsPerPixelX;
-    metrics.HeightTwips = screen->geometry().height() * metrics.TwipsPerPixelY;
-  }
+  const ScreenMetrics metrics = ScreenMetricsOf(main_);
   const TwipSize size{DesignWidthTwips, DesignHeightTwips};
   // The placement is the client area's rectangle in screen pixels, the same
   // rectangle that closing writes back.
