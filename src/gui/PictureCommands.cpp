@@ -102,7 +102,8 @@ void frmMain::ExportPicture() {
       // An existing file stays as it was.
       if (ShowError(failure, vbRetryCancel) != vbRetry) return;
     } catch (const std::bad_alloc&) {
-      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) != vbRetry) return;
+      const RuntimeFailure failure(ErrOutOfMemory, "Out of memory");
+      if (ShowError(failure, vbRetryCancel) != vbRetry) return;
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <QPrinter>
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "platform/MessageService.h"
 
@@ -20,11 +21,15 @@ bool NoneInstalled(const QPrinter& printer) {
 }
 
 RuntimeFailure Failure(const QPrinter& printer) {
-  if (NoneInstalled(printer)) return RuntimeFailure(ErrPrinter, "Printer error: no printer is installed");
-  if (!printer.outputFileName().isEmpty()) {
-    return RuntimeFailure(ErrPrinter, "Printer error: cannot write " + printer.outputFileName().toStdString());
+  std::string text = "Printer error: ";
+  if (NoneInstalled(printer)) {
+    text += "no printer is installed";
+  } else if (!printer.outputFileName().isEmpty()) {
+    text += "cannot write " + printer.outputFileName().toStdString();
+  } else {
+    text += "cannot print on " + printer.printerName().toStdString();
   }
-  return RuntimeFailure(ErrPrinter, "Printer error: cannot print on " + printer.printerName().toStdString());
+  return RuntimeFailure(ErrPrinter, text);
 }
 
 // Starts the job: false when the user gave up.

@@ -22,7 +22,8 @@ constexpr int DotsPerMeter96 = 3780;  // 96 dots per inch
 
 RuntimeFailure OutOfMemory() { return RuntimeFailure(ErrOutOfMemory, "Out of memory"); }
 
-void DrawOn(QPaintDevice& device, const DocumentModel& document, QSize pixels, double twipsPerPixel) {
+void DrawOn(QPaintDevice& device, const DocumentModel& document, QSize pixels,
+            double twipsPerPixel) {
   QPainter painter;
   if (!painter.begin(&device)) throw OutOfMemory();
   {
@@ -68,13 +69,15 @@ QByteArray Pdf(const DocumentModel& document, QSize pixels, double twipsPerPixel
     pdf.setCreator(QStringLiteral("Curvix"));
     pdf.setTitle(QStringLiteral("Curvix document"));
     pdf.setResolution(Dpi);
-    const QSizeF points(std::ceil(pixels.width() * 72.0 / Dpi), std::ceil(pixels.height() * 72.0 / Dpi));
+    const QSizeF points(std::ceil(pixels.width() * 72.0 / Dpi),
+                        std::ceil(pixels.height() * 72.0 / Dpi));
     // An exact size: a picture near a paper size must not become that paper.
-    pdf.setPageLayout(QPageLayout(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch),
-                                  QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+    const QPageSize page(points, QPageSize::Point, QString(), QPageSize::ExactMatch);
+    pdf.setPageLayout(QPageLayout(page, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
     QPainter painter;
     if (!painter.begin(&pdf)) throw OutOfMemory();
-    painter.fillRect(QRectF(QPointF(0, 0), points * (Dpi / 72.0)), ToQColor(document.plngBackgroundColor));
+    painter.fillRect(QRectF(QPointF(0, 0), points * (Dpi / 72.0)),
+                     ToQColor(document.plngBackgroundColor));
     painter.setClipRect(QRect(QPoint(0, 0), pixels));
     {
       PainterSurface surface(painter, pixels, twipsPerPixel);

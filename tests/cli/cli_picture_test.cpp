@@ -55,7 +55,8 @@ TEST(CliPlot, WritesPngOfTheAskedSize) {
 // The PDF is one page the size of the picture at 96 DPI, and rendered back at
 // 96 DPI it shows the PNG's picture.
 TEST(CliPlot, WritesAOnePagePdfOfThePicture) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "curvix_cli_plot_pdf";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / "curvix_cli_plot_pdf";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string pdf = (folder / "plot.pdf").string(), png = (folder / "plot.png").string();

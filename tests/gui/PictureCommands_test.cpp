@@ -8,13 +8,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -63,7 +67,13 @@ class PictureCommandsTest : public ::testing::Test {
   }
   void Trigger(const char* item) { main->Action(QString::fromLatin1(item))->trigger(); }
   QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
-  QStringList Files() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const QString& n : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+      names.push_back(n.toStdString());
+    }
+    return names;
+  }
   static QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -83,6 +93,18 @@ class PictureCommandsTest : public ::testing::Test {
   std::unique_ptr<frmMain> main;
   frmDocument* doc = nullptr;
 };
+
+// How many pixels of two pictures differ; every one when their sizes do.
+int DifferingPixels(const QImage& a, const QImage& b) {
+  if (a.size() != b.size()) return a.width() * a.height() + 1;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  int n = 0;
+  for (int row = 0; row < x.height(); ++row) {
+    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
+  }
+  return n;
+}
 
 // The part of a rendered page that is not white paper.
 QRect InkedArea(const QImage& page) {
@@ -123,9 +145,10 @@ TEST_F(PictureCommandsTest, PrintPutsTheWindowsPictureOnOnePage) {
   EXPECT_NEAR(inked.center().x(), area.center().x(), 2.0);
 
   // Brought back to the window's size, the page shows the window's picture.
-  const QImage printed = page.copy(inked)
-                             .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                             .convertToFormat(QImage::Format_RGB32);
+  const QImage printed =
+      page.copy(inked)
+          .scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+          .convertToFormat(QImage::Format_RGB32);
   const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
   EXPECT_LE(testsupport::LargestCellDifference(printed, shown, 4), 40);
   // The measure tells another document's picture: the same without the curve.
@@ -146,14 +169,15 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
   const QString unreachable = PathOf("no-such-folder/printed.pdf");
   const Case cases[] = {
       {"NoPrinterInstalled", QString(), "Printer error: no printer is installed"},
-      {"FileInAMissingFolder", unreachable, "Printer error: cannot write " + unreachable.toStdString()},
+      {"FileInAMissingFolder", unreachable,
+       "Printer error: cannot write " + unreachable.toStdString()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     platform.Boxes.clear();
     platform.Printer().setOutputFileName(c.outputFile);
     const QImage before = doc->Picture().copy();
-    const QStringList filesBefore = Files();
+    const std::vector<std::string> filesBefore = Files();
     std::vector<bool> waiting;
     platform.OnMessage = [&waiting](const MessageRequest&) {
       const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -171,7 +195,7 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
     }
     EXPECT_EQ(waiting, (std::vector<bool>{true, true}));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back";
-    EXPECT_EQ(doc->Picture(), before);
+    EXPECT_EQ(DifferingPixels(doc->Picture(), before), 0);
     EXPECT_FALSE(doc->FileChanged);
     EXPECT_EQ(main->ActiveDocument(), doc);
     EXPECT_EQ(Files(), filesBefore);
@@ -189,7 +213,7 @@ TEST_F(PictureCommandsTest, PrintSetupIsSilent) {
 }
 
 // The program's Print Setup dialog works on the printer that Print uses.
-TEST(QtPlatformPrinting, PrintSetupChoosesThePrinterPrintUses) {
+TEST(QtPlatformDialogs, PrintSetupChoosesThePrinterPrintUses) {
   testsupport::EnsureWidgetApp();
   QtPlatform qt;
   QPrinter* shown = nullptr;
@@ -203,7 +227,42 @@ TEST(QtPlatformPrinting, PrintSetupChoosesThePrinterPrintUses) {
   });
   EXPECT_FALSE(qt.PrintSetup(nullptr));
   EXPECT_EQ(shown, &qt.Printer());
-  EXPECT_EQ(title, QStringLiteral("Print Setup"));
+  EXPECT_EQ(title.toStdString(), "Print Setup");
+}
+
+// The program's save dialog: choosing the SVG filter and typing a bare name
+// gives that name with the filter's extension, and reports the filter.
+TEST(QtPlatformDialogs, ExportDialogFollowsTheChosenFilter) {
+  testsupport::EnsureWidgetApp();
+  QTemporaryDir folder;
+  QtPlatform qt;
+  FileDialogRequest request;
+  request.Folder = folder.path();
+  request.Filter = QStringLiteral("PNG Picture (*.png);;SVG Drawing (*.svg);;PDF Document (*.pdf)");
+  request.DefaultSuffix = QStringLiteral("png");
+  request.SelectedFilter = QStringLiteral("PNG Picture (*.png)");
+  QString chosen;
+  request.ChosenFilter = &chosen;
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr) return;
+    auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (types == nullptr || name == nullptr) {
+      dialog->reject();
+      return;
+    }
+    types->setFocus();
+    QTest::keyClick(types, Qt::Key_Down);  // the SVG line, as a user picks it
+    name->setFocus();
+    name->setText(QStringLiteral("waves"));
+    QTest::keyClick(name, Qt::Key_Return);
+  });
+  const std::optional<QString> path = qt.GetSaveFileName(nullptr, request);
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(path->toStdString(),
+            QDir(folder.path()).filePath(QStringLiteral("waves.svg")).toStdString());
+  EXPECT_EQ(chosen.toStdString(), "SVG Drawing (*.svg)");
 }
 
 // Copy puts the persistent picture on the clipboard, whole, while the Graphs
@@ -217,21 +276,22 @@ TEST_F(PictureCommandsTest, CopyPutsTheWholePictureOnTheClipboard) {
   graphs->move(doc->mapToGlobal(QPoint(10, 10)));
   graphs->raise();
   Settle();
-  ASSERT_TRUE(graphs->frameGeometry().intersects(QRect(doc->mapToGlobal(QPoint(0, 0)), doc->size())));
+  const QRect docOnScreen(doc->mapToGlobal(QPoint(0, 0)), doc->size());
+  ASSERT_TRUE(graphs->frameGeometry().intersects(docOnScreen));
 
   const QImage shown = doc->grab().toImage().convertToFormat(QImage::Format_RGB32);
   ASSERT_TRUE(HasColor(shown, qRgb(0, 0, 255))) << "the curve is drawn";
   Trigger("mnuEdit_Copy");
   const QImage copied = QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(copied.size(), doc->size());  // 15 twips per pixel: one pixel each
-  EXPECT_EQ(copied, shown);
+  EXPECT_EQ(DifferingPixels(copied, shown), 0);
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
   Trigger("mnuFile_Close");
   Settle();
   ASSERT_TRUE(main->Documents().isEmpty());
-  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), shown);
+  EXPECT_EQ(DifferingPixels(QGuiApplication::clipboard()->image(), shown), 0);
 }
 
 // The bitmap's size: the client size in twips over the twips per pixel, each
@@ -270,18 +330,19 @@ TEST_F(PictureCommandsTest, ExportWritesPngSvgAndPdfOfTheWindow) {
   const QSize size = doc->Picture().size();
   platform.SaveFileAnswers = {PathOf("sine.png"), PathOf("sine.svg"), PathOf("sine.PDF"),
                               PathOf("sine.drawing")};
-  platform.SaveFilterAnswers = {QStringLiteral("PNG Picture (*.png)"), QStringLiteral("PNG Picture (*.png)"),
-                                QStringLiteral("PNG Picture (*.png)"), QStringLiteral("SVG Drawing (*.svg)")};
+  const QString pngFilter = QStringLiteral("PNG Picture (*.png)");
+  platform.SaveFilterAnswers = {pngFilter, pngFilter, pngFilter, QStringLiteral("SVG Drawing (*.svg)")};
   for (int i = 0; i < 4; ++i) Trigger("mnuFile_Export");
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   ASSERT_EQ(platform.SaveFileRequests.size(), 4u);
   const FileDialogRequest& asked = platform.SaveFileRequests[0];
-  EXPECT_EQ(asked.Filter, QStringLiteral("PNG Picture (*.png);;SVG Drawing (*.svg);;PDF Document (*.pdf)"));
-  EXPECT_EQ(asked.Folder, dir.path() + QStringLiteral("/"));
-  EXPECT_EQ(asked.FileName, QStringLiteral("Document1"));
+  EXPECT_EQ(asked.Filter.toStdString(),
+            "PNG Picture (*.png);;SVG Drawing (*.svg);;PDF Document (*.pdf)");
+  EXPECT_EQ(asked.Folder.toStdString(), dir.path().toStdString() + "/");
+  EXPECT_EQ(asked.FileName.toStdString(), "Document1");
 
   const QImage png(PathOf("sine.png"));
-  EXPECT_EQ(png.convertToFormat(QImage::Format_RGB32), doc->Picture().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(DifferingPixels(png, doc->Picture()), 0);
 
   QSvgRenderer svg(PathOf("sine.svg"));
   ASSERT_TRUE(svg.isValid());
@@ -312,10 +373,10 @@ TEST_F(PictureCommandsTest, ExportWritesPngSvgAndPdfOfTheWindow) {
   // Open and Save As still start in the documents' folder.
   platform.SaveFileAnswers = {std::nullopt};
   Trigger("mnuFile_SaveAs");
-  EXPECT_EQ(platform.SaveFileRequests.back().Folder, dir.path() + QStringLiteral("/"));
+  EXPECT_EQ(platform.SaveFileRequests.back().Folder.toStdString(), dir.path().toStdString() + "/");
 
   // Cancel writes nothing.
-  const QStringList before = Files();
+  const std::vector<std::string> before = Files();
   platform.SaveFileAnswers = {std::nullopt};
   Trigger("mnuFile_Export");
   EXPECT_EQ(Files(), before);
@@ -331,7 +392,8 @@ TEST_F(PictureCommandsTest, ExportFailureKeepsTheOldFile) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("old picture");
   }
-  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  ASSERT_TRUE(
+      QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
   platform.SaveFileAnswers = {locked};
   platform.Answers = {vbRetry, vbCancel};
   Trigger("mnuFile_Export");
@@ -341,8 +403,8 @@ TEST_F(PictureCommandsTest, ExportFailureKeepsTheOldFile) {
     EXPECT_EQ(box.Buttons, vbRetryCancel);
     EXPECT_EQ(box.Icon, MsgIcon::Critical);
   }
-  EXPECT_EQ(Bytes(locked), QByteArray("old picture"));
-  EXPECT_EQ(Files(), QStringList{QStringLiteral("locked.png")});
+  EXPECT_EQ(Bytes(locked).toStdString(), "old picture");
+  EXPECT_EQ(Files(), std::vector<std::string>{"locked.png"});
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
