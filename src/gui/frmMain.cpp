@@ -251,16 +251,11 @@ void frmMain::OpenRecentFile(int n) {
 
 void frmMain::UpdateFileCmds() {
   const bool on = ActiveDocument() != nullptr;
-  for (const char* name : {"mnuFile_Close", "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
-                           "mnuWindow_TileH", "mnuWindow_TileV"}) {
+  for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Close", "mnuFile_Export",
+                           "mnuFile_Print", "mnuFile_PrintSetup", "mnuEdit_Copy",
+                           "mnuView_DocumentProperties", "mnuWindow_ArrangeIcons",
+                           "mnuWindow_Cascade", "mnuWindow_TileH", "mnuWindow_TileV"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
-  }
-  // Items whose commands are not built yet stay off.
-  for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Export", "mnuFile_Print",
-                           "mnuFile_PrintSetup",
-                           "mnuEdit_Copy", "mnuView_DocumentProperties"}) {
-    QAction* a = Action(QString::fromLatin1(name));
-    a->setEnabled(on && !a->property("notYet").toBool());
   }
   UpdateGraphCmds();
 }
@@ -270,8 +265,7 @@ void frmMain::UpdateGraphCmds() {
   const bool on = d != nullptr && d->Graphs.Count() > 0;
   graphCmdsOn_ = on;
   for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
-    QAction* a = Action(QString::fromLatin1(name));
-    a->setEnabled(on && !a->property("notYet").toBool());
+    Action(QString::fromLatin1(name))->setEnabled(on);
   }
 }
 
