@@ -106,7 +106,11 @@ frmEval::frmEval(frmMain& main)
   LoadForm();
 }
 
-frmEval::~frmEval() = default;
+frmEval::~frmEval() {
+  // The children go after this part of the window: a combo losing the focus
+  // then must not reach back into it.
+  if (QLineEdit* edit = cboFunction->lineEdit()) edit->disconnect(this);
+}
 
 void frmEval::LoadForm() {
   const EvaluateTexts texts = LoadEvaluateTexts(Main().Settings());
