@@ -1,12 +1,14 @@
 // Sampling and drawing: GraphsEval against bare EvalFn calls in the same run,
-// the bytes a sample store holds per sample, and whole redraws into a
-// 1920x1080 picture.
+// the bytes a sample store holds per sample, whole redraws into a 1920x1080
+// picture, and redraws of huge graphs against a small one (--benchmark_filter=
+// Huge).
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 #include "ImageOutput.h"
@@ -156,6 +158,144 @@ void BM_VariableChanged_32Graphs401(benchmark::State& state) {
   if (doc.Graphs.Item(32).ValuesCount != 401) std::abort();
 }
 BENCHMARK(BM_VariableChanged_32Graphs401)->Unit(benchmark::kMillisecond);
+
+// --- huge graphs: a redraw's cost follows the window, not the samples ---
+//
+// One graph of 200,000,001 samples (-10000 to 10000 by 0.0001) and 32 graphs
+// of 2,000,001 (-100 to 100 by 0.0001), redrawn into a 1920x1080 picture at
+// the default view, at the smallest scale and panned to the end of the range,
+// against one graph of 2,001 samples (-10 to 10 by 0.01) at the default view.
+// Each row reports vs2001: its processor time per redraw over the 2,001-sample
+// redraw's, measured in the same run (processor time, so that other work on a
+// shared machine weighs less).
+
+const QSize HugeSize(1920, 1080);
+
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+std::unique_ptr<DocumentModel> SampledAtDefaultView(std::unique_ptr<DocumentModel> doc) {
+  doc->SetDocumentDefaults(HugeSize.width() * 15.0, HugeSize.height() * 15.0);
+  for (int32_t i = 1; i <= doc->Graphs.Count(); ++i) {
+    if (!doc->GraphsEval(i)) std::abort();
+  }
+  return doc;
+}
+
+// Processor seconds per redraw of doc, over `redraws` redraws.
+double SecondsPerRedraw(const DocumentModel& doc, QImage& image, int redraws) {
+  QPainter painter(&image);
+  PainterSurface surface(painter, HugeSize);
+  doc.Draw(surface);  // once to warm up
+  const double start = ThreadSeconds();
+  for (int i = 0; i < redraws; ++i) doc.Draw(surface);
+  return (ThreadSeconds() - start) / redraws;
+}
+
+const DocumentModel& Baseline2001() {
+  static const auto doc = SampledAtDefaultView(OneGraph("sin(x)", "-10", "10", "0.01"));
+  return *doc;
+}
+
+double BaselineSeconds() {
+  static const double seconds = [] {
+    QImage image = NewPicture(HugeSize);
+    return SecondsPerRedraw(Baseline2001(), image, 200);
+  }();
+  return seconds;
+}
+
+const DocumentModel& OneGraph200M() {
+  static const auto doc = SampledAtDefaultView(OneGraph("sin(x)", "-10000", "10000", "0.0001"));
+  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  return *doc;
+}
+
+const DocumentModel& Graphs32Of2M() {
+  static const auto doc = [] {
+    auto d = std::make_unique<DocumentModel>();
+    for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
+      clsGraph& g = d->GraphsAdd();
+      char text[64];
+      std::snprintf(text, sizeof text, "sin(x+%d)*%d/4", i, i % 8 + 1);
+      g.Expression.Expression = text;
+      if (g.Expression.Build()) std::abort();
+      g.Min = Fd("-100");
+      g.Max = Fd("100");
+      g.Precision = Fd("0.0001");
+      g.Color = 0x010101 * (i * 7 % 200);
+    }
+    return SampledAtDefaultView(std::move(d));
+  }();
+  if (doc->Graphs.Item(32).ValuesCount != 2000001) std::abort();
+  return *doc;
+}
+
+enum class HugeView { Default, SmallestScale, EndOfRange };
+
+// Redraws doc, seen as view asks, and reports its ratio to the 2,001-sample
+// redraw. The document's view is put back afterwards.
+void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView view,
+                double rangeEnd) {
+  auto& doc = const_cast<DocumentModel&>(shared);
+  const int32_t scale = doc.plngDocumentScale, originX = doc.OriginX;
+  if (view == HugeView::SmallestScale) doc.ZoomMin();
+  // The last sample in the middle of the window, the empty space beyond it.
+  if (view == HugeView::EndOfRange) {
+    doc.OriginX = static_cast<int32_t>(doc.LastScaleWidth / 2 - rangeEnd * doc.plngDocumentScale);
+  }
+  QImage image = NewPicture(HugeSize);
+  QPainter painter(&image);
+  PainterSurface surface(painter, HugeSize);
+  const double start = ThreadSeconds();
+  for (auto _ : state) {
+    doc.Draw(surface);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+  const double seconds = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+  state.counters["vs2001"] = seconds / BaselineSeconds();
+  state.counters["cpu_ms"] = seconds * 1000;
+  doc.plngDocumentScale = scale;
+  doc.OriginX = originX;
+}
+
+void BM_Huge_Baseline_OneGraph2001(benchmark::State& state) {
+  RedrawHuge(state, Baseline2001(), HugeView::Default, 10);
+}
+BENCHMARK(BM_Huge_Baseline_OneGraph2001)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_OneGraph200M_DefaultView(benchmark::State& state) {
+  RedrawHuge(state, OneGraph200M(), HugeView::Default, 10000);
+}
+BENCHMARK(BM_Huge_OneGraph200M_DefaultView)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_OneGraph200M_SmallestScale(benchmark::State& state) {
+  RedrawHuge(state, OneGraph200M(), HugeView::SmallestScale, 10000);
+}
+BENCHMARK(BM_Huge_OneGraph200M_SmallestScale)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_OneGraph200M_EndOfRange(benchmark::State& state) {
+  RedrawHuge(state, OneGraph200M(), HugeView::EndOfRange, 10000);
+}
+BENCHMARK(BM_Huge_OneGraph200M_EndOfRange)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_32Graphs2M_DefaultView(benchmark::State& state) {
+  RedrawHuge(state, Graphs32Of2M(), HugeView::Default, 100);
+}
+BENCHMARK(BM_Huge_32Graphs2M_DefaultView)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_32Graphs2M_SmallestScale(benchmark::State& state) {
+  RedrawHuge(state, Graphs32Of2M(), HugeView::SmallestScale, 100);
+}
+BENCHMARK(BM_Huge_32Graphs2M_SmallestScale)->Unit(benchmark::kMillisecond);
+
+void BM_Huge_32Graphs2M_EndOfRange(benchmark::State& state) {
+  RedrawHuge(state, Graphs32Of2M(), HugeView::EndOfRange, 100);
+}
+BENCHMARK(BM_Huge_32Graphs2M_EndOfRange)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

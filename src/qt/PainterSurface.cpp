@@ -3,6 +3,7 @@
 #include "platform/VectorState.h"
 
 #include <QFontMetricsF>
+#include <QPaintEngine>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,27 @@ bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo
 
 // The nearest pixel: pixel k stands at k pixels from the corner (a mouse event
 // on it reports k times the twips per pixel), so twip 8 of 15 lies nearer to
-// pixel 1 than to pixel 0. A clipped end, between pixels, goes to the nearest
-// as well, where a piece going on from that point starts. Callers keep v near
-// the picture.
-int Pixel(double v) { return static_cast<int>(std::lround(v)); }
+// pixel 1 than to pixel 0 (PixelIndex). A clipped end, between pixels, goes to
+// the nearest as well, where a piece going on from that point starts. Callers
+// keep v near the picture.
+int Pixel(double v) { return static_cast<int>(RoundPixel(v)); }
+
+// The pixels of row j (0 at the top) of a round dot d pixels wide: the columns
+// first..last counted from the dot's left edge; none when last < first.
+// Aliased ellipses come out square and shifted at these sizes.
+void DotRow(int d, int64_t j, int& first, int& last) {
+  const double r = d / 2.0;
+  const double dy = static_cast<double>(j) + 0.5 - r;
+  const double half = std::sqrt(r * r - dy * dy);
+  first = d;
+  last = -1;
+  for (int i = 0; i < d; ++i) {
+    if (std::abs(i + 0.5 - r) <= half) {
+      first = std::min(first, i);
+      last = i;
+    }
+  }
+}
 
 }  // namespace
 
@@ -73,6 +91,20 @@ PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerP
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   painter_.setFont(font_);
   batch_.reserve(BatchSize);
+  // A picture of 32-bit pixels that the painter draws on as it is: lines
+  // along a row or a column go straight into its pixels.
+  QPaintDevice* device = painter_.device();
+  if (device != nullptr && device->devType() == QInternal::Image && PaintsPixels() &&
+      painter_.deviceTransform().isIdentity() && !painter_.hasClipping()) {
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format format = image->format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32 ||
+        format == QImage::Format_ARGB32_Premultiplied) {
+      bits_ = image->bits();  // the painter holds it unshared: no copy is made
+      bytesPerLine_ = image->bytesPerLine();
+      bitsSize_ = image->size();
+    }
+  }
 }
 
 PainterSurface::~PainterSurface() { Flush(); }
@@ -101,6 +133,20 @@ void PainterSurface::SetDrawMode(int32_t mode) {
   mode_ = mode;
 }
 
+bool PainterSurface::PaintsPixels() const {
+  const QPaintEngine* engine = painter_.paintEngine();
+  return engine != nullptr && engine->type() == QPaintEngine::Raster;
+}
+
+double PainterSurface::PixelTwips() const {
+  // Anything but whole opaque pixels on the picture itself draws every piece.
+  if (mode_ != DrawCopyPen || !PaintsPixels() || !painter_.deviceTransform().isIdentity() ||
+      painter_.testRenderHint(QPainter::Antialiasing)) {
+    return 0;
+  }
+  return tpp_;
+}
+
 void PainterSurface::ApplyPen(int32_t color) {
   QPen pen(mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color));
   pen.setWidth(width_);
@@ -110,9 +156,14 @@ void PainterSurface::ApplyPen(int32_t color) {
     case DrawDashDot: pen.setStyle(Qt::DashDotLine); break;
     default: pen.setStyle(Qt::SolidLine); break;
   }
-  // Flat ends keep a thin line to its two points, as the platform draws them
-  // (the last point left out); square ends close the joints of wide curves.
-  pen.setCapStyle(width_ > 1 ? Qt::SquareCap : Qt::FlatCap);
+  // Square ends close the joints of wide curves. A thin solid line on the
+  // picture covers its two end pixels and the pixels between, whatever was
+  // drawn before it, so a curve shows every sample's pixel and the pixels of
+  // many lines are their union (the dense parts of a curve rely on it; flat
+  // ends would leave out an end pixel or not, as the line before went). Thin
+  // dashes, and lines in vector files, keep flat ends at their exact points.
+  const bool square = width_ > 1 || (style_ == DrawSolid && PaintsPixels());
+  pen.setCapStyle(square ? Qt::SquareCap : Qt::FlatCap);
   painter_.setPen(pen);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
@@ -122,16 +173,47 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   double ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
   // A margin of a few pens keeps wide lines whole at the edges.
   const double m = 2.0 * width_ + 2.0;
-  if (!Clip(ax, ay, bx, by, -m, -m, size_.width() + m, size_.height() + m)) return;
+  const double right = size_.width() + m, bottom = size_.height() + m;
+  const bool within = ax >= -m && bx >= -m && ay >= -m && by >= -m && ax <= right && bx <= right &&
+                      ay <= bottom && by <= bottom;
+  if (!within && !Clip(ax, ay, bx, by, -m, -m, right, bottom)) return;
   if (color != batchColor_ || batch_.size() >= BatchSize) {
     Flush();
     batchColor_ = color;
   }
   const QLine line(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by));
+  if (bits_ != nullptr && mode_ == DrawCopyPen && style_ == DrawSolid &&
+      (line.x1() == line.x2() || line.y1() == line.y2())) {
+    // Along a row or a column: the pen's square with its top-left corner
+    // width / 2 pixels up and left of each end, and all between. Lines still
+    // waiting in the batch have this colour (a new one flushed them above):
+    // the order of painting is free.
+    const int h = width_ / 2, g = width_ - 1 - h;
+    FillPixels(std::min(line.x1(), line.x2()) - h, std::min(line.y1(), line.y2()) - h,
+               std::max(line.x1(), line.x2()) + g, std::max(line.y1(), line.y2()) + g, color);
+    return;
+  }
   // A dense curve maps many samples in a row onto the same pixels; painting
   // the same opaque line again changes nothing (in invert mode it would).
   if (mode_ != DrawInvert && !batch_.isEmpty() && batch_.last() == line) return;
   batch_.append(line);
+}
+
+void PainterSurface::FillPixels(int x1, int y1, int x2, int y2, int32_t color) {
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, bitsSize_.width() - 1);
+  y2 = std::min(y2, bitsSize_.height() - 1);
+  if (x1 > x2 || y1 > y2) return;
+  if (color != bitsColor_) {
+    bitsColor_ = color;
+    bitsPixel_ = ToQColor(color).rgb();  // opaque: the same in each 32-bit format
+  }
+  const QRgb pixel = bitsPixel_;
+  for (int y = y1; y <= y2; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * bytesPerLine_);
+    std::fill(row + x1, row + x2 + 1, pixel);
+  }
 }
 
 void PainterSurface::Flush() {
@@ -147,24 +229,69 @@ void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
   const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
-  // A round dot of width_ pixels, row by row: aliased ellipses come out square
-  // and shifted at these sizes. Pixel (cx, cy) is the centre (of an odd width).
+  // A round dot of width_ pixels, row by row. Pixel (cx, cy) is the centre (of
+  // an odd width).
   const int d = width_;
   const double px = ToPixel(x), py = ToPixel(y);
   if (px < -d || py < -d || px > size_.width() + d || py > size_.height() + d) return;
   const int cx = Pixel(px), cy = Pixel(py);
-  const double r = d / 2.0;
   for (int j = 0; j < d; ++j) {
-    const double dy = j + 0.5 - r;
-    const double half = std::sqrt(r * r - dy * dy);
-    int first = d, last = -1;
-    for (int i = 0; i < d; ++i) {
-      if (std::abs(i + 0.5 - r) <= half) {
-        first = std::min(first, i);
-        last = i;
-      }
+    int first, last;
+    DotRow(d, j, first, last);
+    if (last >= first) {
+      painter_.fillRect(QRect(cx - d / 2 + first, cy - d / 2 + j, last - first + 1, 1), c);
     }
-    if (last >= first) painter_.fillRect(QRect(cx - d / 2 + first, cy - d / 2 + j, last - first + 1, 1), c);
+  }
+  ResetVectorState();
+}
+
+void PainterSurface::DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) {
+  Flush();
+  const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
+  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+                                                  : QPainter::CompositionMode_SourceOver);
+  const int d = width_;
+  const double px = ToPixel(x);
+  if (px < -d || px > size_.width() + d) return;
+  // The dots' centres, kept where Dot would still paint them.
+  const int cx = Pixel(px);
+  const int64_t a = std::max<int64_t>(std::min(PixelIndex(y1, tpp_), PixelIndex(y2, tpp_)), -d);
+  const int64_t b =
+      std::min<int64_t>(std::max(PixelIndex(y1, tpp_), PixelIndex(y2, tpp_)), size_.height() + d);
+  if (a > b) return;
+  // Picture row v holds row j = v - centre + d / 2 of every dot whose centre
+  // lies within a..b: the union of those rows' spans. A dot's rows are centred
+  // spans, each within the wider ones nearer its middle.
+  // Rows that hold every row of some dot take the widest span: one rectangle.
+  int wideFirst = d, wideLast = -1;
+  for (int j = 0; j < d; ++j) {
+    int f, l;
+    DotRow(d, j, f, l);
+    if (l < f) continue;
+    wideFirst = std::min(wideFirst, f);
+    wideLast = std::max(wideLast, l);
+  }
+  const int64_t fullFrom = a - d / 2 + d - 1, fullTo = b - d / 2;  // jTo d - 1 and jFrom 0
+  if (fullFrom <= fullTo && wideLast >= wideFirst) {
+    painter_.fillRect(QRect(cx - d / 2 + wideFirst, static_cast<int>(fullFrom),
+                            wideLast - wideFirst + 1, static_cast<int>(fullTo - fullFrom + 1)),
+                      c);
+  }
+  for (int64_t v = a - d / 2; v <= b - d / 2 + d - 1; ++v) {
+    if (v >= fullFrom && v <= fullTo) continue;
+    const int64_t jFrom = std::max<int64_t>(0, v - b + d / 2);
+    const int64_t jTo = std::min<int64_t>(d - 1, v - a + d / 2);
+    int first = d, last = -1;
+    for (int64_t j = jFrom; j <= jTo; ++j) {
+      int f, l;
+      DotRow(d, j, f, l);
+      if (l < f) continue;
+      first = std::min(first, f);
+      last = std::max(last, l);
+    }
+    if (last >= first) {
+      painter_.fillRect(QRect(cx - d / 2 + first, static_cast<int>(v), last - first + 1, 1), c);
+    }
   }
   ResetVectorState();
 }

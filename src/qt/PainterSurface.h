@@ -5,7 +5,12 @@
 // (a sample far outside the window has a position far outside it) and batched
 // into drawLines calls, which keep wide pens linear in the number of segments.
 // Invert mode XORs white over the picture with antialiasing off, so drawing the
-// same line twice restores every pixel.
+// same line twice restores every pixel. On a picture, thin solid lines cover
+// both end pixels, so what many lines paint is the union of what each paints;
+// solid lines along a pixel row or column are painted here, as the rectangle
+// of pixels the pen covers with its square ends (the dense parts of a curve
+// are many of them), the same at any length and anywhere in the picture. The
+// painter's transform and clipping must stay as they are while it draws.
 #pragma once
 
 #include <QFont>
@@ -45,9 +50,17 @@ class PainterSurface : public Surface {
   double TextWidth(const std::string& text) const override;
   double TextHeight(const std::string& text) const override;
   void Flush() override;
+  // Twips per pixel on a picture drawn in whole pixels (a QImage, not a vector
+  // file or a printer) while the pen paints (not inverts); 0 otherwise.
+  double PixelTwips() const override;
+  void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override;
 
  private:
   void ApplyPen(int32_t color);
+  bool PaintsPixels() const;
+  // Paints the pixels x1..x2 by y1..y2 (inclusive, in any order, clipped to
+  // the picture) in the colour.
+  void FillPixels(int x1, int y1, int x2, int y2, int32_t color);
   double ToPixel(int64_t twips) const { return static_cast<double>(twips) / tpp_; }
 
   QPainter& painter_;
@@ -60,6 +73,13 @@ class PainterSurface : public Surface {
   int32_t foreColor_ = 0;
   int32_t batchColor_ = -1;
   QVector<QLine> batch_;
+  // The picture's pixels (32 bits each), when lines along a row or a column
+  // are painted here; null otherwise.
+  uchar* bits_ = nullptr;
+  qsizetype bytesPerLine_ = 0;
+  QSize bitsSize_;
+  int32_t bitsColor_ = -1;
+  QRgb bitsPixel_ = 0;
 };
 
 }  // namespace curvix

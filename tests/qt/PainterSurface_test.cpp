@@ -47,8 +47,7 @@ TEST_F(PainterSurfaceTest, TwipsBecomePixelsAtFifteenEach) {
     s.Line(150, 0, 150, 449, 0x0000FF);  // pixel column 10, red
   }
   painter.end();
-  // A thin line leaves out its last point.
-  for (int y = 0; y < 29; ++y) EXPECT_EQ(image.pixel(10, y) & 0xFFFFFF, 0xFF0000u) << y;
+  for (int y = 0; y < 30; ++y) EXPECT_EQ(image.pixel(10, y) & 0xFFFFFF, 0xFF0000u) << y;
   EXPECT_EQ(image.pixel(9, 5) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(image.pixel(11, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
@@ -107,7 +106,8 @@ std::vector<int> RowsIn(const QImage& image, int x, QRgb color) {
 }
 
 // Pixel k stands at twip 15k, so an end goes to the nearest pixel: twip 157
-// (10.47 pixels) to column 10, twip 158 (10.53) to column 11.
+// (10.47 pixels) to column 10, twip 158 (10.53) to column 11. A thin line
+// covers both its end pixels: rows 0 to 20.
 TEST_F(PainterSurfaceTest, EndsGoToTheNearestPixel) {
   for (const auto& [twips, column] : {std::pair{150, 10}, {157, 10}, {158, 11}, {165, 11}}) {
     QImage image = NewPicture(QSize(30, 30));
@@ -117,16 +117,16 @@ TEST_F(PainterSurfaceTest, EndsGoToTheNearestPixel) {
       s.Line(twips, 0, twips, 300, 0);
     }
     painter.end();
-    EXPECT_EQ(RowsIn(image, column, 0).size(), 20u) << twips;
-    EXPECT_EQ(CountColor(image, 0), 20) << twips;
+    EXPECT_EQ(RowsIn(image, column, 0).size(), 21u) << twips;
+    EXPECT_EQ(CountColor(image, 0), 21) << twips;
   }
 }
 
 // A flat line from (26, 10) pixels leftward to far outside: the surface clips
 // it 4 pixels left of its edge, at (-4, 10.6), which the painter's shift of 20
 // pixels brings into the picture as column 16. The clipped end takes the
-// nearest pixel, row 11. The line's next ten pixels to the left, from that
-// point (twips -60, 159) on, drawn by the same painter without clipping (moved
+// nearest pixel, row 11. The line's next pixels to the left, from the next
+// one (twips -75, 159) on, drawn by the same painter without clipping (moved
 // 300 twips right with the painter's shift taken off: the same pixels), join
 // it in that row.
 TEST_F(PainterSurfaceTest, ClippedEndGoesToTheNearestPixel) {
@@ -140,7 +140,7 @@ TEST_F(PainterSurfaceTest, ClippedEndGoesToTheNearestPixel) {
   painter.resetTransform();
   {
     PainterSurface s(painter, QSize(80, 30));
-    s.Line(-60 + 300, 159, -210 + 300, 162, 0x0000FF);  // red, ten pixels on
+    s.Line(-75 + 300, 159, -210 + 300, 162, 0x0000FF);  // red, ten pixels on
   }
   painter.end();
   EXPECT_EQ(RowsIn(image, 16, 0), std::vector<int>{11});
@@ -148,6 +148,34 @@ TEST_F(PainterSurfaceTest, ClippedEndGoesToTheNearestPixel) {
   EXPECT_EQ(RowsIn(image, 6, 0xFF0000), std::vector<int>{11});
   // Nothing of the clipped line left of its end.
   EXPECT_EQ(RowsIn(image, 15, 0), std::vector<int>{});
+}
+
+// A solid line along a column is the pen's square at each end and all
+// between, the same near an edge as in the middle (cut off by the edge only):
+// the dense parts of a curve are drawn as such lines.
+TEST_F(PainterSurfaceTest, SolidLineAlongAColumnIsThePensRectangleAnywhere) {
+  for (int width = 1; width <= 6; ++width) {
+    for (int column : {0, 1, 2, 3, 20, 37, 39}) {
+      QImage image = NewPicture(QSize(40, 30));
+      QPainter painter(&image);
+      {
+        PainterSurface s(painter, image.size());
+        s.SetDrawWidth(width);
+        s.Line(column * 15, 10 * 15, column * 15, 14 * 15, 0);
+      }
+      painter.end();
+      // Columns column - width / 2 to column + (width - 1 - width / 2).
+      const int left = std::max(column - width / 2, 0);
+      const int right = std::min(column + width - 1 - width / 2, 39);
+      int expected = 0;
+      for (int x = left; x <= right; ++x) {
+        EXPECT_EQ(RowsIn(image, x, 0).front(), 10 - width / 2) << width << " at " << column;
+        EXPECT_EQ(RowsIn(image, x, 0).back(), 14 + width - 1 - width / 2) << width << " at " << column;
+        expected += 5 + width - 1;
+      }
+      EXPECT_EQ(CountColor(image, 0), expected) << width << " at " << column;
+    }
+  }
 }
 
 TEST_F(PainterSurfaceTest, WideDotIsRoundAndCentred) {

@@ -1,6 +1,8 @@
 // A drawing surface for tests: a fixed client size in twips, text measured as
 // 90 twips per character and 195 twips high, and every call recorded in order
-// with the pen state it was made with.
+// with the pen state it was made with. It paints no pixels (PixelTwips 0)
+// unless a test sets PixelTwipsValue; a DotColumn is recorded from (x, y1) to
+// (x, y2).
 #pragma once
 
 #include <cstdint>
@@ -12,7 +14,7 @@
 namespace curvix::testsupport {
 
 struct SurfaceCall {
-  enum Kind { Clear, Line, Dot, Print } What;
+  enum Kind { Clear, Line, Dot, Print, DotColumn } What;
   int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   int32_t Color = 0;
   int32_t Style = 0, Width = 0, Mode = 0;
@@ -43,6 +45,10 @@ class RecordingSurface final : public Surface {
   }
   double TextWidth(const std::string& text) const override { return CharWidth * text.size(); }
   double TextHeight(const std::string&) const override { return CharHeight; }
+  double PixelTwips() const override { return PixelTwipsValue; }
+  void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override {
+    Add(SurfaceCall::DotColumn, x, y1, x, y2, color);
+  }
 
   std::vector<SurfaceCall> Of(SurfaceCall::Kind kind) const {
     std::vector<SurfaceCall> r;
@@ -54,6 +60,7 @@ class RecordingSurface final : public Surface {
 
   std::vector<SurfaceCall> Calls;
   int32_t Style = 0, Width = 1, Mode = DrawCopyPen, ForeColor = 0;
+  double PixelTwipsValue = 0;
 
  private:
   void Add(SurfaceCall::Kind kind, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color,

@@ -13,8 +13,9 @@ namespace {
 
 const ViewOptions defaultOptions;
 
-// Samples between two progress reports.
+// Samples between two progress reports; whole blocks of the summary.
 constexpr int64_t ProgressChunk = int64_t{1} << 16;
+static_assert(ProgressChunk % SampleSummary::Size(SampleSummary::Levels) == 0);
 
 // Room for a graph's samples after the sentinel: (Max - Min + 1) / Precision + 1
 // in double, halves to even. Throws when it cannot be had.
@@ -125,7 +126,8 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   FixedDecimal x = g.Min;
   bool more = x <= end;
   while (more && store.Filled() < room) {
-    const int64_t chunkEnd = std::min(room, store.Filled() + ProgressChunk);
+    const int64_t chunkBegin = store.Filled();
+    const int64_t chunkEnd = std::min(room, chunkBegin + ProgressChunk);
     while (more && store.Filled() < chunkEnd) {
       int32_t status;
       const FixedDecimal y = g.Expression.EvalFn(x, status);
@@ -133,6 +135,8 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
       // X beyond the range of the type is beyond Max too.
       more = FixedDecimal::TryAdd(x, step, x) && x <= end;
     }
+    store.Summarise(chunkBegin, store.Filled());
+    store.Link(chunkBegin);
     if (more && Progress && !Progress(store.Filled(), room)) return false;
   }
   slot = std::move(fresh);

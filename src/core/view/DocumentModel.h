@@ -123,6 +123,10 @@ class DocumentModel {
   int64_t DrawCount() const { return drawCount_; }
 
   // --- drawing: clear, grid, axes, values, curves ---
+  // Dense runs of a curve are drawn from the samples' summary where that gives
+  // the same pixels. Off, every segment and dot is drawn one by one: the
+  // picture must not change (tests compare the two).
+  bool UseSampleSummary = true;
   void Draw(Surface& surface) const;
   void DrawGrid(Surface& surface) const;
   void DrawAxes(Surface& surface) const;

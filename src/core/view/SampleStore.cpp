@@ -8,7 +8,8 @@ uint64_t SampleStore::BytesFor(int64_t room) {
   if (room < 0) return 0;
   const auto n = static_cast<uint64_t>(room);
   if (n > SIZE_MAX / sizeof(int64_t) - 1) return 0;
-  return sizeof(SampleStore) + (n + 1) * sizeof(int64_t) + (n / 64 + 1) * sizeof(uint64_t);
+  return sizeof(SampleStore) + (n + 1) * sizeof(int64_t) + (n / 64 + 1) * sizeof(uint64_t) +
+         SampleSummary::BytesFor(room);
 }
 
 std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
@@ -29,7 +30,7 @@ std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
   // calloc: zeroed pages come from the system untouched until written.
   store->y_.reset(static_cast<int64_t*>(std::calloc(n + 1, sizeof(int64_t))));
   store->failed_.reset(static_cast<uint64_t*>(std::calloc(n / 64 + 1, sizeof(uint64_t))));
-  if (!store->y_ || !store->failed_) return nullptr;
+  if (!store->y_ || !store->failed_ || !store->summary_.Allocate(room)) return nullptr;
   store->room_ = room;
   store->min_ = min;
   store->precision_ = precision;

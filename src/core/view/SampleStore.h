@@ -8,10 +8,11 @@
 // Layout: X is not stored but derived exactly as Min + (j - 1) * Precision
 // (the sampling steps X by exact addition, so this is the same value); Y is one
 // 64-bit value; the status one bit. That is 8.125 bytes per sample instead of
-// three 8-byte values.
+// three 8-byte values. Beside them the store keeps their summary by blocks
+// (SampleSummary, about 0.31 bytes per sample), built as they are taken.
 //
-// A store's bytes are claimed from the sample budget before it is made and given
-// back when it goes.
+// A store's bytes, the summary's included, are claimed from the sample budget
+// before it is made and given back when it goes.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,7 @@
 
 #include "expr/FixedDecimal.h"
 #include "view/SampleBudget.h"
+#include "view/SampleSummary.h"
 
 namespace curvix {
 
@@ -52,9 +54,13 @@ class SampleStore {
     if (j < 1 || j > filled_) return FixedDecimal{};
     return FixedDecimal::FromRaw(y_[static_cast<size_t>(j - 1)]);
   }
-  // Raw access for the drawing loops: y of samples 1..Filled() at [0..Filled()-1].
+  // Raw access for the drawing loops: y of samples 1..Filled() at [0..Filled()-1],
+  // their status bits (sample j at bit (j - 1) & 63 of word (j - 1) >> 6).
   const int64_t* YData() const { return y_.get(); }
+  const uint64_t* FailedBits() const { return failed_.get(); }
   bool Failed(int64_t j) const { return EvStat(j) != 0; }
+  // The blocks of samples 1..Filled() that are complete and were summarised.
+  const SampleSummary& Summary() const { return summary_; }
 
   // Appends the next sample (its X is implied). Only the sampling writes.
   void Append(FixedDecimal y, int32_t evStat) {
@@ -62,6 +68,11 @@ class SampleStore {
     y_[static_cast<size_t>(k)] = y.Raw();
     if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
   }
+  // Summarises the complete blocks within samples begin + 1 .. end, all
+  // written; the sampling calls it as it goes. Link(begin) then joins them to
+  // the samples before, once sample begin is written too.
+  void Summarise(int64_t begin, int64_t end) { summary_.Build(y_.get(), failed_.get(), begin, end); }
+  void Link(int64_t begin) { summary_.Link(y_.get(), failed_.get(), begin); }
 
   // Bytes held, for the memory benchmark.
   size_t Bytes() const;
@@ -78,6 +89,7 @@ class SampleStore {
   FixedDecimal precision_;
   std::unique_ptr<int64_t[], Free> y_;
   std::unique_ptr<uint64_t[], Free> failed_;
+  SampleSummary summary_;
   std::shared_ptr<SampleBudget> budget_;  // what the bytes were claimed from
   uint64_t claimed_ = 0;
 };

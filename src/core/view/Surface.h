@@ -5,6 +5,7 @@
 // surface of the windows, PNG and SVG output, and a recorder for tests.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,21 @@ namespace curvix {
 
 enum DrawStyle : int32_t { DrawSolid = 0, DrawDash = 1, DrawDot = 2, DrawDashDot = 3 };
 enum DrawMode : int32_t { DrawInvert = 6, DrawCopyPen = 13 };
+
+// The nearest whole number, halves away from zero (as llround, without the
+// library call: the curve drawing asks for it once a pixel column).
+inline int64_t RoundPixel(double v) {
+  const auto whole = static_cast<int64_t>(v);  // toward zero
+  const double rest = v - static_cast<double>(whole);
+  return rest >= 0.5 ? whole + 1 : rest <= -0.5 ? whole - 1 : whole;
+}
+
+// The pixel a position in twips lands on, along either axis, on a picture of
+// twipsPerPixel twips per pixel: the nearest one (pixel k stands at k times
+// the twips per pixel, as a mouse event on it reports).
+inline int64_t PixelIndex(int64_t twips, double twipsPerPixel) {
+  return RoundPixel(static_cast<double>(twips) / twipsPerPixel);
+}
 
 class Surface {
  public:
@@ -41,6 +57,32 @@ class Surface {
 
   // Makes everything drawn so far visible (batched lines are painted).
   virtual void Flush() {}
+
+  // --- dense curves ---
+  // A surface that paints a picture of whole pixels says how many twips a
+  // pixel measures; any other (a vector file, a printer, an inverting pen)
+  // says 0. It promises:
+  // - ends land on pixels by PixelIndex;
+  // - what lines and dots paint together is the union of what each paints
+  //   alone (opaque, in any order);
+  // - a solid vertical line paints the same pixels as any chain of such
+  //   lines in its pixel column that runs from its top pixel to its bottom
+  //   one, and covers what a line of no length at any of its pixels paints;
+  // - a line between two pixels side by side in a row paints nothing that
+  //   lines of no length at its two ends do not.
+  // Where many samples of a curve fall into one pixel column, the drawing
+  // then paints them as one piece of exactly the same pixels.
+  virtual double PixelTwips() const { return 0; }
+  // Exactly what Dot would paint at every pixel row from that of y1 to that of
+  // y2 (either order), in the pixel column of x, with the current pen. Called
+  // only while PixelTwips() is above 1.
+  virtual void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) {
+    const double tpp = PixelTwips();
+    const int64_t a = PixelIndex(y1, tpp), b = PixelIndex(y2, tpp);
+    for (int64_t r = a < b ? a : b; r <= (a < b ? b : a); ++r) {
+      Dot(x, std::llround(static_cast<double>(r) * tpp), color);
+    }
+  }
 };
 
 }  // namespace curvix

@@ -38,7 +38,8 @@ Drawn EverySample(const DocumentModel& d, double width, double height) {
       continue;
     }
     const int64_t cx = d.WindowX(x), cy = d.WindowY(y);
-    if (g.DrawPoints && cx >= 0 && cx <= R && cy >= 0 && cy <= B) out.Dots.push_back({cx, cy, cx, cy});
+    if (g.DrawPoints && cx >= 0 && cx <= R && cy >= 0 && cy <= B)
+      out.Dots.push_back({cx, cy, cx, cy});
     const FixedDecimal jump = prevY - y;
     if (g.DrawLines && prevOk && jump.Raw() <= g.MaxGap * FixedDecimal::Scale &&
         -jump.Raw() <= g.MaxGap * FixedDecimal::Scale) {
@@ -46,20 +47,28 @@ Drawn EverySample(const DocumentModel& d, double width, double height) {
       int64_t sx = px, sy = py, ex = cx, ey = cy;
       bool draw = true;
       if (px <= 0) {
-        if (cx <= 0) draw = false;
-        else sx = 0, sy = RoundTwips(c1 + (p1 - c1) * c0 / (c0 - p0));
+        if (cx <= 0)
+          draw = false;
+        else
+          sx = 0, sy = RoundTwips(c1 + (p1 - c1) * c0 / (c0 - p0));
       }
       if (draw && cx >= R) {
-        if (px >= R) draw = false;
-        else ex = R, ey = RoundTwips(p1 + (p1 - c1) * (p0 - static_cast<double>(R)) / (c0 - p0));
+        if (px >= R)
+          draw = false;
+        else
+          ex = R, ey = RoundTwips(p1 + (p1 - c1) * (p0 - static_cast<double>(R)) / (c0 - p0));
       }
       if (draw && py <= 0) {
-        if (cy <= 0) draw = false;
-        else sx = RoundTwips(c0 + (p0 - c0) * c1 / (c1 - p1)), sy = 0;
+        if (cy <= 0)
+          draw = false;
+        else
+          sx = RoundTwips(c0 + (p0 - c0) * c1 / (c1 - p1)), sy = 0;
       }
       if (draw && cy >= B) {
-        if (py >= B) draw = false;
-        else ex = RoundTwips(p0 + (p0 - c0) * (p1 - static_cast<double>(B)) / (c1 - p1)), ey = B;
+        if (py >= B)
+          draw = false;
+        else
+          ex = RoundTwips(p0 + (p0 - c0) * (p1 - static_cast<double>(B)) / (c1 - p1)), ey = B;
       }
       if (draw) out.Lines.push_back({sx, sy, ex, ey});
     }
@@ -100,20 +109,19 @@ TEST_P(VisibleRange, DrawsWhatAWalkOverEverySampleDraws) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Views, VisibleRange,
-    ::testing::Values(ViewCase{"DefaultView", 600, 3000, 2250},
-                      ViewCase{"SmallestZoom", 350, 3000, 2250},
-                      ViewCase{"LargestZoom", 6600, 3000, 2250},
-                      ViewCase{"OriginFarLeft", 600, -400000, 2250},
-                      ViewCase{"OriginFarRight", 600, 400000, 2250},
-                      ViewCase{"LeftEndOfTheRangeInView", 600, 600000, 2250},
-                      ViewCase{"RightEndOfTheRangeInView", 600, -597000, 2250},
-                      ViewCase{"WindowPastTheLeftEnd", 600, 700000, 2250},
-                      ViewCase{"WindowPastTheRightEnd", 600, -700000, 2250},
-                      ViewCase{"SampleOnTheLeftEdge", 600, 600, 2250},
-                      ViewCase{"WholeRangeInView", 3, 3000, 2250},
-                      ViewCase{"OneTwipPerUnit", 1, 1000, 2250}),
-    [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Views, VisibleRange,
+                         ::testing::Values(ViewCase{"DefaultView", 600, 3000, 2250},
+                                           ViewCase{"SmallestZoom", 350, 3000, 2250},
+                                           ViewCase{"LargestZoom", 6600, 3000, 2250},
+                                           ViewCase{"OriginFarLeft", 600, -400000, 2250},
+                                           ViewCase{"OriginFarRight", 600, 400000, 2250},
+                                           ViewCase{"LeftEndOfTheRangeInView", 600, 600000, 2250},
+                                           ViewCase{"RightEndOfTheRangeInView", 600, -597000, 2250},
+                                           ViewCase{"WindowPastTheLeftEnd", 600, 700000, 2250},
+                                           ViewCase{"WindowPastTheRightEnd", 600, -700000, 2250},
+                                           ViewCase{"SampleOnTheLeftEdge", 600, 600, 2250},
+                                           ViewCase{"WholeRangeInView", 3, 3000, 2250},
+                                           ViewCase{"OneTwipPerUnit", 1, 1000, 2250}),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -1,0 +1,478 @@
+#include "view/CurveWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "view/Rounding.h"
+
+namespace curvix {
+namespace {
+
+// |a - b| without overflow.
+uint64_t Distance(int64_t a, int64_t b) {
+  return a >= b ? static_cast<uint64_t>(a) - static_cast<uint64_t>(b)
+                : static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+}
+
+// Samples k..stop (1-based, within one block of 64) as one piece: their
+// lowest and highest y, and whether each joins the one before it (from sample
+// k - 1 on): evaluated, and no jump above limit (0 <= limit < 2^62). One pass
+// without branches.
+struct Span {
+  int64_t Lo, Hi;
+  bool Joined;
+};
+Span SpanOf(const int64_t* y, const uint64_t* failed, int64_t k, int64_t stop, int64_t limit) {
+  const int64_t* p = y + (k - 1);
+  const int64_t n = stop - k + 1;
+  Span s{p[0], p[0], true};
+  bool apart = false;
+  for (int64_t i = 0; i < n; ++i) {
+    s.Lo = std::min(s.Lo, p[i]);
+    s.Hi = std::max(s.Hi, p[i]);
+    int64_t d;
+    apart |= __builtin_sub_overflow(p[i], p[i - 1], &d) | (d > limit) | (d < -limit);
+  }
+  const int first = static_cast<int>((k - 1) & 63);
+  const uint64_t bits = failed[static_cast<size_t>((k - 1) >> 6)] >> first;
+  s.Joined = !apart && (n >= 64 ? bits : bits & ((uint64_t{1} << n) - 1)) == 0;
+  return s;
+}
+
+// The first j in [lo, hi] with at(j) >= t, or hi + 1; at grows with j.
+template <class At>
+int64_t FirstAtOrRight(int64_t t, int64_t lo, int64_t hi, const At& at) {
+  int64_t first = hi + 1;
+  while (lo <= hi) {
+    const int64_t mid = lo + (hi - lo) / 2;
+    if (at(mid) >= t) {
+      first = mid;
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+  }
+  return first;
+}
+
+// The smallest int64 v with yes(v), where yes is false below some value and
+// true from it on; INT64_MAX when yes holds nowhere below it.
+template <class Yes>
+int64_t FirstYes(const Yes& yes) {
+  if (yes(INT64_MIN)) return INT64_MIN;
+  int64_t lo = INT64_MIN, hi = INT64_MAX;  // !yes(lo); yes(hi), or hi is the end
+  while (static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) > 1) {
+    const int64_t mid =
+        lo + static_cast<int64_t>((static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo)) / 2);
+    (yes(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
+}  // namespace
+
+CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surface)
+    : v_(view),
+      store_(store),
+      summary_(store.Summary()),
+      surface_(surface),
+      y_(store.YData()),
+      failed_(store.FailedBits()),
+      R_(RoundTwips(surface.ScaleWidth() - 1)),
+      B_(RoundTwips(surface.ScaleHeight() - 1)) {
+  v_.Count = std::min(v_.Count, store.Filled());
+  if (v_.Scale <= 0) return;  // no window order of the samples to rely on
+  if (v_.Count >= 2) {
+    x1_ = store.X(1).Raw();
+    dx_ = store.X(2).Raw() - x1_;
+  }
+  tpp_ = surface.PixelTwips();
+  if (!(tpp_ > 1)) {
+    tpp_ = 0;
+    return;
+  }
+  // Window y falls as Y grows: the raw Y of the samples strictly inside the
+  // window, where no clipping step moves a line's end, are a range. (Far
+  // beyond the type's range a window y saturates, far outside.)
+  insideLo_ = FirstYes([&](int64_t r) { return Py(r) < B_; });
+  insideHi_ = FirstYes([&](int64_t r) { return Py(r) <= 0; });
+  insideHi_ = insideHi_ == INT64_MIN ? insideLo_ - 1 : insideHi_ - 1;
+  dotLo_ = FirstYes([&](int64_t r) { return Py(r) <= B_; });
+  dotHi_ = FirstYes([&](int64_t r) { return Py(r) < 0; });
+  dotHi_ = dotHi_ == INT64_MIN ? dotLo_ - 1 : dotHi_ - 1;
+  // Window y is within one twip of scale · Y, so two neighbours closer than
+  // (tpp - 1) / scale lie less than a pixel apart: their rows differ by one
+  // at most. One ten-thousandth less keeps clear of the bound.
+  const double step =
+      std::floor((tpp_ - 1) * FixedDecimal::Scale / static_cast<double>(v_.Scale)) - 1;
+  dotStep_ = step < 0 ? -1 : step > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(step);
+}
+
+bool CurveWalk::Joins(int64_t a, int64_t b) const {
+  return v_.MaxGap >= 0 &&
+         Distance(a, b) <= static_cast<uint64_t>(int64_t{v_.MaxGap} * FixedDecimal::Scale);
+}
+
+void CurveWalk::Segment(int64_t prevX, int64_t prevY, int64_t curX, int64_t curY) {
+  const int64_t R = R_, B = B_;
+  int64_t sx = prevX, sy = prevY, ex = curX, ey = curY;
+  const double px = static_cast<double>(prevX), py = static_cast<double>(prevY);
+  const double cx = static_cast<double>(curX), cy = static_cast<double>(curY);
+  // Each step works from the unclipped ends; a later one overrides.
+  if (prevX <= 0) {
+    if (curX <= 0) return;
+    sx = 0;
+    sy = RoundTwips(cy + (py - cy) * cx / (cx - px));
+  }
+  if (curX >= R) {
+    if (prevX >= R) return;
+    ex = R;
+    ey = RoundTwips(py + (py - cy) * (px - static_cast<double>(R)) / (cx - px));
+  }
+  if (prevY <= 0) {
+    if (curY <= 0) return;
+    sx = RoundTwips(cx + (px - cx) * cy / (cy - py));
+    sy = 0;
+  }
+  if (curY >= B) {
+    if (prevY >= B) return;
+    ex = RoundTwips(px + (px - cx) * (py - static_cast<double>(B)) / (cy - py));
+    ey = B;
+  }
+  surface_.Line(sx, sy, ex, ey, v_.Color);
+}
+
+void CurveWalk::SegmentTo(int64_t j) {
+  // Entry 0 is the sentinel: the first sample joins nothing before it.
+  if (j < 2 || Failed(j) || Failed(j - 1) || !Joins(Y(j - 1), Y(j))) return;
+  Segment(Px(j - 1), Py(Y(j - 1)), Px(j), Py(Y(j)));
+}
+
+void CurveWalk::Lines(bool runs) {
+  const int64_t count = v_.Count;
+  if (count < 1) return;
+  // Only the samples that can touch the window: a line whose two ends lie at
+  // or left of the left edge is not drawn, nor one whose start lies at or
+  // right of R. So the first line that can show ends at the first sample right
+  // of x = 0, and the last one ends at the first sample at or right of R.
+  int64_t first = 1, last = count;
+  if (v_.Scale > 0) {
+    const auto at = [&](int64_t j) { return Px(j); };
+    first = FirstAtOrRight(1, 1, count, at);
+    last = std::min(count, FirstAtOrRight(R_, first, count, at));
+  }
+  if (first > last) return;
+  // Runs pay only where samples outnumber the pixel columns.
+  if (runs && tpp_ > 0 && dx_ > 0 &&
+      last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
+    ByColumns(first, last,
+              [&](int64_t j, int64_t e, int64_t x, bool end) { LineRuns(j, e, x, end); });
+  } else {
+    LinesOneByOne(first, last);
+  }
+}
+
+void CurveWalk::LinesOneByOne(int64_t first, int64_t last) {
+  int64_t prevX = 0, prevY = 0;
+  bool prevFailed = true;  // entry 0, the sentinel
+  if (first > 1 && !Failed(first - 1)) {
+    prevX = Px(first - 1);
+    prevY = Py(Y(first - 1));
+    prevFailed = false;
+  }
+  for (int64_t j = first; j <= last; ++j) {
+    if (Failed(j)) {
+      prevFailed = true;
+      continue;
+    }
+    const int64_t curX = Px(j);
+    const int64_t curY = Py(Y(j));
+    // The previous entry must have been evaluated and lie within MaxGap.
+    if (!prevFailed && Joins(Y(j - 1), Y(j))) Segment(prevX, prevY, curX, curY);
+    prevX = curX;
+    prevY = curY;
+    prevFailed = false;
+  }
+}
+
+void CurveWalk::Dots(bool runs) {
+  const int64_t count = v_.Count;
+  if (count < 1) return;
+  // Dots only for the samples from x = 0 to x = R.
+  int64_t first = 1, last = count;
+  if (v_.Scale > 0) {
+    const auto at = [&](int64_t j) { return Px(j); };
+    first = FirstAtOrRight(0, 1, count, at);
+    last = FirstAtOrRight(R_ + 1, first, count, at) - 1;
+  }
+  if (first > last) return;
+  if (runs && tpp_ > 0 && dx_ > 0 &&
+      last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
+    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t x, bool) { DotRuns(j, e, x); });
+  } else {
+    DotsOneByOne(first, last);
+  }
+}
+
+void CurveWalk::DotsOneByOne(int64_t first, int64_t last) {
+  for (int64_t j = first; j <= last; ++j) {
+    if (Failed(j)) continue;
+    const int64_t px = Px(j);
+    const int64_t py = Py(Y(j));
+    if (px >= 0 && px <= R_ && py >= 0 && py <= B_) surface_.Dot(px, py, v_.Color);
+  }
+}
+
+// --- by pixel columns ---
+
+int64_t CurveWalk::ColumnStart(int64_t c) const {
+  auto t = static_cast<int64_t>(std::ceil((static_cast<double>(c) - 0.5) * tpp_));
+  while (PixelIndex(t - 1, tpp_) >= c) --t;
+  while (PixelIndex(t, tpp_) < c) ++t;
+  return t;
+}
+
+int64_t CurveWalk::FirstAt(int64_t t) const {
+  // Sample k lies at (OriginX·10^4 + scale · X(k)) / 10^4 rounded halves to
+  // even, X(k) = x1 + (k - 1)·dx raw: at t or right of it from the first k
+  // whose numerator reaches t·10^4 - 5000 (a half rounds to t only when t is
+  // even), all in exact arithmetic.
+  // In 64 bits where that cannot overflow (the usual views), else in 128.
+  int64_t reach, at1, step, need;
+  if (!__builtin_mul_overflow(t, FixedDecimal::Scale, &reach) &&
+      !__builtin_mul_overflow(v_.Scale, x1_, &at1) &&
+      !__builtin_add_overflow(at1, int64_t{v_.OriginX} * FixedDecimal::Scale, &at1) &&
+      !__builtin_mul_overflow(v_.Scale, dx_, &step) && reach > INT64_MIN / 2 &&
+      reach < INT64_MAX / 2 &&
+      !__builtin_sub_overflow(reach - FixedDecimal::Scale / 2 + (t & 1), at1, &need) &&
+      need < INT64_MAX / 2) {
+    return need <= 0 ? 1 : 1 + (need + step - 1) / step;
+  }
+  const Int128 wideNeed =
+      static_cast<Int128>(t) * FixedDecimal::Scale - FixedDecimal::Scale / 2 + (t & 1) -
+      (static_cast<Int128>(v_.OriginX) * FixedDecimal::Scale + static_cast<Int128>(v_.Scale) * x1_);
+  if (wideNeed <= 0) return 1;
+  const Int128 wideStep = static_cast<Int128>(v_.Scale) * dx_;
+  const Int128 k = 1 + (wideNeed + wideStep - 1) / wideStep;
+  return k > INT64_MAX / 2 ? INT64_MAX / 2 : static_cast<int64_t>(k);
+}
+
+int64_t CurveWalk::LastInColumn(int64_t c, int64_t j, int64_t last) const {
+  return std::clamp(FirstAt(ColumnStart(c + 1)) - 1, j, last);
+}
+
+template <class Column>
+void CurveWalk::ByColumns(int64_t first, int64_t last, const Column& column) {
+  for (int64_t j = first; j <= last;) {
+    const int64_t x = Px(j);
+    const int64_t e = LastInColumn(PixelIndex(x, tpp_), j, last);
+    column(j, e, x, e == last);
+    j = e + 1;
+  }
+}
+
+bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest,
+                         Run& run) const {
+  constexpr int64_t n1 = SampleSummary::Size(1), n2 = SampleSummary::Size(2);
+  if (((e - 1) / n1 + 1) * n1 > store_.Filled()) return false;  // e's block is not summarised
+  const auto blockLimit =
+      static_cast<uint32_t>(std::min<int64_t>(limit, SampleSummary::Saturated - 1));
+  int64_t lo = std::min(Y(j), Y(e)), hi = std::max(Y(j), Y(e));
+  // Blocks that reach beyond j..e only bound their part of it: read later if
+  // need be (at most one at each end).
+  int64_t partFrom[2], partTo[2], partLo[2], partHi[2];
+  int parts = 0;
+  for (int64_t s = ((j - 1) / n1) * n1 + 1; s <= e;) {
+    // The largest block starting at s: a level-2 one only when it lies within.
+    const bool two = (s - 1) % n2 == 0 && s >= j && s - 1 + n2 <= e;
+    const int level = two ? 2 : 1;
+    const int64_t size = two ? n2 : n1, b = (s - 1) / size;
+    const SampleSummary::Block& block = summary_.At(level, b);
+    // Its samples, and the jump into it when both its ends belong to the run.
+    if (block.Jump > blockLimit || block.Min < lowest || block.Max > highest ||
+        (s > j && summary_.Entry((s - 1) / n1) > blockLimit)) {
+      return false;
+    }
+    if (s >= j && s - 1 + size <= e) {
+      lo = std::min(lo, block.Min);
+      hi = std::max(hi, block.Max);
+    } else {
+      partFrom[parts] = std::max(s, j);
+      partTo[parts] = std::min(s - 1 + size, e);
+      partLo[parts] = block.Min;
+      partHi[parts] = block.Max;
+      ++parts;
+    }
+    s += size;
+  }
+  // Only the rows matter: a part is read when its block reaches past them.
+  run.PyHigh = Py(hi);
+  run.PyLow = Py(lo);
+  for (int i = 0; i < parts; ++i) {
+    const bool above = partHi[i] > hi && RowOf(partHi[i]) < PixelIndex(run.PyHigh, tpp_);
+    const bool below = partLo[i] < lo && RowOf(partLo[i]) > PixelIndex(run.PyLow, tpp_);
+    if (!above && !below) continue;
+    int64_t l = lo, h = hi;
+    for (int64_t k = partFrom[i]; k <= partTo[i]; ++k) {
+      l = std::min(l, Y(k));
+      h = std::max(h, Y(k));
+    }
+    if (h != hi) run.PyHigh = Py(hi = h);
+    if (l != lo) run.PyLow = Py(lo = l);
+  }
+  return true;
+}
+
+void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, bool lastColumn) {
+  const int64_t gap = v_.MaxGap < 0 ? -1 : int64_t{v_.MaxGap} * FixedDecimal::Scale;
+  // The column's samples lie right of x = 0 (the first one drawn does), and
+  // left of R but perhaps for the very last one.
+  const bool inner = !lastColumn || Px(e) < R_;
+  const int64_t column = PixelIndex(x, tpp_);
+  // The common case: the whole column one run, told from the summary. The
+  // line that enters it from a run in the column before, between neighbouring
+  // pixels of one row, paints nothing their runs do not.
+  Run whole;
+  if (inner && e > j && gap >= 0 && WholeRun(j, e, gap, insideLo_, insideHi_, whole)) {
+    const bool covered = lastRun_ == j - 1 && lastColumn_ == column - 1 &&
+                         (Y(j - 1) == Y(j) || lastRow_ == RowOf(Y(j)));
+    if (!covered) SegmentTo(j);
+    surface_.Line(x, whole.PyHigh, x, whole.PyLow, v_.Color);
+    lastRun_ = e;
+    lastColumn_ = column;
+    lastRow_ = RowOf(Y(e));
+    return;
+  }
+  lastRun_ = -1;
+  // The segment that enters the column, as it is.
+  SegmentTo(j);
+  if (j == e) return;
+  if (!inner) {
+    for (int64_t k = j + 1; k <= e; ++k) SegmentTo(k);
+    return;
+  }
+  // A run: neighbours joined, every sample strictly inside the window, so no
+  // segment is clipped and each is the vertical pixel line between its ends'
+  // rows. Together they cover the rows from the run's lowest to its highest
+  // sample: one line from the highest to the lowest Y paints exactly those.
+  auto inside = [&](int64_t r) { return r >= insideLo_ && r <= insideHi_; };
+  const uint32_t blockGap = static_cast<uint32_t>(
+      std::min<int64_t>(std::max<int64_t>(gap, 0), SampleSummary::Saturated - 1));
+  bool run = !Failed(j) && inside(Y(j));  // the run ends at sample k - 1
+  bool segments = false;
+  int64_t lo = Y(j), hi = lo;
+  auto end = [&] {
+    if (run && segments) surface_.Line(x, Py(hi), x, Py(lo), v_.Color);
+    segments = false;
+  };
+  for (int64_t k = j + 1; k <= e;) {
+    // Whole blocks that start at k and join on: the largest that fits.
+    if (run && ((k - 1) & (SampleSummary::Size(1) - 1)) == 0 && gap >= 0 &&
+        Distance(Y(k), Y(k - 1)) <= static_cast<uint64_t>(gap)) {
+      bool took = false;
+      for (int level = SampleSummary::Levels; level >= 1 && !took; --level) {
+        const int64_t size = SampleSummary::Size(level);
+        if (((k - 1) & (size - 1)) != 0 || k - 1 + size > e) continue;
+        const int64_t b = (k - 1) >> (SampleSummary::Shift * level);
+        if (summary_.Jump(level, b) <= blockGap && summary_.Min(level, b) >= insideLo_ &&
+            summary_.Max(level, b) <= insideHi_) {
+          lo = std::min(lo, summary_.Min(level, b));
+          hi = std::max(hi, summary_.Max(level, b));
+          segments = true;
+          k += size;
+          took = true;
+        }
+      }
+      if (took) continue;
+    }
+    // The rest of k's block, or of the column, in one pass when it joins on.
+    if (run && gap >= 0) {
+      const int64_t stop = std::min(e, ((k - 1) | (SampleSummary::Size(1) - 1)) + 1);
+      const Span span = SpanOf(y_, failed_, k, stop, gap);
+      if (span.Joined && span.Lo >= insideLo_ && span.Hi <= insideHi_) {
+        lo = std::min(lo, span.Lo);
+        hi = std::max(hi, span.Hi);
+        segments = true;
+        k = stop + 1;
+        continue;
+      }
+    }
+    const bool ok = !Failed(k) && inside(Y(k));
+    if (ok && run && Joins(Y(k - 1), Y(k))) {
+      lo = std::min(lo, Y(k));
+      hi = std::max(hi, Y(k));
+      segments = true;
+    } else {
+      end();
+      SegmentTo(k);
+      run = ok;
+      lo = hi = Y(k);
+    }
+    ++k;
+  }
+  end();
+}
+
+void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
+  // A run: evaluated samples within the window, each row at most one pixel
+  // from the one before, so their dots sit at every row between the run's
+  // highest and lowest sample and at no other.
+  Run whole;
+  if (dotStep_ >= 0 && WholeRun(j, e, dotStep_, dotLo_, dotHi_, whole)) {
+    surface_.DotColumn(x, whole.PyHigh, whole.PyLow, v_.Color);
+    return;
+  }
+  auto inside = [&](int64_t r) { return r >= dotLo_ && r <= dotHi_; };
+  const uint64_t step = dotStep_ < 0 ? 0 : static_cast<uint64_t>(dotStep_);
+  const uint32_t blockStep =
+      static_cast<uint32_t>(std::min<uint64_t>(step, SampleSummary::Saturated - 1));
+  bool run = false;  // the run ends at sample k - 1
+  int64_t lo = 0, hi = 0;
+  auto end = [&] {
+    if (run) surface_.DotColumn(x, Py(hi), Py(lo), v_.Color);
+    run = false;
+  };
+  for (int64_t k = j; k <= e;) {
+    if (run && dotStep_ >= 0 && ((k - 1) & (SampleSummary::Size(1) - 1)) == 0 &&
+        Distance(Y(k), Y(k - 1)) <= step) {
+      bool took = false;
+      for (int level = SampleSummary::Levels; level >= 1 && !took; --level) {
+        const int64_t size = SampleSummary::Size(level);
+        if (((k - 1) & (size - 1)) != 0 || k - 1 + size > e) continue;
+        const int64_t b = (k - 1) >> (SampleSummary::Shift * level);
+        if (summary_.Jump(level, b) <= blockStep && summary_.Min(level, b) >= dotLo_ &&
+            summary_.Max(level, b) <= dotHi_) {
+          lo = std::min(lo, summary_.Min(level, b));
+          hi = std::max(hi, summary_.Max(level, b));
+          k += size;
+          took = true;
+        }
+      }
+      if (took) continue;
+    }
+    if (run && dotStep_ >= 0) {
+      const int64_t stop = std::min(e, ((k - 1) | (SampleSummary::Size(1) - 1)) + 1);
+      const Span span = SpanOf(y_, failed_, k, stop, dotStep_);
+      if (span.Joined && span.Lo >= dotLo_ && span.Hi <= dotHi_) {
+        lo = std::min(lo, span.Lo);
+        hi = std::max(hi, span.Hi);
+        k = stop + 1;
+        continue;
+      }
+    }
+    if (Failed(k) || !inside(Y(k))) {
+      end();
+    } else if (run && dotStep_ >= 0 && Distance(Y(k), Y(k - 1)) <= step) {
+      lo = std::min(lo, Y(k));
+      hi = std::max(hi, Y(k));
+    } else {
+      end();
+      run = true;
+      lo = hi = Y(k);
+    }
+    ++k;
+  }
+  end();
+}
+
+}  // namespace curvix

@@ -1,0 +1,109 @@
+// CurveWalk: draws one graph's lines or dots from its stored samples, visiting
+// only the samples that can touch the window.
+//
+// Every segment is drawn by the rules of the curve drawing (breaks at failed
+// samples and at jumps above MaxGap, the clipping steps at the edges). Where
+// the surface paints whole pixels (Surface::PixelTwips) and many samples fall
+// into one pixel column, a run of segments that lie inside the window is
+// drawn as the one vertical line that covers the same pixels, found from the
+// store's summary where whole blocks of samples fit; likewise a run of dots
+// whose rows step by at most one pixel becomes one DotColumn. Whatever cannot
+// be told exactly so (a run that breaks, a sample at or beyond an edge, a
+// surface that inverts or writes a vector file) is drawn segment by segment.
+// The picture is the same either way, pixel for pixel.
+//
+// Never depends on Qt; allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "view/Rounding.h"
+#include "view/SampleStore.h"
+#include "view/Surface.h"
+
+namespace curvix {
+
+class CurveWalk {
+ public:
+  // The document's origin (twips) and scale (twips per unit), the graph's
+  // colour and MaxGap (world units), and its samples 1..Count.
+  struct View {
+    int64_t OriginX, OriginY, Scale;
+    int32_t Color, MaxGap;
+    int64_t Count;
+  };
+  CurveWalk(const View& view, const SampleStore& store, Surface& surface);
+
+  // The lines between neighbouring samples; with runs false, every segment
+  // one by one (the pictures must not differ).
+  void Lines(bool runs);
+  // A dot at each evaluated sample inside the window.
+  void Dots(bool runs);
+
+ private:
+  // Window x of sample j and window y of a raw Y, whole twips.
+  int64_t Px(int64_t j) const { return PlaceTwips(v_.OriginX, v_.Scale, store_.X(j)); }
+  int64_t Py(int64_t rawY) const {
+    return PlaceTwips(v_.OriginY, -v_.Scale, FixedDecimal::FromRaw(rawY));
+  }
+  bool Joins(int64_t a, int64_t b) const;
+  bool Failed(int64_t j) const {
+    return (failed_[static_cast<size_t>((j - 1) >> 6)] >> ((j - 1) & 63)) & 1;
+  }
+  int64_t Y(int64_t j) const { return y_[static_cast<size_t>(j - 1)]; }
+
+  // The segment from prev to cur (window twips), clipped and drawn.
+  void Segment(int64_t prevX, int64_t prevY, int64_t curX, int64_t curY);
+  // The segment that ends at sample j, if it is drawn at all.
+  void SegmentTo(int64_t j);
+  void LinesOneByOne(int64_t first, int64_t last);
+  void DotsOneByOne(int64_t first, int64_t last);
+
+  // Samples first..last by pixel columns: column(j, e, x, e == last) for the
+  // samples j..e of each column, x a window position in that column.
+  template <class Column>
+  void ByColumns(int64_t first, int64_t last, const Column& column);
+  // The first window x of pixel column c.
+  int64_t ColumnStart(int64_t c) const;
+  // The last sample in j..last whose pixel column is c (sample j's).
+  int64_t LastInColumn(int64_t c, int64_t j, int64_t last) const;
+  // The first sample whose window x is at least t (below 1 or beyond the
+  // samples as the arithmetic gives it).
+  int64_t FirstAt(int64_t t) const;
+  // The samples j..e of one pixel column (the last column drawn when last).
+  void LineRuns(int64_t j, int64_t e, int64_t x, bool last);
+  void DotRuns(int64_t j, int64_t e, int64_t x);
+  // The pixel row of a sample's Y.
+  int64_t RowOf(int64_t rawY) const { return PixelIndex(Py(rawY), tpp_); }
+  // Window y (twips) in the rows of a run's highest and lowest sample.
+  struct Run {
+    int64_t PyHigh, PyLow;
+  };
+  // Samples j..e as one run, told from the summary without reading them all:
+  // each evaluated, its raw Y within lowest..highest, and joined to the one
+  // before it (no jump above limit) from j + 1 on.
+  bool WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest,
+                Run& run) const;
+
+  View v_;
+  const SampleStore& store_;
+  const SampleSummary& summary_;
+  Surface& surface_;
+  const int64_t* y_;
+  const uint64_t* failed_;
+  int64_t R_, B_;
+  double tpp_ = 0;
+  // Raw Y for which a sample lies strictly inside the window (lines) or
+  // within its edges (dots); empty ranges when lo > hi.
+  int64_t insideLo_ = 1, insideHi_ = 0, dotLo_ = 1, dotHi_ = 0;
+  // The largest jump (raw) between two neighbours whose rows differ by at
+  // most one pixel; negative when none can be told.
+  int64_t dotStep_ = -1;
+  // X of sample 1 and the step between samples, raw.
+  int64_t x1_ = 0, dx_ = 0;
+  // The last sample, the pixel column and that sample's row of the last
+  // column drawn as one run.
+  int64_t lastRun_ = -1, lastColumn_ = 0, lastRow_ = 0;
+};
+
+}  // namespace curvix
