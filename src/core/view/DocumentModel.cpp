@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
@@ -13,9 +14,8 @@ namespace {
 
 const ViewOptions defaultOptions;
 
-// Samples between two progress reports; whole blocks of the summary.
-constexpr int64_t ProgressChunk = int64_t{1} << 16;
-static_assert(ProgressChunk % SampleSummary::Size(SampleSummary::Levels) == 0);
+// Samples between two progress reports of the one-thread sampling.
+constexpr int64_t ProgressChunk = SamplingChunk;
 
 // Room for a graph's samples after the sentinel: (Max - Min + 1) / Precision + 1
 // in double, halves to even. Throws when it cannot be had.
@@ -118,8 +118,24 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
     }
   }
 
-  ResetVectorState();
   SampleStore& store = *fresh;
+  const int64_t count = SampleCount(g.Min, g.Max, g.Precision, store.Room());
+  const int threads = SamplingThreads();
+  if (threads > 1 && count >= ParallelSamplingThreshold) {
+    switch (SampleOnThreads(g.Expression, store, g.Min, g.Precision, count, threads, Progress,
+                            store.Room())) {
+      case ParallelSamplingResult::Done:
+        slot = std::move(fresh);
+        g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
+        return true;
+      case ParallelSamplingResult::Abandoned:
+        return false;
+      case ParallelSamplingResult::NoThreads:
+        break;  // sampled here below
+    }
+  }
+
+  ResetVectorState();
   const FixedDecimal end = g.Max;
   const FixedDecimal step = g.Precision;
   const int64_t room = store.Room();
@@ -142,6 +158,11 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   slot = std::move(fresh);
   g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
   return true;
+}
+
+int DocumentModel::SamplingThreads() const {
+  if (samplingThreads_ > 0) return samplingThreads_;
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
 void DocumentModel::GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, FixedDecimal& Y,

@@ -6,6 +6,7 @@
 // ranges world units. Graph positions and sample slots are 1-based.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "view/ParallelSampling.h"
 #include "view/Rounding.h"
 #include "view/SampleBudget.h"
 #include "view/SampleStore.h"
@@ -35,10 +37,6 @@ class GraphsCollection {
   friend class DocumentModel;
   std::vector<std::unique_ptr<clsGraph>> items_;
 };
-
-// Called now and then while a graph is sampled; return false to abandon the
-// sampling (as Cancel does).
-using SamplingProgress = std::function<bool(int64_t done, int64_t total)>;
 
 class DocumentModel {
  public:
@@ -106,8 +104,15 @@ class DocumentModel {
   // the progress leaves the graph's samples and ValuesCount as they were.
   // Returns false exactly when the graph was not sampled.
   bool GraphsEval(int32_t GraphIndex);
-  // Optional: told of long samplings, may abandon them.
+  // Optional: told of long samplings, may abandon them. Always called on the
+  // thread that called GraphsEval, also while other threads sample.
   SamplingProgress Progress;
+  // How many threads sample a large graph; 0 (the default) is one per core.
+  // Graphs below ParallelSamplingThreshold samples are always sampled on the
+  // calling thread.
+  void SetSamplingThreads(int threads) { samplingThreads_ = std::max(threads, 0); }
+  int SamplingThreads() const;
+  static constexpr int64_t ParallelSamplingThreshold = 4 * SamplingChunk;
   // Copies sample Pos of graph Index; a position outside the store reads as a
   // failed sample at 0.
   void GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, FixedDecimal& Y,
@@ -174,6 +179,7 @@ class DocumentModel {
   const ViewOptions* options_;
   std::shared_ptr<SampleBudget> budget_;
   int64_t samplingCount_ = 0;
+  int samplingThreads_ = 0;
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused

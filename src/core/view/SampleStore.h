@@ -68,6 +68,18 @@ class SampleStore {
     y_[static_cast<size_t>(k)] = y.Raw();
     if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
   }
+  // Ranged writing, for a sampling that fills disjoint ranges on several
+  // threads at once: Put writes sample j (1..Room()) without counting it, so
+  // readers do not see it yet. Threads writing at the same time must keep to
+  // ranges of whole words of status bits (64 samples) and, when they also
+  // summarise, of whole level-2 blocks.
+  void Put(int64_t j, FixedDecimal y, int32_t evStat) {
+    const int64_t k = j - 1;
+    y_[static_cast<size_t>(k)] = y.Raw();
+    if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
+  }
+  // Samples 1..count (at most Room()) are all written, by Put or Append.
+  void SetFilled(int64_t count) { filled_ = count; }
   // Summarises the complete blocks within samples begin + 1 .. end, all
   // written; the sampling calls it as it goes. Link(begin) then joins them to
   // the samples before, once sample begin is written too.

@@ -1,0 +1,183 @@
+// Sampling one graph on several threads: the chunks, the workers and the
+// calling thread's wait with its progress reports.
+#include "view/ParallelSampling.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "expr/clsExpression.h"
+#include "platform/VectorState.h"
+#include "view/SampleStore.h"
+#include "view/SampleSummary.h"
+
+namespace curvix {
+namespace {
+
+static_assert(SamplingChunk % SampleSummary::Size(SampleSummary::Levels) == 0);
+
+constexpr auto ReportInterval = std::chrono::milliseconds(50);
+
+// Min + k·step, exactly. The result lies between min and max, both within
+// int64, so the sum taken modulo 2^64 is the true value even where k·step
+// alone does not fit.
+FixedDecimal XAt(FixedDecimal min, FixedDecimal step, int64_t k) {
+  const uint64_t offset = static_cast<uint64_t>(k) * static_cast<uint64_t>(step.Raw());
+  return FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(min.Raw()) + offset));
+}
+
+// What the workers share with the waiting caller.
+class Sampling {
+ public:
+  Sampling(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
+           int64_t count)
+      : e_(e), store_(store), min_(min), step_(step), count_(count) {}
+
+  // A worker's whole life: chunk after chunk until none is left or it is told
+  // to stop.
+  void Work() {
+    ResetVectorState();  // a new thread may start with a dirty vector state too
+    try {
+      while (!stop_.load(std::memory_order_relaxed)) {
+        const int64_t begin = next_.fetch_add(1, std::memory_order_relaxed) * SamplingChunk;
+        if (begin >= count_) break;
+        const int64_t end = std::min(count_, begin + SamplingChunk);
+        SampleChunk(begin, end);
+        done_.fetch_add(end - begin, std::memory_order_relaxed);
+      }
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      if (!error_) error_ = std::current_exception();
+      stop_.store(true, std::memory_order_relaxed);
+    }
+    const std::lock_guard lock(mutex_);
+    if (--running_ == 0) finished_.notify_all();
+  }
+
+  void Starting() {
+    const std::lock_guard lock(mutex_);
+    ++running_;
+  }
+  void NotStarted() {
+    const std::lock_guard lock(mutex_);
+    --running_;
+  }
+
+  // Waits for the workers, reporting progress between; false when progress
+  // asked to stop (the workers are told to, the caller still joins them).
+  bool Wait(const SamplingProgress& progress, int64_t total) {
+    std::unique_lock lock(mutex_);
+    const auto allDone = [this] { return running_ == 0; };
+    if (!progress) {
+      finished_.wait(lock, allDone);
+      return true;
+    }
+    for (;;) {
+      if (finished_.wait_for(lock, ReportInterval, allDone)) return true;
+      lock.unlock();
+      // Chunks only ever add to done, and never more than the count.
+      const bool go = progress(done_.load(std::memory_order_relaxed), total);
+      lock.lock();
+      if (!go) {
+        Stop();
+        return false;
+      }
+    }
+  }
+
+  void Stop() { stop_.store(true, std::memory_order_relaxed); }
+
+  // After the join: a worker's failure, thrown on the caller's thread.
+  void Rethrow() const {
+    if (error_) std::rethrow_exception(error_);
+  }
+
+ private:
+  // Samples begin + 1 .. end, then their summary; the link into the chunk
+  // waits for the sample before it, which another worker may be writing.
+  void SampleChunk(int64_t begin, int64_t end) {
+    FixedDecimal x = XAt(min_, step_, begin);
+    for (int64_t j = begin + 1;; ++j) {
+      int32_t status;
+      const FixedDecimal y = e_.EvalFn(x, status);
+      store_.Put(j, y, status);
+      if (j == end) break;
+      x = FixedDecimal::FromRaw(x.Raw() + step_.Raw());  // within [min, max]: cannot overflow
+    }
+    store_.Summarise(begin, end);
+  }
+
+  const clsExpression& e_;
+  SampleStore& store_;
+  const FixedDecimal min_, step_;
+  const int64_t count_;
+  std::atomic<int64_t> next_{0};  // the next chunk to take
+  std::atomic<int64_t> done_{0};  // samples written
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable finished_;
+  int running_ = 0;          // workers not yet finished; under mutex_
+  std::exception_ptr error_;  // the first worker failure; under mutex_
+};
+
+}  // namespace
+
+int64_t SampleCount(FixedDecimal min, FixedDecimal max, FixedDecimal step, int64_t room) {
+  if (min > max || room <= 0 || step.Raw() <= 0) return 0;
+  // max - min fits in uint64 even across the whole type.
+  const uint64_t span = static_cast<uint64_t>(max.Raw()) - static_cast<uint64_t>(min.Raw());
+  const uint64_t steps = span / static_cast<uint64_t>(step.Raw());
+  // steps + 1 samples; compared without the + 1, which could overflow.
+  return steps >= static_cast<uint64_t>(room) ? room : static_cast<int64_t>(steps) + 1;
+}
+
+ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& store,
+                                       FixedDecimal min, FixedDecimal step, int64_t count,
+                                       int threads, const SamplingProgress& progress,
+                                       int64_t total) {
+  Sampling sampling(e, store, min, step, count);
+  const int64_t chunks = (count + SamplingChunk - 1) / SamplingChunk;
+  const int64_t wanted = std::clamp<int64_t>(threads, 1, std::max<int64_t>(chunks, 1));
+  bool finished = false;
+  {
+    std::vector<std::jthread> workers;
+    // Declared after the workers, so it runs before they are joined: whatever
+    // leaves this block early (a throwing progress report) stops them first.
+    struct StopFirst {
+      Sampling& s;
+      bool& finished;
+      ~StopFirst() {
+        if (!finished) s.Stop();
+      }
+    } stopFirst{sampling, finished};
+    workers.reserve(static_cast<size_t>(wanted));
+    for (int64_t i = 0; i < wanted; ++i) {
+      sampling.Starting();
+      try {
+        workers.emplace_back([&sampling] { sampling.Work(); });
+      } catch (const std::system_error&) {
+        // The system has no more threads to give: go on with those there are.
+        sampling.NotStarted();
+        break;
+      }
+    }
+    if (workers.empty()) return ParallelSamplingResult::NoThreads;
+    finished = sampling.Wait(progress, total);
+  }
+  sampling.Rethrow();
+  if (!finished) return ParallelSamplingResult::Abandoned;
+
+  // Every sample is there: join each chunk to the sample before it, as the
+  // one-thread sampling does after each of its chunks.
+  for (int64_t begin = 0; begin < count; begin += SamplingChunk) store.Link(begin);
+  store.SetFilled(count);
+  return ParallelSamplingResult::Done;
+}
+
+}  // namespace curvix
