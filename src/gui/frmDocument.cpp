@@ -112,6 +112,7 @@ void frmDocument::Draw(const std::function<void(Surface&)>& paint) {
 }
 
 void frmDocument::WindowRefresh() {
+  refreshPending_ = false;
   if (IsMinimized()) {
     stale_ = true;
     return;
@@ -140,6 +141,17 @@ void frmDocument::AfterViewChange(bool changed) {
   if (changed) WindowRefresh();
 }
 
+void frmDocument::AfterInput(bool changed) {
+  if (!changed || refreshPending_) return;
+  refreshPending_ = true;
+  // Queued behind the input already waiting; dropped if the window goes first.
+  QMetaObject::invokeMethod(this, &frmDocument::FlushRefresh, Qt::QueuedConnection);
+}
+
+void frmDocument::FlushRefresh() {
+  if (refreshPending_) WindowRefresh();
+}
+
 void frmDocument::MoveLeft() { AfterViewChange(DocumentModel::MoveLeft()); }
 void frmDocument::MoveRight() { AfterViewChange(DocumentModel::MoveRight()); }
 void frmDocument::MoveUp() { AfterViewChange(DocumentModel::MoveUp()); }
@@ -154,6 +166,7 @@ void frmDocument::ZoomDefault() { AfterViewChange(DocumentModel::ZoomDefault());
 void frmDocument::ZoomMin() { AfterViewChange(DocumentModel::ZoomMin()); }
 
 void frmDocument::paintEvent(QPaintEvent*) {
+  FlushRefresh();  // never show a picture the view has moved away from
   QPainter painter(this);
   painter.drawImage(0, 0, picture_);
 }
@@ -177,13 +190,13 @@ void frmDocument::keyPressEvent(QKeyEvent* event) {
   const int32_t code = KeyCodeOf(*event);
   bool handled = false;
   if (code != 0) {
-    AfterViewChange(KeyDown(code, ScaleWidth(), ScaleHeight()));
+    AfterInput(KeyDown(code, ScaleWidth(), ScaleHeight()));
     handled = true;
   }
   // Keypad digits type a digit too; only the key itself moves the view.
   const int32_t ascii = code == 0 ? KeyAsciiOf(*event) : 0;
   if (ascii == 13 || ascii == 42 || ascii == 43 || ascii == 45 || ascii == 47) {
-    AfterViewChange(KeyPress(ascii));
+    AfterInput(KeyPress(ascii));
     handled = true;
   }
   if (!handled) QWidget::keyPressEvent(event);
@@ -200,7 +213,7 @@ void frmDocument::mousePressEvent(QMouseEvent* event) {
 void frmDocument::mouseMoveEvent(QMouseEvent* event) {
   if (!Dragging) return;
   const double tpp = TwipsPerPixel();
-  AfterViewChange(DragMove(event->position().x() * tpp, event->position().y() * tpp));
+  AfterInput(DragMove(event->position().x() * tpp, event->position().y() * tpp));
 }
 
 void frmDocument::mouseReleaseEvent(QMouseEvent* event) {

@@ -76,7 +76,14 @@ class frmDocument : public QWidget, public DocumentModel {
   void ZoomDefault();
   void ZoomMin();
 
-  const QImage& Picture() const { return picture_; }
+  // The picture as shown: a redraw still waiting for input to settle is made
+  // first.
+  const QImage& Picture() {
+    FlushRefresh();
+    return picture_;
+  }
+  // Makes a redraw that input asked for and that has not run yet.
+  void FlushRefresh();
   // Sets the window's caption (shown on its frame and in the Window menu).
   void SetCaption(const QString& caption);
   QString Caption() const;
@@ -94,12 +101,17 @@ class frmDocument : public QWidget, public DocumentModel {
  private:
   void Draw(const std::function<void(Surface&)>& paint);
   void AfterViewChange(bool changed);
+  // Keys and drag moves change the view at once but redraw later, once the
+  // input that arrived meanwhile has been read: a redraw slower than the key
+  // repeat or the mouse then combines their steps instead of replaying each.
+  void AfterInput(bool changed);
 
   frmMain& main_;
   QImage picture_;
   std::optional<LongRunProgress> progress_;  // while a sampling runs
   int32_t drawMode_ = DrawCopyPen;
   bool stale_ = false;  // a redraw was skipped while minimised
+  bool refreshPending_ = false;  // input changed the view; its redraw is queued
 };
 
 }  // namespace curvix

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
@@ -322,6 +323,62 @@ TEST_F(MainWindowTest, LeftDragPansAndRightDragDoesNot) {
   Send(doc, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPointF(160, 100));
   EXPECT_EQ(doc->OriginX, x1);
   EXPECT_FALSE(doc->FileChanged);
+}
+
+// Input that arrives while a redraw runs is read before the next redraw, which
+// then shows where all of it led: held keys and drags never replay each step.
+TEST_F(MainWindowTest, QueuedKeysAndDragMovesAreDrawnInOneRedraw) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* doc = main->ActiveDocument();
+  int redraws = 0;
+  doc->AfterRefresh = [&] { ++redraws; };
+  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+
+  for (int k = 0; k < 40; ++k) {
+    QCoreApplication::postEvent(doc,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(doc->OriginX, x0 - 40 * 1800);
+  EXPECT_EQ(redraws, 1);
+  const QImage afterKeys = doc->Picture();
+  doc->WindowRefresh();  // what the view at rest looks like
+  EXPECT_EQ(afterKeys, doc->Picture());
+
+  redraws = 0;
+  const double tpp = doc->TwipsPerPixel();
+  const QPointF from(100, 100);
+  Send(doc, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
+  const int32_t x1 = doc->OriginX;
+  for (int k = 1; k <= 30; ++k) {
+    const QPointF at = from + QPointF(k, -k / 2);
+    QCoreApplication::postEvent(doc, new QMouseEvent(QEvent::MouseMove, at, doc->mapToGlobal(at),
+                                                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(doc->OriginX, x1 + static_cast<int32_t>(30 * tpp));
+  EXPECT_EQ(doc->OriginY, y0 - static_cast<int32_t>(15 * tpp));
+  EXPECT_EQ(redraws, 1);
+  const QImage afterDrag = doc->Picture();
+  doc->WindowRefresh();
+  EXPECT_EQ(afterDrag, doc->Picture());
+  Send(doc, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, from + QPointF(30, -15));
+}
+
+// The picture handed to Copy, Print and Export is never one the view has
+// left, even when the redraw the last key asked for has not run yet.
+TEST_F(MainWindowTest, ThePictureTakenRightAfterAKeyShowsTheNewView) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* doc = main->ActiveDocument();
+  const QImage before = doc->Picture();
+  QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+  QApplication::sendEvent(doc, &right);
+  const QImage taken = doc->Picture();
+  EXPECT_NE(taken, before);
+  doc->WindowRefresh();
+  EXPECT_EQ(taken, doc->Picture());
 }
 
 TEST_F(MainWindowTest, RightClickOnAnInactiveDocumentActivatesItFirst) {
