@@ -1,4 +1,5 @@
 // Sampling and drawing: GraphsEval against bare EvalFn calls in the same run,
+// sampling a huge graph on one thread and on every core,
 // the bytes a sample store holds per sample, whole redraws into a 1920x1080
 // picture, and redraws of huge graphs against a small one (--benchmark_filter=
 // Huge).
@@ -7,9 +8,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <string>
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
@@ -17,6 +20,8 @@
 #include "platform/VectorState.h"
 #include "vars/VariableProperties.h"
 #include "view/DocumentModel.h"
+#include "view/ParallelSampling.h"
+#include "view/SampleStore.h"
 
 using namespace curvix;
 
@@ -158,6 +163,92 @@ void BM_VariableChanged_32Graphs401(benchmark::State& state) {
   if (doc.Graphs.Item(32).ValuesCount != 401) std::abort();
 }
 BENCHMARK(BM_VariableChanged_32Graphs401)->Unit(benchmark::kMillisecond);
+
+// --- sampling on every core (--benchmark_filter=ParallelSampling) ---
+//
+// 200,000,001 samples of sin(x) (-10000 to 10000 by 0.0001) on one thread and
+// on all cores, in wall-clock time. The all-cores row reports vsOneThread: its
+// time over the one-thread row's in the same run (measured there first when
+// that row was filtered out).
+
+double SampleHugeSeconds(DocumentModel& doc) {
+  const auto start = std::chrono::steady_clock::now();
+  if (!doc.GraphsEval(1)) std::abort();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::unique_ptr<DocumentModel> HugeSin(int threads) {
+  auto doc = OneGraph("sin(x)", "-10000", "10000", "0.0001");
+  doc->SetSamplingThreads(threads);
+  return doc;
+}
+
+double& OneThreadHugeSeconds() {
+  static double seconds = 0;
+  return seconds;
+}
+
+void BM_ParallelSampling_Sin200M_OneThread(benchmark::State& state) {
+  auto doc = HugeSin(1);
+  double total = 0;
+  for (auto _ : state) total += SampleHugeSeconds(*doc);
+  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  OneThreadHugeSeconds() = total / static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * 200000001);
+}
+BENCHMARK(BM_ParallelSampling_Sin200M_OneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_ParallelSampling_Sin200M_AllCores(benchmark::State& state) {
+  if (OneThreadHugeSeconds() == 0) {
+    auto one = HugeSin(1);
+    OneThreadHugeSeconds() = SampleHugeSeconds(*one);
+  }
+  auto doc = HugeSin(0);
+  double total = 0;
+  for (auto _ : state) total += SampleHugeSeconds(*doc);
+  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  state.counters["vsOneThread"] =
+      total / static_cast<double>(state.iterations()) / OneThreadHugeSeconds();
+  state.counters["threads"] = doc->SamplingThreads();
+  state.SetItemsProcessed(state.iterations() * 200000001);
+}
+BENCHMARK(BM_ParallelSampling_Sin200M_AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// Where threads start to pay: n samples of a cheap and of a dearer function
+// taken by the one-thread loop (threads 1) and by that many worker threads,
+// whatever the document's threshold. Args: samples, threads, dear.
+void BM_ParallelSampling_Small(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  const int threads = static_cast<int>(state.range(1));
+  const char* f = state.range(2) ? "sin(x)" : "x";
+  const std::string max = std::to_string(n - 1);
+  auto doc = OneGraph(f, "0", max.c_str(), "1");
+  doc->SetSamplingThreads(1);
+  const clsGraph& g = doc->Graphs.Item(1);
+  for (auto _ : state) {
+    if (threads == 1) {
+      if (!doc->GraphsEval(1)) std::abort();
+    } else {
+      auto store = SampleStore::Create(n, g.Min, g.Precision);
+      if (SampleOnThreads(g.Expression, *store, g.Min, g.Precision, n, threads, nullptr, n) !=
+          ParallelSamplingResult::Done) {
+        std::abort();
+      }
+      benchmark::DoNotOptimize(store.get());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ParallelSampling_Small)
+    ->ArgsProduct({{65536, 131072, 262144, 524288, 1048576}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // --- huge graphs: a redraw's cost follows the window, not the samples ---
 //

@@ -24,6 +24,9 @@ static_assert(SamplingChunk % SampleSummary::Size(SampleSummary::Levels) == 0);
 
 constexpr auto ReportInterval = std::chrono::milliseconds(50);
 
+// More workers than this only cost their stacks, whatever is asked for.
+constexpr int64_t MaxWorkers = 256;
+
 // Min + k·step, exactly. The result lies between min and max, both within
 // int64, so the sum taken modulo 2^64 is the true value even where k·step
 // alone does not fit.
@@ -143,7 +146,8 @@ ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& stor
                                        int64_t total) {
   Sampling sampling(e, store, min, step, count);
   const int64_t chunks = (count + SamplingChunk - 1) / SamplingChunk;
-  const int64_t wanted = std::clamp<int64_t>(threads, 1, std::max<int64_t>(chunks, 1));
+  const int64_t useful = std::clamp<int64_t>(chunks, 1, MaxWorkers);
+  const int64_t wanted = std::clamp<int64_t>(threads, 1, useful);
   bool finished = false;
   {
     std::vector<std::jthread> workers;
