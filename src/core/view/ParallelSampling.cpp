@@ -81,8 +81,11 @@ class Sampling {
       finished_.wait(lock, allDone);
       return true;
     }
-    for (;;) {
-      if (finished_.wait_for(lock, ReportInterval, allDone)) return true;
+    // Once at the start, then every ReportInterval: every sampling that takes
+    // this path is told of, however fast the cores are, so the progress
+    // display can time it from its start and Cancel always has a chance.
+    for (bool first = true;; first = false) {
+      if (!first && finished_.wait_for(lock, ReportInterval, allDone)) return true;
       lock.unlock();
       // Chunks only ever add to done, and never more than the count.
       const bool go = progress(done_.load(std::memory_order_relaxed), total);

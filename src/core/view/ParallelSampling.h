@@ -39,9 +39,9 @@ enum class ParallelSamplingResult {
 
 // Samples 1..count (at most the store's room, which must be empty) of e at
 // x = min + (j - 1)·step on up to `threads` threads. progress, when set, is
-// called on the calling thread about every 50 ms with the samples
-// done and `total`. An exception in a worker stops the others and is thrown
-// here once all are joined.
+// called on the calling thread once the workers are started and then about
+// every 50 ms, with the samples done and `total`. An exception in a worker
+// stops the others and is thrown here once all are joined.
 ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& store,
                                        FixedDecimal min, FixedDecimal step, int64_t count,
                                        int threads, const SamplingProgress& progress,
