@@ -219,6 +219,12 @@ INSTANTIATE_TEST_SUITE_P(
              Case::Dots},
         Case{"FractionalTwipsPerPixel", "3*sin(x)", "-10", "10", "0.0001", 75, 150, 0, 0, Small,
              1440.0 / 110, Case::Dots},
+        // 120 and 144 dots per inch: whole twips per pixel, even and odd, about
+        // 40 samples per pixel column, so columns begin and end inside blocks.
+        Case{"TwelveTwipsPerPixel", "3*sin(x)", "-10", "10", "0.0001", 75, 3000, 0, 0, Small, 12,
+             Case::Dots},
+        Case{"TenTwipsPerPixel", "3*sin(x)+x/4", "-10", "10", "0.0001", 75, 2500, 0, 0, Small, 10,
+             Case::Dots},
         // Inverting pens (the trace cross) are never summarised.
         Case{"InvertMode",
              "3*sin(x)",

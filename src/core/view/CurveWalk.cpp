@@ -91,6 +91,10 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
     tpp_ = 0;
     return;
   }
+  if (tpp_ == std::floor(tpp_) && tpp_ < 1e6) {
+    wholeTpp_ = static_cast<int64_t>(tpp_);
+    invTpp_ = 1.0 / tpp_;
+  }
   // Window y falls as Y grows: the raw Y of the samples strictly inside the
   // window, where no clipping step moves a line's end, are a range. (Far
   // beyond the type's range a window y saturates, far outside.)
@@ -165,8 +169,9 @@ void CurveWalk::Lines(bool runs) {
   // Runs pay only where samples outnumber the pixel columns.
   if (runs && tpp_ > 0 && dx_ > 0 &&
       last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
-    ByColumns(first, last,
-              [&](int64_t j, int64_t e, int64_t x, bool end) { LineRuns(j, e, x, end); });
+    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t x, int64_t c, bool end) {
+      LineRuns(j, e, x, c, end);
+    });
   } else {
     LinesOneByOne(first, last);
   }
@@ -208,7 +213,8 @@ void CurveWalk::Dots(bool runs) {
   if (first > last) return;
   if (runs && tpp_ > 0 && dx_ > 0 &&
       last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
-    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t x, bool) { DotRuns(j, e, x); });
+    ByColumns(first, last,
+              [&](int64_t j, int64_t e, int64_t x, int64_t, bool) { DotRuns(j, e, x); });
   } else {
     DotsOneByOne(first, last);
   }
@@ -226,6 +232,9 @@ void CurveWalk::DotsOneByOne(int64_t first, int64_t last) {
 // --- by pixel columns ---
 
 int64_t CurveWalk::ColumnStart(int64_t c) const {
+  // Whole twips per pixel (every usual screen): twip t lands on pixel c >= 1
+  // from (c - 1/2)·tpp on, a half rounding away from zero.
+  if (wholeTpp_ > 0 && c >= 1) return ((2 * c - 1) * wholeTpp_ + 1) / 2;
   auto t = static_cast<int64_t>(std::ceil((static_cast<double>(c) - 0.5) * tpp_));
   while (PixelIndex(t - 1, tpp_) >= c) --t;
   while (PixelIndex(t, tpp_) < c) ++t;
@@ -263,10 +272,20 @@ int64_t CurveWalk::LastInColumn(int64_t c, int64_t j, int64_t last) const {
 
 template <class Column>
 void CurveWalk::ByColumns(int64_t first, int64_t last, const Column& column) {
+  // A column reads the samples at its two ends, a few kilobytes past the
+  // last column's when the graph is dense: from memory, not the cache. Asking
+  // for those of a column some way ahead lets the reads overlap.
+  constexpr int64_t ahead = 8;
   for (int64_t j = first; j <= last;) {
     const int64_t x = Px(j);
-    const int64_t e = LastInColumn(PixelIndex(x, tpp_), j, last);
-    column(j, e, x, e == last);
+    const int64_t c = PixelOf(x);
+    const int64_t e = LastInColumn(c, j, last);
+    const int64_t next = e + ahead * (e - j + 1);
+    if (next < last) {
+      __builtin_prefetch(y_ + next - 1);
+      __builtin_prefetch(y_ + next);
+    }
+    column(j, e, x, c, e == last);
     j = e + 1;
   }
 }
@@ -293,9 +312,22 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
         (s > j && summary_.Entry((s - 1) / n1) > blockLimit)) {
       return false;
     }
-    if (s >= j && s - 1 + size <= e) {
+    const bool startsIn = s >= j, endsIn = s - 1 + size <= e;
+    if (startsIn && endsIn) {
       lo = std::min(lo, block.Min);
       hi = std::max(hi, block.Max);
+    } else if (const uint8_t shape = summary_.Shape(b); shape != 0) {
+      // A level-1 block that only rises or only falls has the extremes of
+      // its part at the part's ends: j or e, and (when the part reaches it)
+      // one end of the block, which is its lowest or highest sample. No
+      // sample is read.
+      const bool rises = (shape & SampleSummary::Rising) != 0;
+      if (startsIn || endsIn) {
+        const int64_t edge = startsIn ? (rises ? block.Min : block.Max)   // the block's first
+                                      : (rises ? block.Max : block.Min);  // the block's last
+        lo = std::min(lo, edge);
+        hi = std::max(hi, edge);
+      }
     } else {
       partFrom[parts] = std::max(s, j);
       partTo[parts] = std::min(s - 1 + size, e);
@@ -309,8 +341,8 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
   run.PyHigh = Py(hi);
   run.PyLow = Py(lo);
   for (int i = 0; i < parts; ++i) {
-    const bool above = partHi[i] > hi && RowOf(partHi[i]) < PixelIndex(run.PyHigh, tpp_);
-    const bool below = partLo[i] < lo && RowOf(partLo[i]) > PixelIndex(run.PyLow, tpp_);
+    const bool above = partHi[i] > hi && RowOf(partHi[i]) < PixelOf(run.PyHigh);
+    const bool below = partLo[i] < lo && RowOf(partLo[i]) > PixelOf(run.PyLow);
     if (!above && !below) continue;
     int64_t l = lo, h = hi;
     for (int64_t k = partFrom[i]; k <= partTo[i]; ++k) {
@@ -323,12 +355,11 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
   return true;
 }
 
-void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, bool lastColumn) {
+void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool lastColumn) {
   const int64_t gap = v_.MaxGap < 0 ? -1 : int64_t{v_.MaxGap} * FixedDecimal::Scale;
   // The column's samples lie right of x = 0 (the first one drawn does), and
   // left of R but perhaps for the very last one.
   const bool inner = !lastColumn || Px(e) < R_;
-  const int64_t column = PixelIndex(x, tpp_);
   // The common case: the whole column one run, told from the summary. The
   // line that enters it from a run in the column before, between neighbouring
   // pixels of one row, paints nothing their runs do not.

@@ -59,8 +59,8 @@ class CurveWalk {
   void LinesOneByOne(int64_t first, int64_t last);
   void DotsOneByOne(int64_t first, int64_t last);
 
-  // Samples first..last by pixel columns: column(j, e, x, e == last) for the
-  // samples j..e of each column, x a window position in that column.
+  // Samples first..last by pixel columns: column(j, e, x, c, e == last) for
+  // the samples j..e of each column c, x a window position in that column.
   template <class Column>
   void ByColumns(int64_t first, int64_t last, const Column& column);
   // The first window x of pixel column c.
@@ -71,10 +71,27 @@ class CurveWalk {
   // samples as the arithmetic gives it).
   int64_t FirstAt(int64_t t) const;
   // The samples j..e of one pixel column (the last column drawn when last).
-  void LineRuns(int64_t j, int64_t e, int64_t x, bool last);
+  void LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool last);
   void DotRuns(int64_t j, int64_t e, int64_t x);
+  // The pixel a window position lands on, as PixelIndex tells it. With whole
+  // twips per pixel and a position in the window's reach, without a division:
+  // an estimate from the reciprocal, put right by exact integer bounds.
+  int64_t PixelOf(int64_t t) const {
+    if (wholeTpp_ > 0 && t >= 0 && t < (int64_t{1} << 40)) {
+      const int64_t T = wholeTpp_;
+      auto k = static_cast<int64_t>(static_cast<double>(t) * invTpp_ + 0.5);
+      // Pixel k holds 2t within [(2k - 1)·T, (2k + 1)·T); a half goes up.
+      if ((2 * k - 1) * T > 2 * t) {
+        --k;
+      } else if ((2 * k + 1) * T <= 2 * t) {
+        ++k;
+      }
+      return k;
+    }
+    return PixelIndex(t, tpp_);
+  }
   // The pixel row of a sample's Y.
-  int64_t RowOf(int64_t rawY) const { return PixelIndex(Py(rawY), tpp_); }
+  int64_t RowOf(int64_t rawY) const { return PixelOf(Py(rawY)); }
   // Window y (twips) in the rows of a run's highest and lowest sample.
   struct Run {
     int64_t PyHigh, PyLow;
@@ -93,6 +110,8 @@ class CurveWalk {
   const uint64_t* failed_;
   int64_t R_, B_;
   double tpp_ = 0;
+  int64_t wholeTpp_ = 0;  // tpp_ when it is a whole number
+  double invTpp_ = 0;      // and its reciprocal
   // Raw Y for which a sample lies strictly inside the window (lines) or
   // within its edges (dots); empty ranges when lo > hi.
   int64_t insideLo_ = 1, insideHi_ = 0, dotLo_ = 1, dotHi_ = 0;

@@ -26,7 +26,7 @@ uint64_t SampleSummary::BytesFor(int64_t samples) {
   for (int level = 1; level <= Levels; ++level) {
     bytes += static_cast<uint64_t>(BlocksFor(samples, level)) * sizeof(Block);
   }
-  return bytes;
+  return bytes + static_cast<uint64_t>(BlocksFor(samples, 1));  // the shapes
 }
 
 bool SampleSummary::Allocate(int64_t samples) {
@@ -35,7 +35,8 @@ bool SampleSummary::Allocate(int64_t samples) {
     levels_[level - 1].reset(static_cast<Block*>(std::calloc(n, sizeof(Block))));
     if (!levels_[level - 1]) return false;
   }
-  return true;
+  shapes_.reset(static_cast<uint8_t*>(std::calloc(static_cast<size_t>(BlocksFor(samples, 1)), 1)));
+  return shapes_ != nullptr;
 }
 
 void SampleSummary::Link(const int64_t* y, const uint64_t* failed, int64_t begin) {
@@ -55,19 +56,24 @@ void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begi
     if (failed[k] != 0) {
       one[k].Min = one[k].Max = 0;
       one[k].Jump = Broken;
+      shapes_[k] = 0;
       continue;
     }
     const int64_t* b = y + k * n;
     int64_t lo = b[0], hi = b[0];
     uint64_t jump = 0;
+    bool rises = true, falls = true;
     for (int64_t i = 1; i < n; ++i) {
       lo = std::min(lo, b[i]);
       hi = std::max(hi, b[i]);
       jump = std::max(jump, Distance(b[i], b[i - 1]));
+      rises &= b[i] >= b[i - 1];
+      falls &= b[i] <= b[i - 1];
     }
     one[k].Min = lo;
     one[k].Max = hi;
     one[k].Jump = Kept(jump);
+    shapes_[k] = static_cast<uint8_t>((rises ? Rising : 0) | (falls ? Falling : 0));
   }
 
   // Each further level from the one below, with the jumps between its blocks.

@@ -12,7 +12,10 @@
 //
 // Blocks are counted from sample 1: block k of level L holds the samples
 // k·Size(L) + 1 .. (k + 1)·Size(L). Only complete blocks are summarised.
-// 24 bytes per 64 samples and as much again per 4096: under 5% of the store.
+// A level-1 block also says whether its samples only rise or only fall: the
+// lowest and highest of any part of it are then that part's ends, where a
+// pixel column begins or ends inside the block.
+// 25 bytes per 64 samples and 24 more per 4096: under 5% of the store.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +61,10 @@ class SampleSummary {
   uint32_t Jump(int level, int64_t block) const { return At(level, block).Jump; }
   // The jump into a level-1 block.
   uint32_t Entry(int64_t block) const { return levels_[0][block].Entry; }
+  // A level-1 block's samples never fall (Rising) or never rise (Falling),
+  // each from the one before it within the block; both when all are equal.
+  static constexpr uint8_t Rising = 1, Falling = 2;
+  uint8_t Shape(int64_t block) const { return shapes_[block]; }
 
  private:
   struct Free {
@@ -66,6 +73,7 @@ class SampleSummary {
   static int64_t BlocksFor(int64_t samples, int level) { return samples / Size(level) + 1; }
 
   std::unique_ptr<Block[], Free> levels_[Levels];
+  std::unique_ptr<uint8_t[], Free> shapes_;  // of the level-1 blocks
 };
 
 }  // namespace curvix
