@@ -112,6 +112,11 @@ class DocumentModel {
   // calling thread.
   void SetSamplingThreads(int threads) { samplingThreads_ = std::max(threads, 0); }
   int SamplingThreads() const;
+  // Measured: starting and joining two threads costs about 55 µs, a chunk of
+  // the cheapest function (x) about 0.3 ms, of sin(x) about 1 ms. From four
+  // chunks on, a second core saves at least a third even for x, and where no
+  // core is free the threads cost under 5%; below, whole chunks leave cores
+  // idle and the start-up weighs more.
   static constexpr int64_t ParallelSamplingThreshold = 4 * SamplingChunk;
   // Copies sample Pos of graph Index; a position outside the store reads as a
   // failed sample at 0.
