@@ -86,7 +86,8 @@ QFont DocumentFont() {
 }
 
 PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel)
-    : painter_(painter), size_(pixels), tpp_(twipsPerPixel), font_(DocumentFont()) {
+    : painter_(painter), size_(pixels), tpp_(twipsPerPixel), grid_(twipsPerPixel),
+      font_(DocumentFont()) {
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   painter_.setFont(font_);
@@ -170,6 +171,27 @@ void PainterSurface::ApplyPen(int32_t color) {
 }
 
 void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+  if (bits_ != nullptr && mode_ == DrawCopyPen && style_ == DrawSolid && (x1 == x2 || y1 == y2) &&
+      grid_.Whole() > 0) {
+    // Along a row or a column, ends well inside the margin: the pixels the
+    // general path below finds, without its divisions (a dense curve is
+    // mostly such lines, one for each pixel column).
+    const int64_t m = 2 * width_ + 1;
+    const int64_t px1 = grid_.Index(x1), py1 = grid_.Index(y1);
+    const int64_t px2 = x1 == x2 ? px1 : grid_.Index(x2), py2 = y1 == y2 ? py1 : grid_.Index(y2);
+    if (std::min({px1, py1, px2, py2}) > -m && std::max(px1, px2) < size_.width() + m &&
+        std::max(py1, py2) < size_.height() + m) {
+      if (color != batchColor_ || batch_.size() >= BatchSize) {
+        Flush();
+        batchColor_ = color;
+      }
+      const int h = width_ / 2, g = width_ - 1 - h;
+      FillPixels(static_cast<int>(std::min(px1, px2)) - h, static_cast<int>(std::min(py1, py2)) - h,
+                 static_cast<int>(std::max(px1, px2)) + g, static_cast<int>(std::max(py1, py2)) + g,
+                 color);
+      return;
+    }
+  }
   double ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
   // A margin of a few pens keeps wide lines whole at the edges.
   const double m = 2.0 * width_ + 2.0;

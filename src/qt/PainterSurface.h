@@ -66,6 +66,7 @@ class PainterSurface : public Surface {
   QPainter& painter_;
   QSize size_;
   double tpp_;
+  PixelGrid grid_;  // pixels of whole twips without a division
   QFont font_;
   int32_t style_ = DrawSolid;
   int32_t width_ = 1;

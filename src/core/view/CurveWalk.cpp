@@ -85,16 +85,17 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
   if (v_.Count >= 2) {
     x1_ = store.X(1).Raw();
     dx_ = store.X(2).Raw() - x1_;
+    int64_t step;
+    if (dx_ > 0 && !__builtin_mul_overflow(v_.Scale, dx_, &step)) {
+      invStep_ = 1.0 / static_cast<double>(step);
+    }
   }
   tpp_ = surface.PixelTwips();
   if (!(tpp_ > 1)) {
     tpp_ = 0;
     return;
   }
-  if (tpp_ == std::floor(tpp_) && tpp_ < 1e6) {
-    wholeTpp_ = static_cast<int64_t>(tpp_);
-    invTpp_ = 1.0 / tpp_;
-  }
+  grid_ = PixelGrid(tpp_);
   // Window y falls as Y grows: the raw Y of the samples strictly inside the
   // window, where no clipping step moves a line's end, are a range. (Far
   // beyond the type's range a window y saturates, far outside.)
@@ -234,7 +235,7 @@ void CurveWalk::DotsOneByOne(int64_t first, int64_t last) {
 int64_t CurveWalk::ColumnStart(int64_t c) const {
   // Whole twips per pixel (every usual screen): twip t lands on pixel c >= 1
   // from (c - 1/2)·tpp on, a half rounding away from zero.
-  if (wholeTpp_ > 0 && c >= 1) return ((2 * c - 1) * wholeTpp_ + 1) / 2;
+  if (grid_.Whole() > 0 && c >= 1) return ((2 * c - 1) * grid_.Whole() + 1) / 2;
   auto t = static_cast<int64_t>(std::ceil((static_cast<double>(c) - 0.5) * tpp_));
   while (PixelIndex(t - 1, tpp_) >= c) --t;
   while (PixelIndex(t, tpp_) < c) ++t;
@@ -255,7 +256,13 @@ int64_t CurveWalk::FirstAt(int64_t t) const {
       reach < INT64_MAX / 2 &&
       !__builtin_sub_overflow(reach - FixedDecimal::Scale / 2 + (t & 1), at1, &need) &&
       need < INT64_MAX / 2) {
-    return need <= 0 ? 1 : 1 + (need + step - 1) / step;
+    if (need <= 0) return 1;
+    // 1 + ceil(need / step), from the reciprocal and put right exactly: the
+    // smallest q with q·step >= need (q·step stays near need, far inside).
+    auto q = static_cast<int64_t>(static_cast<double>(need) * invStep_);
+    while (q * step < need) ++q;
+    while (q > 0 && (q - 1) * step >= need) --q;
+    return 1 + q;
   }
   const Int128 wideNeed =
       static_cast<Int128>(t) * FixedDecimal::Scale - FixedDecimal::Scale / 2 + (t & 1) -

@@ -73,23 +73,8 @@ class CurveWalk {
   // The samples j..e of one pixel column (the last column drawn when last).
   void LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool last);
   void DotRuns(int64_t j, int64_t e, int64_t x);
-  // The pixel a window position lands on, as PixelIndex tells it. With whole
-  // twips per pixel and a position in the window's reach, without a division:
-  // an estimate from the reciprocal, put right by exact integer bounds.
-  int64_t PixelOf(int64_t t) const {
-    if (wholeTpp_ > 0 && t >= 0 && t < (int64_t{1} << 40)) {
-      const int64_t T = wholeTpp_;
-      auto k = static_cast<int64_t>(static_cast<double>(t) * invTpp_ + 0.5);
-      // Pixel k holds 2t within [(2k - 1)·T, (2k + 1)·T); a half goes up.
-      if ((2 * k - 1) * T > 2 * t) {
-        --k;
-      } else if ((2 * k + 1) * T <= 2 * t) {
-        ++k;
-      }
-      return k;
-    }
-    return PixelIndex(t, tpp_);
-  }
+  // The pixel a window position lands on, as PixelIndex tells it.
+  int64_t PixelOf(int64_t t) const { return grid_.Index(t); }
   // The pixel row of a sample's Y.
   int64_t RowOf(int64_t rawY) const { return PixelOf(Py(rawY)); }
   // Window y (twips) in the rows of a run's highest and lowest sample.
@@ -110,8 +95,7 @@ class CurveWalk {
   const uint64_t* failed_;
   int64_t R_, B_;
   double tpp_ = 0;
-  int64_t wholeTpp_ = 0;  // tpp_ when it is a whole number
-  double invTpp_ = 0;      // and its reciprocal
+  PixelGrid grid_;
   // Raw Y for which a sample lies strictly inside the window (lines) or
   // within its edges (dots); empty ranges when lo > hi.
   int64_t insideLo_ = 1, insideHi_ = 0, dotLo_ = 1, dotHi_ = 0;
@@ -120,6 +104,7 @@ class CurveWalk {
   int64_t dotStep_ = -1;
   // X of sample 1 and the step between samples, raw.
   int64_t x1_ = 0, dx_ = 0;
+  double invStep_ = 0;  // 1 / (scale · dx): where columns begin, without a division
   // The last sample, the pixel column and that sample's row of the last
   // column drawn as one run.
   int64_t lastRun_ = -1, lastColumn_ = 0, lastRow_ = 0;

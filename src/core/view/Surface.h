@@ -29,6 +29,41 @@ inline int64_t PixelIndex(int64_t twips, double twipsPerPixel) {
   return RoundPixel(static_cast<double>(twips) / twipsPerPixel);
 }
 
+// PixelIndex on a picture of whole twips per pixel (every usual screen),
+// without its division for a position within reach: an estimate from the
+// reciprocal, put right by exact integer bounds. Other pictures and positions
+// go through PixelIndex itself.
+class PixelGrid {
+ public:
+  explicit PixelGrid(double twipsPerPixel = 0) : tpp_(twipsPerPixel) {
+    if (tpp_ >= 1 && tpp_ < 1e6 && tpp_ == std::floor(tpp_)) {
+      whole_ = static_cast<int64_t>(tpp_);
+      inverse_ = 1.0 / tpp_;
+    }
+  }
+  // The twips per pixel when they are a whole number, else 0.
+  int64_t Whole() const { return whole_; }
+  int64_t Index(int64_t t) const {
+    if (whole_ > 0 && t >= 0 && t < (int64_t{1} << 40)) {
+      const int64_t T = whole_;
+      auto k = static_cast<int64_t>(static_cast<double>(t) * inverse_ + 0.5);
+      // Pixel k holds 2t within [(2k - 1)·T, (2k + 1)·T); a half goes up.
+      if ((2 * k - 1) * T > 2 * t) {
+        --k;
+      } else if ((2 * k + 1) * T <= 2 * t) {
+        ++k;
+      }
+      return k;
+    }
+    return PixelIndex(t, tpp_);
+  }
+
+ private:
+  double tpp_;
+  int64_t whole_ = 0;
+  double inverse_ = 0;
+};
+
 class Surface {
  public:
   virtual ~Surface() = default;
