@@ -88,6 +88,11 @@ std::optional<std::string> FirstDifference(const DocumentModel& a, const Documen
             << ", " << q.Entry << "}";
         return out.str();
       }
+      if (level == 1 && sa->Summary().Shape(k) != sb->Summary().Shape(k)) {
+        out << "block " << k << " shape: " << int{sa->Summary().Shape(k)} << " vs "
+            << int{sb->Summary().Shape(k)};
+        return out.str();
+      }
     }
   }
   return std::nullopt;
