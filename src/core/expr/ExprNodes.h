@@ -1,0 +1,177 @@
+// The evaluator's own header, shared by the compiler (ExprCompile.cpp) and the
+// files of node functions (ExprLeafNodes, ExprUnaryNodes, ExprBinaryNodes,
+// ExprFusedNodes, ExprWaveNodes): the codes of operand sources and of
+// operations, the arithmetic of one operation on values, the reading of
+// operands, and the lookups into each kind's table of node functions.
+//
+// The arithmetic (ApplyBinary, ApplyUnary, MulConstant) takes plain values and
+// knows nothing of nodes or of x, so another form of the nodes can reuse it.
+#pragma once
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "expr/EvalMath.h"
+#include "expr/ExactShortcuts.h"
+#include "expr/ExprProgram.h"
+#include "expr/FunctionTable.h"
+#include "expr/HotInline.h"
+#include "expr/modEval.h"
+#include "vars/clsVariablesCollection.h"
+
+namespace curvix::exprnodes {
+
+using Node = ExprProgram::Node;
+using Context = ExprProgram::Context;
+using NodeFn = ExprProgram::NodeFn;
+using Result = ExprProgram::Result;
+
+inline Result Ok(FixedDecimal v) { return {v.Raw(), EvalFailure::None}; }
+inline Result Of(EvalFailure f, FixedDecimal v) { return {v.Raw(), f}; }
+inline Result Failed(EvalFailure f) { return {0, f}; }
+
+// Where an operand comes from.
+enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
+
+// Two-operand operations.
+enum BinaryOp : uint8_t {
+  BAdd, BSub, BMul, BMulK, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BModBy, BLog, BCount
+};
+// One-operand operations: negation, factorial, then one per one-argument function.
+enum UnaryOp : uint8_t { UNeg, UFact, UFn };
+constexpr int OneArgFunctions = static_cast<int>(Fn::Min);  // the two-argument ones come last
+constexpr int UCount = UFn + OneArgFunctions;
+
+// A common function of an operation on two leaves, such as sin(k*x), in one
+// call: the inner operands are read in place and never fail.
+constexpr std::array<Fn, 7> fusedFunctions{Fn::Sin, Fn::Cos, Fn::Tan, Fn::Atn,
+                                           Fn::Sqr, Fn::Ln,  Fn::Abs};
+constexpr std::array<uint8_t, 5> fusedOperations{BAdd, BSub, BMul, BDiv, BMulK};
+constexpr int LeafSources = SrcCount - 1;  // x, a constant, a variable
+
+// A wave, a·f(k·x) + b and its relatives, the usual shape of a plotted
+// oscillation, in one call instead of three: f is sin or cos, its argument a
+// leaf or an operation on two leaves, then a product with the amplitude leaf
+// and a sum or difference with the offset leaf, as the tree orders them.
+enum WaveArgument : uint8_t { WLeaf, WAdd, WSub, WMul, WMulK, WDiv, WArgumentCount };
+enum WaveEnd : uint8_t { EMul, EMulAdd, EMulSub, EMulSubFrom, EAdd, ESub, ESubFrom, EEndCount };
+
+// The node functions of each kind, chosen by the compiler. Sources are Src
+// codes; a fused node's and a wave's operands are leaves (never SrcNode).
+NodeFn LeafNodeFn(uint8_t src);
+NodeFn FailNodeFn();  // a number leaf that cannot be read: fails with node.Aux
+NodeFn UnaryNodeFn(int op, uint8_t src);
+NodeFn BinaryNodeFn(int op, uint8_t srcL, uint8_t srcR);
+// function and operation index fusedFunctions and fusedOperations.
+NodeFn FusedNodeFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR);
+// f is sin or cos.
+NodeFn WaveNodeFn(Fn f, uint8_t argument, uint8_t end);
+
+// The value of the first variable of that name. The variable found at compile
+// time is used while the collection is as it was then (see Fresh); otherwise
+// the collection is searched.
+CURVIX_HOT_INLINE FixedDecimal Variable(const Context& ctx, int32_t index) {
+  const ExprProgram::VariableRef& ref = ctx.Names[index];
+  if (ctx.FreshVariables && ref.Found != nullptr) {
+    return static_cast<const clsVariable*>(ref.Found)->Value;
+  }
+  if (ctx.Variables == nullptr) return FixedDecimal{};
+  return ctx.Variables->GetValue(ref.Name);
+}
+
+template <uint8_t S>
+CURVIX_HOT_INLINE Result Fetch(const Node* child, FixedDecimal constant, int32_t variable,
+                               const Context& ctx, int64_t x) {
+  if constexpr (S == SrcNode) {
+    return child->Fn(*child, ctx, x);
+  } else if constexpr (S == SrcX) {
+    return Ok(FixedDecimal::FromRaw(x));
+  } else if constexpr (S == SrcConst) {
+    return Ok(constant);
+  } else {
+    return Ok(Variable(ctx, variable));
+  }
+}
+
+// A leaf read where it is needed: leaves cannot fail.
+CURVIX_HOT_INLINE FixedDecimal ReadLeaf(const ExprProgram::Leaf& leaf, const Context& ctx,
+                                        int64_t x) {
+  if (leaf.Src == SrcX) return FixedDecimal::FromRaw(x);
+  if (leaf.Src == SrcConst) return leaf.Constant;
+  return Variable(ctx, leaf.Variable);
+}
+
+template <uint8_t Op>
+CURVIX_HOT_INLINE EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedDecimal& r) {
+  using namespace evalmath;
+  using shortcuts::ExactSmallPower;
+  if constexpr (Op == BAdd) return Add(a, b, r);
+  if constexpr (Op == BSub) return Sub(a, b, r);
+  if constexpr (Op == BMul || Op == BMulK) return Mul(a, b, r);
+  if constexpr (Op == BDiv) return Div(a, b, r);
+  if constexpr (Op == BPow) return Pow(a, b, r);
+  if constexpr (Op == BPow2) return ExactSmallPower(a, 2, r) ? EvalFailure::None : Pow(a, b, r);
+  if constexpr (Op == BPow3) return ExactSmallPower(a, 3, r) ? EvalFailure::None : Pow(a, b, r);
+  if constexpr (Op == BMin) return r = MinValue(a, b), EvalFailure::None;
+  if constexpr (Op == BMax) return r = MaxValue(a, b), EvalFailure::None;
+  if constexpr (Op == BMod || Op == BModBy) return Mod(a, b, r);
+  if constexpr (Op == BLog) return Log(a, b, r);
+}
+
+template <uint8_t Op>
+CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
+  using namespace evalmath;
+  if constexpr (Op == UNeg) return Neg(v, r);
+  if constexpr (Op == UFact) return Factorial(v, r);
+  if constexpr (Op >= UFn) {
+    constexpr Fn f = static_cast<Fn>(Op - UFn);
+    // The common functions inline; the rest through the shared table.
+    if constexpr (f == Fn::Sin) return Round(std::sin(dbl(v)), r);
+    if constexpr (f == Fn::Cos) return Round(std::cos(dbl(v)), r);
+    if constexpr (f == Fn::Tan) return Round(std::tan(dbl(v)), r);
+    if constexpr (f == Fn::Atn) return Round(std::atan(dbl(v)), r);
+    if constexpr (f == Fn::Abs) return v.TryAbs(r) ? EvalFailure::None : EvalFailure::Overflow;
+    if constexpr (f == Fn::Fix) return r = v.Fix(), EvalFailure::None;
+    if constexpr (f == Fn::Int) return v.TryInt(r) ? EvalFailure::None : EvalFailure::Overflow;
+    if constexpr (f == Fn::Sgn) return r = FixedDecimal::FromLong(v.Sgn()), EvalFailure::None;
+    if constexpr (f == Fn::Sqr) {
+      return v.Raw() < 0 ? EvalFailure::Domain : Round(std::sqrt(dbl(v)), r);
+    }
+    if constexpr (f == Fn::Ln) {
+      return v.Raw() <= 0 ? EvalFailure::Domain : Round(std::log(dbl(v)), r);
+    }
+    if constexpr (f != Fn::Sin && f != Fn::Cos && f != Fn::Tan && f != Fn::Atn && f != Fn::Abs &&
+                  f != Fn::Fix && f != Fn::Int && f != Fn::Sgn && f != Fn::Sqr && f != Fn::Ln) {
+      return Apply1(f, v, r);
+    }
+  }
+}
+
+// factor · v for a constant factor = numerator / 2^shift: by the shift where
+// it fits, as the full product otherwise (the same value either way).
+CURVIX_HOT_INLINE EvalFailure MulConstant(FixedDecimal factor, FixedDecimal v, int64_t numerator,
+                                          uint32_t shift, FixedDecimal& r) {
+  int64_t product;
+  if (shortcuts::MulByBinaryFraction(v.Raw(), numerator, shift, product)) {
+    r = FixedDecimal::FromRaw(product);
+    return EvalFailure::None;
+  }
+  return ApplyBinary<BMul>(factor, v, r);
+}
+
+// A two-operand operation of a node, with what the node holds for it;
+// constantLeft tells a product by a constant which side the constant is on.
+template <uint8_t Op>
+CURVIX_HOT_INLINE EvalFailure NodeBinary(const Node& n, bool constantLeft, FixedDecimal a,
+                                         FixedDecimal b, FixedDecimal& r) {
+  if constexpr (Op == BMulK) {
+    const auto numerator = static_cast<int64_t>(n.Magic);
+    return constantLeft ? MulConstant(a, b, numerator, n.Divisor, r)
+                        : MulConstant(b, a, numerator, n.Divisor, r);
+  }
+  return ApplyBinary<Op>(a, b, r);
+}
+
+}  // namespace curvix::exprnodes

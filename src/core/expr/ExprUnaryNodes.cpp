@@ -1,0 +1,94 @@
+// The node functions of one-operand operations: negation, factorial and the
+// one-argument functions, one instantiation per operation and operand source.
+// The hyperbolic functions share exp(v) and exp(-v), and sin and cos one
+// sincos, between the calls of one evaluation on the same argument.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+#include "expr/ExprNodes.h"
+
+namespace curvix::exprnodes {
+namespace {
+
+// The hyperbolic functions built on exp(v) and exp(-v).
+template <Fn F>
+constexpr bool IsExpBased =
+    F == Fn::HSin || F == Fn::HCos || F == Fn::HTan || F == Fn::HSec || F == Fn::HCosec ||
+    F == Fn::HCotan;
+
+template <Fn F>
+CURVIX_HOT_INLINE EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+  using namespace evalmath;
+  if constexpr (F == Fn::HCosec || F == Fn::HCotan) {
+    if (v.Raw() == 0) return EvalFailure::DivisionByZero;
+  }
+  if (!ctx.HasExp || ctx.ExpArg != v.Raw()) {
+    FixedDecimal neg;
+    if (!FixedDecimal::TryNeg(v, neg)) return EvalFailure::Overflow;
+    const double ep = std::exp(dbl(v)), en = std::exp(dbl(neg));
+    // exp beyond the double range fails, whichever function uses it.
+    if (std::isinf(ep) || std::isinf(en)) return EvalFailure::Overflow;
+    ctx.HasExp = true;
+    ctx.ExpArg = v.Raw();
+    ctx.ExpPos = ep;
+    ctx.ExpNeg = en;
+  }
+  const double ep = ctx.ExpPos, en = ctx.ExpNeg;
+  if constexpr (F == Fn::HSin) return Round((ep - en) / 2.0, r);
+  if constexpr (F == Fn::HCos) return Round((ep + en) / 2.0, r);
+  if constexpr (F == Fn::HTan) return Round((ep - en) / (en + ep), r);
+  if constexpr (F == Fn::HSec) return Round(2.0 / (en + ep), r);
+  if constexpr (F == Fn::HCosec) return Round(2.0 / (ep - en), r);
+  if constexpr (F == Fn::HCotan) return Round((ep + en) / (ep - en), r);
+}
+
+// sin and cos of one argument from one sincos, which gives exactly the values
+// the two would give apart.
+template <Fn F>
+CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+  if (!ctx.HasTrig || ctx.TrigArg != v.Raw()) {
+    ::sincos(evalmath::dbl(v), &ctx.Sin, &ctx.Cos);
+    ctx.HasTrig = true;
+    ctx.TrigArg = v.Raw();
+  }
+  return evalmath::Round(F == Fn::Sin ? ctx.Sin : ctx.Cos, r);
+}
+
+template <uint8_t Op, uint8_t S>
+Result EvalUnary(const Node& n, const Context& ctx, int64_t x) {
+  const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx, x);
+  if (arg.Fail != EvalFailure::None) return arg;
+  const FixedDecimal v = FixedDecimal::FromRaw(arg.Raw);
+  FixedDecimal r;
+  EvalFailure f;
+  if constexpr (Op >= UFn && IsExpBased<static_cast<Fn>(Op - UFn)>) {
+    f = Hyperbolic<static_cast<Fn>(Op - UFn)>(v, ctx, r);
+  } else if constexpr (Op == UFn + static_cast<int>(Fn::Sin) ||
+                       Op == UFn + static_cast<int>(Fn::Cos)) {
+    f = n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, ctx, r) : ApplyUnary<Op>(v, r);
+  } else {
+    f = ApplyUnary<Op>(v, r);
+  }
+  return Of(f, r);
+}
+
+// [operation][operand source]
+template <uint8_t Op, size_t... I>
+constexpr std::array<NodeFn, SrcCount> UnaryRow(std::index_sequence<I...>) {
+  return {&EvalUnary<Op, static_cast<uint8_t>(I)>...};
+}
+template <size_t... Op>
+constexpr auto MakeUnaryTable(std::index_sequence<Op...>) {
+  return std::array<std::array<NodeFn, SrcCount>, sizeof...(Op)>{
+      UnaryRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount>{})...};
+}
+
+constexpr auto unaryTable = MakeUnaryTable(std::make_index_sequence<UCount>{});
+
+}  // namespace
+
+NodeFn UnaryNodeFn(int op, uint8_t src) { return unaryTable[static_cast<size_t>(op)][src]; }
+
+}  // namespace curvix::exprnodes
