@@ -23,9 +23,15 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <iterator>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include "expr/ExactShortcuts.h"
 #include "expr/FixedDecimal.h"
 #include "expr/clsExpression.h"
 #include "vars/clsVariablesCollection.h"
@@ -39,6 +45,7 @@ namespace {
 using curvix::clsExpression;
 using curvix::clsVariablesCollection;
 using curvix::FixedDecimal;
+namespace shortcuts = curvix::shortcuts;
 
 // The sweep: -10 up to 9.98 in steps of 0.02 (ten-thousandths).
 constexpr int SweepPoints = 1000;
@@ -56,10 +63,15 @@ constexpr FixedDecimal VarB = FixedDecimal::FromRaw(-10000);  // -1
 // its operator semantics: "+" "-" exact and checked, "*" the rounded
 // FixedDecimal product, "/" and "^" and the functions through double and
 // back with round() (half to even, failing out of range or on NaN).
-// Constants are folded where that cannot change a result: a product with a
-// whole constant is exact, so TryMulLong gives what TryMul gives; the checks
-// on a constant operand (zero divisor, 0 to a negative power) vanish.
-// A common subexpression of the same double value is computed once.
+// They take every shortcut the evaluator takes, and the same shortcut code,
+// so the rows differ only by the evaluator's own work: x^2 and x^3 exact in
+// integers where that decides the rounding, products by a constant n / 2^k
+// as a shift, sin and cos of one argument from one sincos, exp(x) and exp(-x)
+// once for hsin and hcos. Beyond that, what a programmer writing the formula
+// would do: constants folded where that cannot change a result (a product
+// with a whole constant is exact, so TryMulLong gives what TryMul gives; the
+// checks on a constant operand vanish), the constant factors and divisors
+// known to the compiler.
 // They read the variables from Params, already resolved.
 
 struct Params {
@@ -80,18 +92,38 @@ inline bool Round(double d, FixedDecimal& out) { return FixedDecimal::TryFromDou
 volatile double Two = 2.0;
 volatile double Three = 3.0;
 
-// round(pow(d, e)) for a whole exponent e > 0: NaN only from a NaN base,
-// which a FixedDecimal never gives, but the check costs one compare.
-inline bool RoundPow(double d, double e, FixedDecimal& out) {
-  const double p = std::pow(d, e);
+// round(pow(x, e)) through the library, where the exact power does not decide
+// the rounding (near a tie, or large x): rare, so kept out of the way. NaN
+// only from a NaN base, which a FixedDecimal never gives, but the check costs
+// one compare.
+[[gnu::noinline, gnu::cold]] bool RoundPow(FixedDecimal x, double e, FixedDecimal& out) {
+  const double p = std::pow(x.ToDouble(), e);
   if (std::isnan(p)) return false;
   return Round(p, out);
+}
+
+// x^2 and x^3 as the evaluator computes them.
+inline bool Square(FixedDecimal x, FixedDecimal& out) {
+  return shortcuts::ExactSmallPower(x, 2, out) || RoundPow(x, Two, out);
+}
+inline bool Cube(FixedDecimal x, FixedDecimal& out) {
+  return shortcuts::ExactSmallPower(x, 3, out) || RoundPow(x, Three, out);
+}
+
+// c·v for a constant c = n / 2^k, n and k known here: a shift where v·n fits,
+// the full product otherwise.
+template <int64_t N, uint32_t K>
+inline bool MulFraction(FixedDecimal c, FixedDecimal v, FixedDecimal& out) {
+  int64_t r;
+  if (!shortcuts::MulByBinaryFraction(v.Raw(), N, K, r)) return FixedDecimal::TryMul(c, v, out);
+  out = FixedDecimal::FromRaw(r);
+  return true;
 }
 
 // x^2+3*x-1
 [[gnu::noinline]] bool HandQuadratic(FixedDecimal x, const Params&, FixedDecimal& out) {
   FixedDecimal sq, t;
-  if (!RoundPow(x.ToDouble(), Two, sq)) return false;
+  if (!Square(x, sq)) return false;
   if (!FixedDecimal::TryMulLong(x, 3, t)) return false;
   if (!FixedDecimal::TryAdd(sq, t, t)) return false;
   return FixedDecimal::TrySub(t, One, out);
@@ -99,27 +131,29 @@ inline bool RoundPow(double d, double e, FixedDecimal& out) {
 
 // sin(x)*cos(x)+x^2
 [[gnu::noinline]] bool HandSinCos(FixedDecimal x, const Params&, FixedDecimal& out) {
-  const double d = x.ToDouble();
+  double sd, cd;
+  ::sincos(x.ToDouble(), &sd, &cd);
   FixedDecimal s, c, sq;
-  if (!Round(std::sin(d), s) || !Round(std::cos(d), c)) return false;
+  if (!Round(sd, s) || !Round(cd, c)) return false;
   if (!FixedDecimal::TryMul(s, c, s)) return false;
-  if (!RoundPow(d, Two, sq)) return false;
+  if (!Square(x, sq)) return false;
   return FixedDecimal::TryAdd(s, sq, out);
 }
 
 // 2.5*sin(0.5*x)
 [[gnu::noinline]] bool HandScaledSin(FixedDecimal x, const Params&, FixedDecimal& out) {
   FixedDecimal t, s;
-  if (!FixedDecimal::TryMul(FixedDecimal::FromRaw(5000), x, t)) return false;
+  if (!MulFraction<1, 1>(FixedDecimal::FromRaw(5000), x, t)) return false;
   if (!Round(std::sin(t.ToDouble()), s)) return false;
-  return FixedDecimal::TryMul(FixedDecimal::FromRaw(25000), s, out);
+  return MulFraction<5, 1>(FixedDecimal::FromRaw(25000), s, out);
 }
 
-// sqr(abs(x))+ln(x*x+1)
+// sqr(abs(x))+ln(x*x+1): a successful abs is never negative, so sqr's domain
+// check vanishes.
 [[gnu::noinline]] bool HandSqrLn(FixedDecimal x, const Params&, FixedDecimal& out) {
   FixedDecimal a, r, m, l;
   if (!x.TryAbs(a)) return false;
-  if (a.Raw() < 0 || !Round(std::sqrt(a.ToDouble()), r)) return false;
+  if (!Round(std::sqrt(a.ToDouble()), r)) return false;
   if (!FixedDecimal::TryMul(x, x, m) || !FixedDecimal::TryAdd(m, One, m)) return false;
   if (m.Raw() <= 0 || !Round(std::log(m.ToDouble()), l)) return false;
   return FixedDecimal::TryAdd(r, l, out);
@@ -127,11 +161,10 @@ inline bool RoundPow(double d, double e, FixedDecimal& out) {
 
 // (x^3-2*x)/(x^2+1)
 [[gnu::noinline]] bool HandRational(FixedDecimal x, const Params&, FixedDecimal& out) {
-  const double d = x.ToDouble();
   FixedDecimal cube, t, num, den;
-  if (!RoundPow(d, Three, cube)) return false;
+  if (!Cube(x, cube)) return false;
   if (!FixedDecimal::TryMulLong(x, 2, t) || !FixedDecimal::TrySub(cube, t, num)) return false;
-  if (!RoundPow(d, Two, den) || !FixedDecimal::TryAdd(den, One, den)) return false;
+  if (!Square(x, den) || !FixedDecimal::TryAdd(den, One, den)) return false;
   if (den.Raw() == 0) return false;
   return Round(num.ToDouble() / den.ToDouble(), out);
 }
@@ -161,7 +194,8 @@ inline bool RoundPow(double d, double e, FixedDecimal& out) {
 // x rounded to a whole number, halves to even, and false outside 32 bits. The
 // library's rounding avoids data-dependent branches, which pays where ties
 // come at random; on this sweep the remainders repeat with a short period, so
-// branches are predicted and shorter: the practical limit takes them.
+// branches are predicted and shorter: the practical limit takes them. (The
+// evaluator's conversion through double is a sixth slower here.)
 inline bool HandToLong(FixedDecimal x, int32_t& out) {
   int64_t q = x.Raw() / 10000;
   const int64_t rem = x.Raw() % 10000;
@@ -176,7 +210,8 @@ inline bool HandToLong(FixedDecimal x, int32_t& out) {
 }
 
 // max(mod(x,3),fix(x)): mod rounds x to a 32-bit whole number (half to even)
-// and takes the truncating remainder by 3.
+// and takes the truncating remainder by 3, a constant the compiler divides by
+// without a division.
 [[gnu::noinline]] bool HandModFix(FixedDecimal x, const Params&, FixedDecimal& out) {
   int32_t ix;
   if (!HandToLong(x, ix)) return false;
@@ -254,7 +289,8 @@ std::string Show(FixedDecimal v) {
   const uint64_t m = r < 0 ? 0 - static_cast<uint64_t>(r) : static_cast<uint64_t>(r);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s%llu.%04llu", r < 0 ? "-" : "",
-                static_cast<unsigned long long>(m / 10000), static_cast<unsigned long long>(m % 10000));
+                static_cast<unsigned long long>(m / 10000),
+                static_cast<unsigned long long>(m % 10000));
   return buf;
 }
 
@@ -364,12 +400,119 @@ void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
 }
 #endif
 
+// The contestants' columns in the summary, in this order; a benchmark named
+// BM_<contestant>/<formula> fills one cell.
+const char* const Contestants[] = {"EvalFn", "Hand", "MuParser"};
+
+// The console's rows as usual, then one table of the figures to compare:
+// for each formula the time of one evaluation by each contestant (the
+// fastest repetition, or the single run without repetitions) and EvalFn's
+// time over the hand-written one's, the evaluator's distance from the limit.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit SummaryReporter(OutputOptions options) : ConsoleReporter(options) {}
+
+  // Gives the formula its row, so the rows follow the table of formulas
+  // rather than the random order of the runs.
+  void AddFormula(const std::string& formula) { Row(formula); }
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) Collect(run);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    Print();
+  }
+
+ private:
+  struct Cell {
+    double Ns = 0;
+    int Rank = 0;  // 2 for the "min" statistic, 1 for a single run, 0 empty
+  };
+
+  void Collect(const Run& run) {
+    const auto counter = run.counters.find("per_eval");
+    if (run.error_occurred || counter == run.counters.end()) return;
+    int rank;
+    if (run.run_type == Run::RT_Aggregate) {
+      if (run.aggregate_name != "min") return;
+      rank = 2;
+    } else {
+      rank = 1;
+    }
+    const std::string& name = run.run_name.function_name;
+    const size_t slash = name.find('/');
+    if (name.rfind("BM_", 0) != 0 || slash == std::string::npos) return;
+    const std::string contestant = name.substr(3, slash - 3);
+    const std::string formula = name.substr(slash + 1);
+    for (size_t i = 0; i < std::size(Contestants); ++i) {
+      if (contestant != Contestants[i]) continue;
+      std::vector<Cell>& row = Row(formula);
+      const double ns = counter->second.value * 1e9;  // seconds per evaluation
+      if (rank > row[i].Rank || (rank == row[i].Rank && ns < row[i].Ns)) row[i] = {ns, rank};
+    }
+  }
+
+  std::vector<Cell>& Row(const std::string& formula) {
+    for (auto& [text, row] : rows_) {
+      if (text == formula) return row;
+    }
+    rows_.emplace_back(formula, std::vector<Cell>(std::size(Contestants)));
+    return rows_.back().second;
+  }
+
+  void Print() {
+    if (rows_.empty()) return;
+    std::string text = "\nOne evaluation in ns (fastest repetition)\n";
+    Append(text, "%-24s", "formula");
+    for (const char* c : Contestants) Append(text, " %10s", c);
+    Append(text, " %12s\n", "EvalFn/Hand");
+    for (const auto& [formula, row] : rows_) {
+      if (std::none_of(row.begin(), row.end(), [](const Cell& c) { return c.Rank > 0; })) {
+        continue;  // filtered out
+      }
+      Append(text, "%-24s", formula.c_str());
+      for (const Cell& cell : row) {
+        if (cell.Rank > 0) {
+          Append(text, " %10.2f", cell.Ns);
+        } else {
+          Append(text, " %10s", "-");
+        }
+      }
+      if (row[0].Rank > 0 && row[1].Rank > 0 && row[1].Ns > 0) {
+        Append(text, " %11.2fx\n", row[0].Ns / row[1].Ns);
+      } else {
+        Append(text, " %12s\n", "-");
+      }
+    }
+    GetOutputStream() << text << std::flush;
+  }
+
+  template <typename... A>
+  static void Append(std::string& text, const char* format, A... values) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, format, values...);
+    text += buf;
+  }
+
+  std::vector<std::pair<std::string, std::vector<Cell>>> rows_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // This machine's neighbours come and go: many short repetitions in random
   // order, and the fastest of each, compare the contestants under the same
   // conditions. Flags given on the command line come later and win.
+  // The summary table follows the console's rows; another format asked for
+  // on the command line is left as the library writes it.
+  bool console = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string flag = argv[i];
+    if (flag.rfind("--benchmark_format=", 0) == 0) console = flag == "--benchmark_format=console";
+  }
   std::vector<char*> args{argv[0]};
   char interleave[] = "--benchmark_enable_random_interleaving=true";
   char repetitions[] = "--benchmark_repetitions=40";
@@ -425,7 +568,14 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  benchmark::RunSpecifiedBenchmarks();
+  if (console) {
+    SummaryReporter reporter(isatty(fileno(stdout)) != 0 ? benchmark::ConsoleReporter::OO_Color
+                                                         : benchmark::ConsoleReporter::OO_None);
+    for (const Formula& f : Formulas) reporter.AddFormula(f.Text);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  } else {
+    benchmark::RunSpecifiedBenchmarks();
+  }
   benchmark::Shutdown();
   return 0;
 }
