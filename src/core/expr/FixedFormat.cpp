@@ -18,7 +18,9 @@ struct DigitPairs {
 };
 constexpr DigitPairs Pairs;
 
-inline void PutPair(char* at, uint32_t twoDigits) { std::memcpy(at, Pairs.Text + 2 * twoDigits, 2); }
+inline void PutPair(char* at, uint32_t twoDigits) {
+  std::memcpy(at, Pairs.Text + 2 * twoDigits, 2);
+}
 
 // Digits of a whole number: 1 for 0.
 inline int DigitCount(uint64_t v) {
