@@ -14,6 +14,9 @@
 // checked against EvalFn on every x of the sweep (value and status must be
 // identical) and muparser against them within a small tolerance, so the rows
 // compare the same work. A disagreement stops the program.
+//
+// After the rows, a table gives for each formula the time of one evaluation
+// by each contestant and EvalFn's time over the hand-written one's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -63,15 +66,15 @@ constexpr FixedDecimal VarB = FixedDecimal::FromRaw(-10000);  // -1
 // its operator semantics: "+" "-" exact and checked, "*" the rounded
 // FixedDecimal product, "/" and "^" and the functions through double and
 // back with round() (half to even, failing out of range or on NaN).
-// They take every shortcut the evaluator takes, and the same shortcut code,
-// so the rows differ only by the evaluator's own work: x^2 and x^3 exact in
-// integers where that decides the rounding, products by a constant n / 2^k
-// as a shift, sin and cos of one argument from one sincos, exp(x) and exp(-x)
-// once for hsin and hcos. Beyond that, what a programmer writing the formula
-// would do: constants folded where that cannot change a result (a product
-// with a whole constant is exact, so TryMulLong gives what TryMul gives; the
-// checks on a constant operand vanish), the constant factors and divisors
-// known to the compiler.
+// They take every shortcut the evaluator takes, so the rows differ only by
+// the evaluator's own work: x^2 and x^3 exact in integers where that decides
+// the rounding (the same test, its last step without a branch), products by
+// a constant n / 2^k as a shift (the same code), sin and cos of one argument
+// from one sincos, exp(x) and exp(-x) once for hsin and hcos. Beyond that,
+// what a programmer writing the formula would do: constants folded where
+// that cannot change a result (a product with a whole constant is exact, so
+// TryMulLong gives what TryMul gives; the checks on a constant operand
+// vanish), the constant factors and divisors known to the compiler.
 // They read the variables from Params, already resolved.
 
 struct Params {
@@ -102,12 +105,39 @@ volatile double Three = 3.0;
   return Round(p, out);
 }
 
+// ExactSmallPower with the rounding step free of branches: whether the power
+// rounds up follows the data (x^3 on this sweep rounds up at random), and a
+// branch there is learnt well or badly depending on where the code lands.
+inline bool ExactPower(FixedDecimal a, int n, FixedDecimal& out) {
+  const int64_t k = a.Raw();
+  int64_t p, scale;
+  int boundShift;
+  if (n == 2) {
+    if (k > 3000000000LL || k < -3000000000LL) return false;
+    p = k * k;
+    scale = 10000;
+    boundShift = 34;
+  } else {
+    if (k > 100000000 || k < -100000000) return false;
+    if (__builtin_mul_overflow(k * k, k, &p)) return false;
+    scale = 100000000;
+    boundShift = 21;
+  }
+  const int64_t q = p / scale;
+  const int64_t r2 = (p % scale) * 2;  // twice the remainder, with p's sign
+  const int64_t margin = std::abs(std::abs(r2) - scale);
+  if (margin < ((q < 0 ? -q : q) >> boundShift) + 2) return false;
+  out = FixedDecimal::FromRaw(q + static_cast<int64_t>(r2 > scale) -
+                              static_cast<int64_t>(r2 < -scale));
+  return true;
+}
+
 // x^2 and x^3 as the evaluator computes them.
 inline bool Square(FixedDecimal x, FixedDecimal& out) {
-  return shortcuts::ExactSmallPower(x, 2, out) || RoundPow(x, Two, out);
+  return ExactPower(x, 2, out) || RoundPow(x, Two, out);
 }
 inline bool Cube(FixedDecimal x, FixedDecimal& out) {
-  return shortcuts::ExactSmallPower(x, 3, out) || RoundPow(x, Three, out);
+  return ExactPower(x, 3, out) || RoundPow(x, Three, out);
 }
 
 // c·v for a constant c = n / 2^k, n and k known here: a shift where v·n fits,
