@@ -132,7 +132,7 @@ class BlockRing {
  public:
   BlockRing(const SampleJob& job, int slots) : job_(job), slots_(static_cast<size_t>(slots)) {
     for (size_t i = 0; i < slots_.size(); ++i) {
-      slots_[i].Bytes = std::make_unique<char[]>(BlockBytes);
+      slots_[i].Bytes = std::make_unique_for_overwrite<char[]>(BlockBytes);
       slots_[i].Block = static_cast<int64_t>(i);
     }
   }
@@ -229,7 +229,7 @@ class BlockRing {
 SampleStreamResult WriteHere(const SampleJob& job, std::ostream& out) {
   ResetVectorState();
   SampleStreamResult result;
-  const auto buffer = std::make_unique<char[]>(BlockBytes);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(BlockBytes);
   for (int64_t block = 0; block < job.Blocks(); ++block) {
     const size_t used = job.Fill(block, buffer.get());
     if (!WriteBytes(out, buffer.get(), used, result)) return result;
@@ -243,14 +243,13 @@ SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, Fixed
                                  int64_t count, SampleFormat format, std::ostream& out,
                                  int threads) {
   const SampleJob job{f, min, step, std::max<int64_t>(count, 0), format};
-  if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
-  const int workers = static_cast<int>(
-      std::clamp<int64_t>(threads, 1, std::min<int64_t>(MaxWorkers, job.Blocks())));
-
   SampleStreamResult result;
   if (job.Blocks() <= 1) {
     result = WriteHere(job, out);
   } else {
+    if (threads <= 0) threads = static_cast<int>(std::thread::hardware_concurrency());
+    const int workers = static_cast<int>(
+        std::clamp<int64_t>(threads, 1, std::min<int64_t>(MaxWorkers, job.Blocks())));
     // Two slots per worker: each can fill one while the writer empties another.
     BlockRing ring(job, 2 * workers);
     {
@@ -265,6 +264,7 @@ SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, Fixed
           for (std::thread& t : threads) t.join();
         }
       } stopThenJoin{ring, started};
+      started.reserve(static_cast<size_t>(workers));
       for (int i = 0; i < workers; ++i) {
         try {
           started.emplace_back([&ring] { ring.Work(); });

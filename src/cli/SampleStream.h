@@ -34,10 +34,10 @@ struct SampleStreamResult {
 
 // Writes samples 1..count of f at x = min + (k - 1)·step, each x exactly as the
 // document's sampling steps it (count must keep every x within the type), in
-// order. Blocks after the first are evaluated and formatted on up to
+// order. More than one block's samples are evaluated and formatted on up to
 // `threads` worker threads (0: one per core) while this thread writes the
-// finished ones in order; the bytes are the same as with one thread. Stops at
-// the first failed write. An exception thrown by the evaluation is thrown
+// finished blocks in order; the bytes are the same as with one thread. Stops
+// at the first failed write. An exception thrown by the evaluation is thrown
 // here, after the workers are stopped.
 SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, FixedDecimal step,
                                  int64_t count, SampleFormat format, std::ostream& out,
