@@ -63,19 +63,11 @@ bool FormatOption(const ParsedArgs& parsed, SampleFormat& format, std::ostream& 
   return true;
 }
 
-// The samples a document takes of a graph over this range: as many as x = min,
-// min + step, ... while x <= max, within the room the document makes for them,
-// (max - min + 1) / step + 1, which must fit its 32-bit sample counter. The
-// same ranges are refused, with the same failure, so the tool and the program
-// never disagree about what a graph holds.
+// The samples a document takes of a graph over this range, refusing the same
+// ranges with the same failure, so the tool and the program never disagree
+// about what a graph holds.
 int64_t DocumentSampleCount(FixedDecimal min, FixedDecimal max, FixedDecimal step) {
-  if (step.Raw() <= 0) throw InvalidCall();  // a step that never reaches max
-  const FixedDecimal span = max - min + FixedDecimal::FromLong(1);
-  const double room = std::nearbyint(span.ToDouble() / step.ToDouble() + 1.0);
-  if (!(room < 9.0e18)) throw Overflow();
-  if (room < 0) return 0;
-  if (room > INT32_MAX) throw Overflow();
-  return SampleCount(min, max, step, static_cast<int64_t>(room));
+  return SampleCount(min, max, step, SampleRoom(min, max, step));
 }
 
 }  // namespace

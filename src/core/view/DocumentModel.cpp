@@ -17,19 +17,6 @@ const ViewOptions defaultOptions;
 // Samples between two progress reports of the one-thread sampling.
 constexpr int64_t ProgressChunk = SamplingChunk;
 
-// Room for a graph's samples after the sentinel: (Max - Min + 1) / Precision + 1
-// in double, halves to even. Throws when it cannot be had.
-int64_t SampleRoom(const clsGraph& g) {
-  if (g.Precision.Raw() <= 0) throw InvalidCall();  // a step that never reaches Max
-  const FixedDecimal span = g.Max - g.Min + FixedDecimal::FromLong(1);
-  const double room = std::nearbyint(span.ToDouble() / g.Precision.ToDouble() + 1.0);
-  if (!(room < 9.0e18)) throw Overflow();
-  if (room < 0) return 0;
-  const int64_t r = static_cast<int64_t>(room);
-  if (r > INT32_MAX) throw Overflow();  // the sample counter is 32-bit
-  return r;
-}
-
 }  // namespace
 
 DocumentModel::DocumentModel(const ViewOptions* options)
@@ -110,7 +97,7 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   std::unique_ptr<SampleStore> fresh;
   for (;;) {
     try {
-      fresh = SampleStore::Create(SampleRoom(g), g.Min, g.Precision, budget_);
+      fresh = SampleStore::Create(SampleRoom(g.Min, g.Max, g.Precision), g.Min, g.Precision, budget_);
       if (!fresh) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
       break;
     } catch (const RuntimeFailure& failure) {

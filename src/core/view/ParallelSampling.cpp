@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "expr/clsExpression.h"
+#include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
 #include "view/SampleStore.h"
 #include "view/SampleSummary.h"
@@ -133,6 +135,17 @@ class Sampling {
 };
 
 }  // namespace
+
+int64_t SampleRoom(FixedDecimal min, FixedDecimal max, FixedDecimal step) {
+  if (step.Raw() <= 0) throw InvalidCall();  // a step that never reaches max
+  const FixedDecimal span = max - min + FixedDecimal::FromLong(1);
+  const double room = std::nearbyint(span.ToDouble() / step.ToDouble() + 1.0);
+  if (!(room < 9.0e18)) throw Overflow();
+  if (room < 0) return 0;
+  const int64_t r = static_cast<int64_t>(room);
+  if (r > INT32_MAX) throw Overflow();  // the sample counter is 32-bit
+  return r;
+}
 
 int64_t SampleCount(FixedDecimal min, FixedDecimal max, FixedDecimal step, int64_t room) {
   if (min > max || room <= 0 || step.Raw() <= 0) return 0;

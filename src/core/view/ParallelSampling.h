@@ -26,6 +26,12 @@ using SamplingProgress = std::function<bool(int64_t done, int64_t total)>;
 // two threads write the same word of status bits or the same block.
 constexpr int64_t SamplingChunk = int64_t{1} << 16;
 
+// The room a graph over min..max by step makes for its samples after the
+// sentinel: (max - min + 1) / step + 1 in double, halves to even. Throws
+// Overflow when it cannot be had (the sample counter is 32-bit), InvalidCall
+// for a step that never reaches max.
+int64_t SampleRoom(FixedDecimal min, FixedDecimal max, FixedDecimal step);
+
 // How many samples x = min, min + step, ... while x <= max there are (x never
 // steps beyond the type's range, since max lies within it), but at most room.
 // step must be positive.
