@@ -242,7 +242,7 @@ TEST(DocumentFileUnits, OriginIsKeptInPixelsOfTheWritingScreen) {
   EXPECT_NE(text.find("<OriginX>161</OriginX>\r\n<OriginY>-161</OriginY>"), std::string::npos);
   // ...and one of 12.5 twips per pixel reads 161 × 12.5 = 2012.5 as 2012 (halves to even).
   NewDocument doc;
-  ASSERT_TRUE(doc.Read(text, {{12.5, 12.5}, 0}).Loaded());
+  ASSERT_TRUE(doc.Read(text, {{12.5, 12.5}, 0, {}}).Loaded());
   EXPECT_EQ(doc.d.OriginX, 2012);
   EXPECT_EQ(doc.d.OriginY, -2012);
 }
@@ -453,7 +453,7 @@ TEST(DocumentFileRead, SampleLimitLeavesHugeGraphsUnsampled) {
   ASSERT_TRUE(capped
                   .Read(GraphElement("x", "<Min>-1000</Min><Max>1000</Max><Precision>0.0001</Precision>") +
                             GraphElement("x"),
-                        {{}, 100000})
+                        {{}, 100000, {}})
                   .Loaded());
   EXPECT_EQ(capped.d.Graphs.Item(1).ValuesCount, 0);
   EXPECT_EQ(capped.d.Graphs.Item(2).ValuesCount, 401);
