@@ -10,6 +10,12 @@ CURVIX_PACKAGES=(
   locales                    # tests run under a German locale too
   fp-utils libchm-dev        # the help file: compiled by chmcmd, read by the help window
   poppler-utils              # tests render printed PDF pages to compare them with the picture
+  # The install and package tests: the readers of the launcher entry, the
+  # AppStream file, the MIME type (and its lookup), the manual pages and the
+  # completion, and dpkg-shlibdeps for the package's dependencies.
+  desktop-file-utils appstream libxml2-utils shared-mime-info libglib2.0-bin man-db
+  bash-completion dpkg-dev
+  librsvg2-bin               # scripts/render-icons.sh, when an icon is redrawn
 )
 
 curvix_as_root() {
