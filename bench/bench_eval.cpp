@@ -35,7 +35,7 @@
 #include <unistd.h>
 
 #include "expr/ExactShortcuts.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/clsExpression.h"
 #include "vars/clsVariablesCollection.h"
 

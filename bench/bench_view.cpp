@@ -18,7 +18,7 @@
 #include "PainterSurface.h"
 #include "expr/modEval.h"
 #include "platform/VectorState.h"
-#include "vars/VariableProperties.h"
+#include "view/VariableProperties.h"
 #include "view/DocumentModel.h"
 #include "view/ParallelSampling.h"
 #include "view/SampleStore.h"

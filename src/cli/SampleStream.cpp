@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "expr/FixedFormat.h"
+#include "number/FixedFormat.h"
 #include "expr/clsExpression.h"
 #include "platform/VectorState.h"
 

@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 class clsExpression;

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "ToolDialog.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 class QComboBox;
 class QLineEdit;

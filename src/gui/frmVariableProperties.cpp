@@ -15,7 +15,7 @@
 #include "frmVariables.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
-#include "vars/VariableProperties.h"
+#include "view/VariableProperties.h"
 #include "vars/clsVariable.h"
 #include "vars/clsVariablesCollection.h"
 

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "expr/EvalStatus.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/FunctionTable.h"
-#include "expr/HotInline.h"
+#include "number/HotInline.h"
 
 namespace curvix::evalmath {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "expr/FixedDecimal.h"
-#include "expr/HotInline.h"
+#include "number/FixedDecimal.h"
+#include "number/HotInline.h"
 
 namespace curvix::shortcuts {
 

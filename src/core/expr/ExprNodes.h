@@ -17,7 +17,7 @@
 #include "expr/ExactShortcuts.h"
 #include "expr/ExprProgram.h"
 #include "expr/FunctionTable.h"
-#include "expr/HotInline.h"
+#include "number/HotInline.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "expr/EvalStatus.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/clsEvTreeNode.h"
 #include "vars/clsVariablesCollection.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "expr/ExprProgram.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/clsEvTreeNode.h"
 
 namespace curvix {

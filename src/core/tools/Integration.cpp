@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "expr/HotInline.h"
+#include "number/HotInline.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "platform/RuntimeFailure.h"

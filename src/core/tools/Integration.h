@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "tools/RunProgress.h"
 
 namespace curvix {

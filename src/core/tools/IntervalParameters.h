@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 

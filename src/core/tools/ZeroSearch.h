@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "tools/RunProgress.h"
 
 namespace curvix {

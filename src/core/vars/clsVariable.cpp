@@ -1,6 +1,6 @@
 #include "vars/clsVariable.h"
 
-#include "expr/modEval.h"
+#include "number/NumberText.h"
 
 namespace curvix {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "vars/VariableName.h"
 
 namespace curvix {

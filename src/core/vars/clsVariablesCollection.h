@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "vars/clsVariable.h"
 
 namespace curvix {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "view/clsGraph.h"
 
 namespace curvix {

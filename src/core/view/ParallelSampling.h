@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 

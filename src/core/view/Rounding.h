@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 

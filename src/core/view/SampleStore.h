@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "view/SampleBudget.h"
 #include "view/SampleSummary.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/clsExpression.h"
 
 namespace curvix {

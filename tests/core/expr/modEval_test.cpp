@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "RecordingMessageService.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/modEval.h"
 #include "vars/clsVariable.h"
 #include "vars/clsVariablesCollection.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "RecordingSurface.h"
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "expr/modEval.h"
 #include "view/DocumentModel.h"
 

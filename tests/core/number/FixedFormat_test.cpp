@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "expr/FixedFormat.h"
+#include "number/FixedFormat.h"
 #include "expr/modEval.h"
 
 using namespace curvix;

@@ -9,7 +9,7 @@
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
-#include "vars/VariableProperties.h"
+#include "view/VariableProperties.h"
 #include "vars/clsVariable.h"
 #include "vars/clsVariablesCollection.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 

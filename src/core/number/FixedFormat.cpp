@@ -1,4 +1,4 @@
-#include "expr/FixedFormat.h"
+#include "number/FixedFormat.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vars/VariableProperties.h"
+#include "view/VariableProperties.h"
 
 #include "expr/modEval.h"
 #include "platform/MessageService.h"

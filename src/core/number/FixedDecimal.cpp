@@ -1,4 +1,4 @@
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 #include "platform/RuntimeFailure.h"
 

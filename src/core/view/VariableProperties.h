@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 
 namespace curvix {
 

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "expr/HotInline.h"
+#include "number/HotInline.h"
 
 #if defined(__SSE2__) && defined(__x86_64__)
 #include <emmintrin.h>

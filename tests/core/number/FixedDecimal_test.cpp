@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "expr/FixedDecimal.h"
+#include "number/FixedDecimal.h"
 #include "platform/RuntimeFailure.h"
 
 using namespace curvix;
