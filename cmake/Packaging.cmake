@@ -4,10 +4,11 @@
 # which reads them off the installed programs.
 set(CPACK_PACKAGE_NAME curvix)
 set(CPACK_PACKAGE_VENDOR "The Curvix developers")
-set(CPACK_PACKAGE_CONTACT "The Curvix developers <curvix@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "The Curvix developers <curvix@example.org>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop function plotter with exact decimal values")
-set(CPACK_PACKAGE_HOMEPAGE_URL "https://github.com/curvix/curvix")
+# The address and home page the About box shows.
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://curvix.example.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
 # Only what the install rules name: the test and benchmark programs stay out.

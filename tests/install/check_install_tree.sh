@@ -115,6 +115,18 @@ if [ -e "$mime" ]; then
            sed -n 's/^ *standard::content-type: //p')
     [ "$type" = application/x-curvix ] || fail "$f is taken for '$type', not application/x-curvix"
   done
+  # With the program on the PATH and the desktop's databases updated (as a
+  # package's install does), the desktop opens such a document with Curvix.
+  if [ -e "$desktop" ]; then
+    mkdir -p "$work/xdg/applications" "$work/config"
+    cp "$desktop" "$work/xdg/applications/"
+    update-desktop-database "$work/xdg/applications" || fail "update-desktop-database failed"
+    opener=$(env PATH="$prefix/bin:$PATH" HOME="$work" XDG_CONFIG_HOME="$work/config" \
+               XDG_CONFIG_DIRS="$work/config" XDG_DATA_HOME="$work/xdg" \
+               XDG_DATA_DIRS="$work/xdg:/usr/share" gio mime application/x-curvix 2>&1 |
+             sed -n 's/^Default application for .*: //p')
+    [ "$opener" = "$app_id.desktop" ] || fail "a .cvx document opens with '$opener', not Curvix"
+  fi
 fi
 
 # --- the manual pages: well-formed, and they name every command and option ---
