@@ -11,7 +11,7 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desktop function plotter with exact decim
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://curvix.example.org/")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_GENERATOR DEB)
-# Only what the install rules name: the test and benchmark programs stay out.
+# The programs go out without their debug information, which stays in the build.
 set(CPACK_STRIP_FILES ON)
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
