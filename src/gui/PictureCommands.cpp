@@ -1,7 +1,9 @@
 // Print, Print Setup, Copy and Export: the active document's picture leaves
 // the program. Print and Copy take the window's persistent picture as it
 // stands (a trace cross included); Export draws the document anew, at the
-// window's size, through the same drawing as the window.
+// window's size, through the same drawing as the window. All three measure
+// the window in its logical pixels: on a high-density screen they give what
+// they give on any other, not the screen's finer picture.
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
@@ -50,8 +52,8 @@ PictureFormat FormatOf(const QString& path, const QString& filter) {
 void frmMain::PrintDocument() {
   frmDocument* document = ActiveDocument();
   if (document == nullptr) return;
-  const QImage picture = document->Picture();
-  WaitCursor wait;
+  WaitCursor wait;  // the picture may be drawn anew for a high-density screen
+  const QImage picture = document->LogicalPicture();
   PrintPicture(picture, CurrentPlatform().Printer());
 }
 
@@ -67,7 +69,8 @@ void frmMain::CopyPicture() {
   try {
     const QSize size = ClipboardBitmapSize(document->ScaleWidth(), document->ScaleHeight(),
                                            document->TwipsPerPixel());
-    const QImage bitmap = ClipboardBitmap(document->Picture(), size, document->plngBackgroundColor);
+    const QImage bitmap =
+        ClipboardBitmap(document->LogicalPicture(), size, document->plngBackgroundColor);
     if (!bitmap.isNull()) QGuiApplication::clipboard()->setImage(bitmap);
   } catch (const std::bad_alloc&) {
     // Copy reports nothing: the clipboard keeps what it held.
@@ -92,7 +95,7 @@ void frmMain::ExportPicture() {
   if (!chosen) return;  // cancelled
   const PictureFormat format = FormatOf(*chosen, filter);
   // The window's own size and screen, so the file shows what the window does.
-  const QSize pixels = document->Picture().size();
+  const QSize pixels = document->LogicalPictureSize();
   WaitCursor wait;
   for (;;) {
     try {

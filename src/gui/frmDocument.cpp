@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "ImageOutput.h"
@@ -41,6 +45,30 @@ int32_t KeyAsciiOf(const QKeyEvent& e) {
   return 0;
 }
 
+// The device pixels of a picture for a client area of the given logical size.
+QSize DevicePixels(QSize logical, double ratio) {
+  if (ratio == 1.0) return logical;
+  return {static_cast<int>(std::lround(logical.width() * ratio)),
+          static_cast<int>(std::lround(logical.height() * ratio))};
+}
+
+// Ratios beyond any screen's are taken as the nearest sane one: the picture's
+// memory grows with the square of the ratio.
+double SaneRatio(double ratio) { return ratio > 0 ? std::clamp(ratio, 0.25, 8.0) : 1.0; }
+
+// One notch of a mouse wheel, in the eighths of a degree Qt reports.
+constexpr int WheelNotch = 120;
+
+// Adds a turn to what is left of the last ones in its direction and takes out
+// the whole notches, signed; a turn the other way starts afresh.
+int64_t TakeNotches(int& rest, int delta) {
+  if ((rest > 0 && delta < 0) || (rest < 0 && delta > 0)) rest = 0;
+  const int64_t sum = int64_t{rest} + delta;
+  const int64_t notches = sum / WheelNotch;
+  rest = static_cast<int>(sum - notches * WheelNotch);
+  return notches;
+}
+
 }  // namespace
 
 frmDocument::frmDocument(frmMain& main, QWidget* parent)
@@ -51,7 +79,7 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
   setFont(DocumentFont());
   setWindowTitle(QStringLiteral("New Document"));
   resize(sizeHint());
-  picture_ = NewPicture(size());
+  NewScreenPicture();
   Progress = [this](int64_t done, int64_t total) {
     if (!progress_) progress_.emplace(window(), QStringLiteral("Sampling the graph..."));
     return (*progress_)(done, total);
@@ -100,15 +128,77 @@ void frmDocument::FileNew(int32_t newFileCount) {
 }
 
 void frmDocument::Draw(const std::function<void(Surface&)>& paint) {
-  if (picture_.size() != size() && !size().isEmpty()) picture_ = NewPicture(size());
+  if (redirect_ != nullptr) {
+    QPainter painter(redirect_);
+    PainterSurface surface(painter, redirect_->size(), TwipsPerPixel());
+    surface.SetDrawMode(drawMode_);
+    paint(surface);
+    return;
+  }
+  if (!size().isEmpty() && (pictureRatio_ != ScreenRatio() ||
+                            picture_.size() != DevicePixels(size(), pictureRatio_))) {
+    NewScreenPicture();
+  }
   if (picture_.isNull()) return;
   {
     QPainter painter(&picture_);
-    PainterSurface surface(painter, picture_.size(), TwipsPerPixel());
+    PainterSurface surface(painter, picture_.size(), TwipsPerPixel(), pictureRatio_);
     surface.SetDrawMode(drawMode_);
     paint(surface);
   }
   update();
+}
+
+double frmDocument::ScreenRatio() const {
+  return SaneRatio(ratioOverride_ > 0 ? ratioOverride_ : devicePixelRatio());
+}
+
+void frmDocument::NewScreenPicture() {
+  const double ratio = ScreenRatio();
+  picture_ = NewPicture(DevicePixels(size(), ratio));
+  pictureRatio_ = ratio;
+}
+
+void frmDocument::FollowScreenRatio() {
+  if (ScreenRatio() == pictureRatio_) return;
+  if (IsMinimized()) {
+    stale_ = true;  // drawn at the new ratio when it is restored
+    return;
+  }
+  WindowRefresh();
+}
+
+void frmDocument::SetPictureRatio(double ratio) {
+  ratioOverride_ = ratio > 0 ? SaneRatio(ratio) : 0;
+  FollowScreenRatio();
+}
+
+void frmDocument::WatchScreen() {
+  QWindow* handle = window()->windowHandle();
+  if (handle == nullptr || handle == watchedWindow_) return;
+  disconnect(screenWatch_);
+  watchedWindow_ = handle;
+  screenWatch_ = connect(handle, &QWindow::screenChanged, this, [this] { FollowScreenRatio(); });
+}
+
+QImage frmDocument::LogicalPicture() {
+  FlushRefresh();
+  if (pictureRatio_ == 1.0 || size().isEmpty()) return picture_;
+  QImage picture = NewPicture(size());
+  redirect_ = &picture;
+  const auto back = qScopeGuard([this] { redirect_ = nullptr; });
+  // As a redraw makes it, with what the trace tool puts back on a redrawn
+  // picture.
+  Draw([this](Surface& s) {
+    s.SetDrawMode(DrawCopyPen);
+    DocumentModel::Draw(s);
+  });
+  if (AfterRefresh) AfterRefresh();
+  return picture;
+}
+
+QSize frmDocument::LogicalPictureSize() const {
+  return pictureRatio_ == 1.0 || size().isEmpty() ? picture_.size() : size();
 }
 
 void frmDocument::WindowRefresh() {
@@ -167,12 +257,21 @@ void frmDocument::ZoomMin() { AfterViewChange(DocumentModel::ZoomMin()); }
 
 void frmDocument::paintEvent(QPaintEvent*) {
   FlushRefresh();  // never show a picture the view has moved away from
+  // The screen's ratio may have changed without a word (some platforms send
+  // none when the window moves to another screen): the repaint that follows
+  // brings the picture to it.
+  FollowScreenRatio();
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_);
+  if (pictureRatio_ == 1.0) {
+    painter.drawImage(0, 0, picture_);
+  } else {
+    // Device pixel for device pixel on a screen of the picture's ratio.
+    painter.drawImage(QRectF(QPointF(0, 0), QSizeF(picture_.size()) / pictureRatio_), picture_);
+  }
 }
 
 void frmDocument::resizeEvent(QResizeEvent*) {
-  if (!size().isEmpty()) picture_ = NewPicture(size());
+  if (!size().isEmpty()) NewScreenPicture();
   if (IsMinimized()) {
     stale_ = true;
     return;
@@ -180,7 +279,15 @@ void frmDocument::resizeEvent(QResizeEvent*) {
   if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) WindowRefresh();
 }
 
+bool frmDocument::event(QEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (event->type() == QEvent::DevicePixelRatioChange) FollowScreenRatio();
+#endif
+  return QWidget::event(event);
+}
+
 void frmDocument::showEvent(QShowEvent*) {
+  WatchScreen();
   // A minimised sub window hides its document; restoring shows it again,
   // often at the size it had, so no resize comes to draw what changed.
   if (stale_ && !IsMinimized()) WindowRefresh();
@@ -233,6 +340,59 @@ void frmDocument::mouseReleaseEvent(QMouseEvent* event) {
     }
     main_.ViewMenu()->popup(event->globalPosition().toPoint());
   }
+}
+
+// The wheel moves the view as the arrow keys do, one step a notch: up and
+// down, or with Shift left and right (forward is up, or left); with Ctrl it
+// zooms as "+" and "-" do (forward zooms in). A tilted wheel or a sideways
+// swipe pans left and right too, and some platforms report Shift's turns that
+// way. Other modifiers leave the view alone.
+void frmDocument::wheelEvent(QWheelEvent* event) {
+  enum { Pan = 0, PanSideways = 1, Zoom = 2 };
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  int mode;
+  if (modifiers == Qt::NoModifier) {
+    mode = Pan;
+  } else if (modifiers == Qt::ShiftModifier) {
+    mode = PanSideways;
+  } else if (modifiers == Qt::ControlModifier) {
+    mode = Zoom;
+  } else {
+    event->ignore();
+    return;
+  }
+  if (mode != wheelRest_.mode) wheelRest_ = WheelRest{mode, 0, 0};
+  const QPoint delta = event->angleDelta();
+  int64_t vertical = 0, horizontal = 0;
+  if (mode == Zoom) {
+    vertical = TakeNotches(wheelRest_.vertical, delta.y());
+  } else if (mode == PanSideways) {
+    // Whichever way the platform reports it, Shift's turn pans sideways.
+    horizontal = TakeNotches(wheelRest_.horizontal, delta.x() + delta.y());
+  } else {
+    vertical = TakeNotches(wheelRest_.vertical, delta.y());
+    horizontal = TakeNotches(wheelRest_.horizontal, delta.x());
+  }
+  // Each notch is one step of the view; once a step changes nothing (the
+  // scale at its limit, the origin at the end of its range), neither would
+  // the rest, so a huge turn costs no more than the view can move.
+  auto repeat = [this](int64_t times, bool (DocumentModel::*step)()) {
+    for (int64_t k = 0; k < times; ++k) {
+      const bool changed = (this->*step)();
+      AfterInput(changed);
+      if (!changed) break;
+    }
+  };
+  if (mode == Zoom) {
+    repeat(vertical, &DocumentModel::ZoomIn);
+    repeat(-vertical, &DocumentModel::ZoomOut);
+  } else {
+    repeat(vertical, &DocumentModel::MoveUp);
+    repeat(-vertical, &DocumentModel::MoveDown);
+    repeat(horizontal, &DocumentModel::MoveLeft);
+    repeat(-horizontal, &DocumentModel::MoveRight);
+  }
+  event->accept();
 }
 
 void frmDocument::closeEvent(QCloseEvent* event) {

@@ -2,13 +2,19 @@
 // (graphs, samples, variables, view, appearance, file state), which it
 // inherits so tool windows reach every member by its own name. It owns the
 // persistent picture (a QImage the size of its client area), draws the model
-// into it and shows it, and turns keys, mouse and resizing into the model's
-// view operations.
+// into it and shows it, and turns keys, the wheel, the mouse and resizing into
+// the model's view operations.
+//
+// On a high-density screen the picture has the screen's device pixels (the
+// client size times the pixel ratio), so lines and text are sharp; twips,
+// ScaleWidth, the view and the mouse stay in the window's logical pixels, so
+// the ratio changes nothing but the picture's sharpness.
 #pragma once
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <functional>
 #include <optional>
 
@@ -76,12 +82,24 @@ class frmDocument : public QWidget, public DocumentModel {
   void ZoomDefault();
   void ZoomMin();
 
-  // The picture as shown: a redraw still waiting for input to settle is made
-  // first.
+  // The picture as shown, in device pixels (PictureRatio() to a logical
+  // pixel): a redraw still waiting for input to settle is made first.
   const QImage& Picture() {
     FlushRefresh();
     return picture_;
   }
+  // The picture at one pixel to a logical pixel, the size the client area
+  // measures whatever the screen (what Copy and Print hand on): Picture()
+  // itself at a ratio of 1, else drawn anew, a trace cross included.
+  QImage LogicalPicture();
+  // The size of LogicalPicture(), without drawing it.
+  QSize LogicalPictureSize() const;
+  // The device pixels to a logical one that the picture is drawn at.
+  double PictureRatio() const { return pictureRatio_; }
+  // Draws as on a screen of that pixel ratio from now on (0: the window's own
+  // screen again), as when the window moves to another screen. For tests, on
+  // platforms whose ratio cannot be set.
+  void SetPictureRatio(double ratio);
   // Makes a redraw that input asked for and that has not run yet.
   void FlushRefresh();
   // Sets the window's caption (shown on its frame and in the Window menu).
@@ -96,22 +114,46 @@ class frmDocument : public QWidget, public DocumentModel {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
   void Draw(const std::function<void(Surface&)>& paint);
+  // The ratio of the screen the window is on (or the one a test set).
+  double ScreenRatio() const;
+  // A blank picture for the client size at the screen's ratio.
+  void NewScreenPicture();
+  // Redraws at the screen's ratio when it is not the picture's.
+  void FollowScreenRatio();
+  // Follows the ratio of the screen the top-level window is on.
+  void WatchScreen();
   void AfterViewChange(bool changed);
   // Keys and drag moves change the view at once but redraw later, once the
   // input that arrived meanwhile has been read: a redraw slower than the key
   // repeat or the mouse then combines their steps instead of replaying each.
   void AfterInput(bool changed);
 
+  // Wheel turns that have not yet made a whole notch (120 eighths of a
+  // degree), kept per direction between events: touchpads send small steps.
+  struct WheelRest {
+    int mode = -1;  // what the last turn did: see wheelEvent
+    int vertical = 0;
+    int horizontal = 0;
+  };
+
   frmMain& main_;
-  QImage picture_;
+  QImage picture_;  // device pixels
+  double pictureRatio_ = 1.0;
+  double ratioOverride_ = 0;  // 0: the screen's
+  QImage* redirect_ = nullptr;  // while LogicalPicture draws: its 1:1 picture
+  QPointer<QWindow> watchedWindow_;  // the top-level window whose screen we follow
+  QMetaObject::Connection screenWatch_;
   std::optional<LongRunProgress> progress_;  // while a sampling runs
   int32_t drawMode_ = DrawCopyPen;
   bool stale_ = false;  // a redraw was skipped while minimised
   bool refreshPending_ = false;  // input changed the view; its redraw is queued
+  WheelRest wheelRest_;
 };
 
 }  // namespace curvix

@@ -85,9 +85,12 @@ QFont DocumentFont() {
   return font;
 }
 
-PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel)
-    : painter_(painter), size_(pixels), tpp_(twipsPerPixel), grid_(twipsPerPixel),
-      font_(DocumentFont()) {
+PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel,
+                               double pixelRatio)
+    : painter_(painter), size_(pixels), ratio_(pixelRatio > 0 ? pixelRatio : 1.0),
+      tpp_(twipsPerPixel / ratio_), grid_(tpp_), font_(DocumentFont()) {
+  if (ratio_ != 1.0) font_.setPointSizeF(font_.pointSizeF() * ratio_);
+  penPixels_ = PenPixels(width_);
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, true);
   painter_.setFont(font_);
@@ -127,6 +130,13 @@ void PainterSurface::SetDrawStyle(int32_t style) {
 void PainterSurface::SetDrawWidth(int32_t pixels) {
   if (pixels != width_) Flush();
   width_ = pixels < 1 ? 1 : pixels;
+  penPixels_ = PenPixels(width_);
+}
+
+int32_t PainterSurface::PenPixels(int32_t logical) const {
+  if (ratio_ == 1.0) return logical;
+  const long scaled = std::lround(logical * ratio_);
+  return scaled < 1 ? 1 : static_cast<int32_t>(std::min<long>(scaled, 1 << 16));
 }
 
 void PainterSurface::SetDrawMode(int32_t mode) {
@@ -150,7 +160,7 @@ double PainterSurface::PixelTwips() const {
 
 void PainterSurface::ApplyPen(int32_t color) {
   QPen pen(mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color));
-  pen.setWidth(width_);
+  pen.setWidth(penPixels_);
   switch (style_) {
     case DrawDash: pen.setStyle(Qt::DashLine); break;
     case DrawDot: pen.setStyle(Qt::DotLine); break;
@@ -163,7 +173,7 @@ void PainterSurface::ApplyPen(int32_t color) {
   // many lines are their union (the dense parts of a curve rely on it; flat
   // ends would leave out an end pixel or not, as the line before went). Thin
   // dashes, and lines in vector files, keep flat ends at their exact points.
-  const bool square = width_ > 1 || (style_ == DrawSolid && PaintsPixels());
+  const bool square = penPixels_ > 1 || (style_ == DrawSolid && PaintsPixels());
   pen.setCapStyle(square ? Qt::SquareCap : Qt::FlatCap);
   painter_.setPen(pen);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
@@ -176,7 +186,7 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
     // Along a row or a column, ends well inside the margin: the pixels the
     // general path below finds, without its divisions (a dense curve is
     // mostly such lines, one for each pixel column).
-    const int64_t m = 2 * width_ + 1;
+    const int64_t m = 2 * penPixels_ + 1;
     const int64_t px1 = grid_.Index(x1), py1 = grid_.Index(y1);
     const int64_t px2 = x1 == x2 ? px1 : grid_.Index(x2), py2 = y1 == y2 ? py1 : grid_.Index(y2);
     if (std::min({px1, py1, px2, py2}) > -m && std::max(px1, px2) < size_.width() + m &&
@@ -185,7 +195,7 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
         Flush();
         batchColor_ = color;
       }
-      const int h = width_ / 2, g = width_ - 1 - h;
+      const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
       FillPixels(static_cast<int>(std::min(px1, px2)) - h, static_cast<int>(std::min(py1, py2)) - h,
                  static_cast<int>(std::max(px1, px2)) + g, static_cast<int>(std::max(py1, py2)) + g,
                  color);
@@ -194,7 +204,7 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   }
   double ax = ToPixel(x1), ay = ToPixel(y1), bx = ToPixel(x2), by = ToPixel(y2);
   // A margin of a few pens keeps wide lines whole at the edges.
-  const double m = 2.0 * width_ + 2.0;
+  const double m = 2.0 * penPixels_ + 2.0;
   const double right = size_.width() + m, bottom = size_.height() + m;
   const bool within = ax >= -m && bx >= -m && ay >= -m && by >= -m && ax <= right && bx <= right &&
                       ay <= bottom && by <= bottom;
@@ -210,7 +220,7 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
     // width / 2 pixels up and left of each end, and all between. Lines still
     // waiting in the batch have this colour (a new one flushed them above):
     // the order of painting is free.
-    const int h = width_ / 2, g = width_ - 1 - h;
+    const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
     FillPixels(std::min(line.x1(), line.x2()) - h, std::min(line.y1(), line.y2()) - h,
                std::max(line.x1(), line.x2()) + g, std::max(line.y1(), line.y2()) + g, color);
     return;
@@ -251,9 +261,9 @@ void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
   const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
-  // A round dot of width_ pixels, row by row. Pixel (cx, cy) is the centre (of
+  // A round dot as wide as the pen, row by row. Pixel (cx, cy) is the centre (of
   // an odd width).
-  const int d = width_;
+  const int d = penPixels_;
   const double px = ToPixel(x), py = ToPixel(y);
   if (px < -d || py < -d || px > size_.width() + d || py > size_.height() + d) return;
   const int cx = Pixel(px), cy = Pixel(py);
@@ -272,7 +282,7 @@ void PainterSurface::DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color)
   const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
   painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
-  const int d = width_;
+  const int d = penPixels_;
   const double px = ToPixel(x);
   if (px < -d || px > size_.width() + d) return;
   // The dots' centres, kept where Dot would still paint them.

@@ -11,6 +11,12 @@
 // of pixels the pen covers with its square ends (the dense parts of a curve
 // are many of them), the same at any length and anywhere in the picture. The
 // painter's transform and clipping must stay as they are while it draws.
+//
+// A picture for a high-density screen has several device pixels to each of
+// the window's logical pixels (the pixel ratio): twips still measure the
+// logical window, while pens, dots and text grow by the ratio, so a line one
+// pixel wide covers a ratio's width of device pixels and text is set at the
+// device's resolution. At a ratio of 1 both kinds of pixel are one.
 #pragma once
 
 #include <QFont>
@@ -30,12 +36,16 @@ QFont DocumentFont();
 
 class PainterSurface : public Surface {
  public:
-  // painter must stay active for the surface's life; size in pixels.
-  PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel = 15.0);
+  // painter must stay active for the surface's life; pixels is the size in
+  // device pixels, twipsPerPixel the twips of a logical pixel and pixelRatio
+  // the device pixels a logical one spans.
+  PainterSurface(QPainter& painter, QSize pixels, double twipsPerPixel = 15.0,
+                 double pixelRatio = 1.0);
   ~PainterSurface() override;
 
   double ScaleWidth() const override { return size_.width() * tpp_; }
   double ScaleHeight() const override { return size_.height() * tpp_; }
+  // Twips per device pixel.
   double TwipsPerPixel() const { return tpp_; }
 
   void Clear(int32_t backColor) override;
@@ -57,6 +67,8 @@ class PainterSurface : public Surface {
 
  private:
   void ApplyPen(int32_t color);
+  // A pen of that many logical pixels, in device pixels (at least one).
+  int32_t PenPixels(int32_t logical) const;
   bool PaintsPixels() const;
   // Paints the pixels x1..x2 by y1..y2 (inclusive, in any order, clipped to
   // the picture) in the colour.
@@ -64,12 +76,14 @@ class PainterSurface : public Surface {
   double ToPixel(int64_t twips) const { return static_cast<double>(twips) / tpp_; }
 
   QPainter& painter_;
-  QSize size_;
-  double tpp_;
+  QSize size_;  // device pixels
+  double ratio_;
+  double tpp_;  // twips per device pixel
   PixelGrid grid_;  // pixels of whole twips without a division
   QFont font_;
   int32_t style_ = DrawSolid;
-  int32_t width_ = 1;
+  int32_t width_ = 1;  // the pen as the document sets it, in logical pixels
+  int32_t penPixels_ = 1;  // the pen in device pixels
   int32_t mode_ = DrawCopyPen;
   int32_t foreColor_ = 0;
   int32_t batchColor_ = -1;

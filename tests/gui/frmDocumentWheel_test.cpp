@@ -1,0 +1,223 @@
+// The mouse wheel on a document window: Ctrl zooms as the zoom keys do, the
+// plain wheel pans up and down and Shift left and right as the arrow keys do,
+// a notch a step; small touchpad turns add up to notches.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <climits>
+#include <vector>
+
+#include "GuiTestApp.h"
+#include "ScriptedPlatform.h"
+#include "app/AppSettings.h"
+#include "frmDocument.h"
+#include "frmMain.h"
+
+using namespace curvix;
+
+namespace {
+
+// Closes the About box of the first start.
+class ModalCloser {
+ public:
+  ModalCloser() {
+    timer_.setInterval(5);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    timer_.start();
+  }
+
+ private:
+  QTimer timer_;
+};
+
+struct View {
+  int32_t scale, x, y;
+  bool operator==(const View&) const = default;
+};
+
+void PrintTo(const View& v, std::ostream* os) {
+  *os << "scale " << v.scale << ", origin " << v.x << ", " << v.y;
+}
+
+View ViewOf(const frmDocument& doc) { return {doc.plngDocumentScale, doc.OriginX, doc.OriginY}; }
+
+void SetView(frmDocument& doc, const View& v) {
+  doc.plngDocumentScale = v.scale;
+  doc.OriginX = v.x;
+  doc.OriginY = v.y;
+  doc.WindowRefresh();
+}
+
+// Turns the wheel by delta eighths of a degree (120 a notch); returns whether
+// the window took the event.
+bool Turn(frmDocument* doc, QPoint delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  const QPointF at(40, 40);
+  QWheelEvent e(at, doc->mapToGlobal(at), QPoint(), delta, Qt::NoButton, modifiers,
+                Qt::NoScrollPhase, false);
+  QApplication::sendEvent(doc, &e);
+  return e.isAccepted();
+}
+
+class WheelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::EnsureWidgetApp();
+    main = std::make_unique<frmMain>(store);
+    main->Startup(QString());
+    QApplication::processEvents();
+    doc = main->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+  }
+
+  ModalCloser closer;
+  testsupport::ScriptedPlatform platform;
+  MemorySettingsStore store;
+  std::unique_ptr<frmMain> main;
+  frmDocument* doc = nullptr;
+};
+
+struct WheelCase {
+  const char* name;
+  Qt::KeyboardModifiers modifiers;
+  QPoint delta;
+  std::vector<int> keys;  // the keys that move the view the same way
+};
+
+class WheelAsKeysTest : public WheelTest, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelAsKeysTest, MovesTheViewAsTheKeysDo) {
+  const WheelCase& c = GetParam();
+  const View start = ViewOf(*doc);
+  for (int key : c.keys) QTest::keyClick(doc, static_cast<Qt::Key>(key));
+  const View byKeys = ViewOf(*doc);
+  const QImage keysPicture = doc->Picture().copy();
+  ASSERT_NE(byKeys, start) << "the keys do not move this view";
+
+  SetView(*doc, start);
+  EXPECT_TRUE(Turn(doc, c.delta, c.modifiers));
+  EXPECT_EQ(ViewOf(*doc), byKeys);
+  EXPECT_EQ(doc->Picture(), keysPicture);
+  EXPECT_FALSE(doc->FileChanged);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wheel, WheelAsKeysTest,
+    ::testing::Values(
+        WheelCase{"CtrlForwardZoomsInAsPlus", Qt::ControlModifier, {0, 120}, {Qt::Key_Plus}},
+        WheelCase{"CtrlBackZoomsOutAsMinus", Qt::ControlModifier, {0, -120}, {Qt::Key_Minus}},
+        WheelCase{"CtrlTwoNotchesForwardZoomInTwice", Qt::ControlModifier, {0, 240},
+                  {Qt::Key_Plus, Qt::Key_Plus}},
+        WheelCase{"ForwardPansUp", Qt::NoModifier, {0, 120}, {Qt::Key_Up}},
+        WheelCase{"ThreeNotchesBackPanAsThreeDownKeys", Qt::NoModifier, {0, -360},
+                  {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}},
+        WheelCase{"ShiftForwardPansLeft", Qt::ShiftModifier, {0, 120}, {Qt::Key_Left}},
+        WheelCase{"ShiftBackPansRight", Qt::ShiftModifier, {0, -240},
+                  {Qt::Key_Right, Qt::Key_Right}},
+        WheelCase{"ShiftReportedSidewaysForwardPansLeft", Qt::ShiftModifier, {120, 0},
+                  {Qt::Key_Left}},
+        WheelCase{"ShiftReportedSidewaysBackPansRight", Qt::ShiftModifier, {-120, 0},
+                  {Qt::Key_Right}},
+        WheelCase{"TiltLeftPansLeft", Qt::NoModifier, {120, 0}, {Qt::Key_Left}},
+        WheelCase{"TiltRightPansRight", Qt::NoModifier, {-120, 0}, {Qt::Key_Right}},
+        WheelCase{"DiagonalSwipePansBothWays", Qt::NoModifier, {-120, 120},
+                  {Qt::Key_Right, Qt::Key_Up}}),
+    [](const ::testing::TestParamInfo<WheelCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WheelTest, SmallTurnsAddUpToNotches) {
+  const View start = ViewOf(*doc);
+  const int32_t step = main->ViewOptionsInUse().MoveStep;
+  // Seven turns of 15 are less than a notch; the eighth makes one.
+  for (int k = 0; k < 7; ++k) Turn(doc, {0, -15});
+  EXPECT_EQ(ViewOf(*doc), start);
+  Turn(doc, {0, -15});
+  EXPECT_EQ(doc->OriginY, start.y - step);
+  // Forty turns of 15 are five notches, five Down keys.
+  SetView(*doc, start);
+  for (int k = 0; k < 40; ++k) Turn(doc, {0, -15});
+  EXPECT_EQ(ViewOf(*doc), (View{start.scale, start.x, start.y - 5 * step}));
+
+  // Ctrl's small turns zoom the same way.
+  SetView(*doc, start);
+  for (int k = 0; k < 4; ++k) Turn(doc, {0, 30}, Qt::ControlModifier);
+  EXPECT_EQ(doc->plngDocumentScale, start.scale + main->ViewOptionsInUse().ZoomStep);
+}
+
+// What is left over is kept for each direction on its own, and a turn the
+// other way or with other keys held starts counting afresh.
+TEST_F(WheelTest, LeftoversArePerDirectionAndStartAfreshOnAChange) {
+  const View start = ViewOf(*doc);
+  const int32_t step = main->ViewOptionsInUse().MoveStep;
+
+  Turn(doc, {60, 60});
+  Turn(doc, {60, 60});
+  EXPECT_EQ(ViewOf(*doc), (View{start.scale, start.x + step, start.y + step}));
+
+  SetView(*doc, start);
+  Turn(doc, {0, 100});
+  Turn(doc, {0, -30});  // back: the 100 forward are forgotten
+  EXPECT_EQ(ViewOf(*doc), start);
+  Turn(doc, {0, -90});
+  EXPECT_EQ(ViewOf(*doc), (View{start.scale, start.x, start.y - step}));
+
+  SetView(*doc, start);
+  Turn(doc, {0, 100});
+  Turn(doc, {0, 20}, Qt::ShiftModifier);  // Shift: a new count, sideways
+  EXPECT_EQ(ViewOf(*doc), start);
+  Turn(doc, {0, 100});  // and Shift let go: a new count again
+  EXPECT_EQ(ViewOf(*doc), start);
+  Turn(doc, {0, 20});
+  EXPECT_EQ(ViewOf(*doc), (View{start.scale, start.x, start.y + step}));
+}
+
+TEST_F(WheelTest, OtherModifiersLeaveTheViewAlone) {
+  const View start = ViewOf(*doc);
+  for (Qt::KeyboardModifiers m :
+       {Qt::KeyboardModifiers(Qt::AltModifier), Qt::ControlModifier | Qt::ShiftModifier,
+        Qt::KeyboardModifiers(Qt::MetaModifier)}) {
+    EXPECT_FALSE(Turn(doc, {0, 120}, m));
+    EXPECT_EQ(ViewOf(*doc), start);
+  }
+}
+
+// A fast spin arrives as many events before the first redraw could run: they
+// make one redraw, of the view where they all led.
+TEST_F(WheelTest, AFastSpinIsDrawnInOneRedraw) {
+  int redraws = 0;
+  doc->AfterRefresh = [&] { ++redraws; };
+  const View start = ViewOf(*doc);
+  const QPointF at(40, 40);
+  for (int k = 0; k < 12; ++k) {
+    QCoreApplication::postEvent(doc, new QWheelEvent(at, doc->mapToGlobal(at), QPoint(),
+                                                     QPoint(0, 120), Qt::NoButton,
+                                                     Qt::ControlModifier, Qt::NoScrollPhase, false));
+  }
+  QApplication::processEvents();
+  EXPECT_EQ(redraws, 1);
+  EXPECT_GT(doc->plngDocumentScale, start.scale);
+  const QImage spun = doc->Picture().copy();
+  doc->WindowRefresh();
+  EXPECT_EQ(spun, doc->Picture());
+  doc->AfterRefresh = nullptr;
+}
+
+// However far a single event claims the wheel turned, the window stops where
+// the view cannot go further, at once.
+TEST_F(WheelTest, AHugeTurnEndsAtTheViewsLimits) {
+  Turn(doc, {0, INT_MAX}, Qt::ControlModifier);
+  EXPECT_GE(doc->plngDocumentScale, 6600);
+  const View zoomed = ViewOf(*doc);
+  QTest::keyClick(doc, Qt::Key_Plus);
+  EXPECT_EQ(ViewOf(*doc), zoomed) << "the wheel stopped short of the largest scale";
+  Turn(doc, {0, INT_MAX});
+  EXPECT_EQ(doc->OriginY, INT32_MAX);
+  Turn(doc, {INT_MIN, 0});
+  EXPECT_EQ(doc->OriginX, INT32_MIN);
+}
+
+}  // namespace
