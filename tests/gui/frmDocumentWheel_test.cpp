@@ -89,6 +89,8 @@ struct WheelCase {
   std::vector<int> keys;  // the keys that move the view the same way
 };
 
+void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.name; }
+
 class WheelAsKeysTest : public WheelTest, public ::testing::WithParamInterface<WheelCase> {};
 
 TEST_P(WheelAsKeysTest, MovesTheViewAsTheKeysDo) {
