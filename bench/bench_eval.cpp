@@ -1,5 +1,7 @@
-// bench_eval: the speed of the compiled evaluator (clsExpression::EvalFn) on a
-// set of typical formulas, each swept over the same x values, next to
+// bench_eval: the speed of the compiled evaluator on a set of typical
+// formulas, each swept over the same x values: one x at a time
+// (clsExpression::EvalFn), a block at a time (EvalBlock), and as a graph's
+// sampling (GraphsEval on one thread, store and summary included), next to
 //  - the same formula written by hand in C++ with the evaluator's FixedDecimal
 //    semantics (same rounding points, same failure checks, status returns):
 //    the practical limit of any evaluator of these rules;
@@ -16,7 +18,8 @@
 // compare the same work. A disagreement stops the program.
 //
 // After the rows, a table gives for each formula the time of one evaluation
-// by each contestant and EvalFn's time over the hand-written one's.
+// by each contestant, EvalFn's and EvalBlock's time over the hand-written
+// one's, and the sampling's over the block evaluation it makes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,6 +41,7 @@
 #include "number/FixedDecimal.h"
 #include "expr/clsExpression.h"
 #include "vars/clsVariablesCollection.h"
+#include "view/DocumentModel.h"
 
 #ifdef CURVIX_HAVE_MUPARSER
 #include <muParser.h>
@@ -45,6 +49,8 @@
 
 namespace {
 
+using curvix::clsGraph;
+using curvix::DocumentModel;
 using curvix::clsExpression;
 using curvix::clsVariablesCollection;
 using curvix::FixedDecimal;
@@ -361,6 +367,18 @@ void CheckHand(const Case& c, FixedDecimal x, const Params& params) {
 // formula is defined, and EvalFn and the hand-written function on the edges.
 void CheckAgreement(Case& c, const Sweep& sweep, const Params& params) {
   for (int64_t raw : EdgeRaws) CheckHand(c, FixedDecimal::FromRaw(raw), params);
+  std::vector<FixedDecimal> values(sweep.Fixed.size());
+  std::vector<int32_t> statuses(sweep.Fixed.size());
+  c.Expr.EvalBlock(sweep.Fixed.data(), static_cast<int64_t>(sweep.Fixed.size()), values.data(),
+                   statuses.data());
+  for (size_t i = 0; i < sweep.Fixed.size(); ++i) {
+    int32_t status = -1;
+    const FixedDecimal e = c.Expr.EvalFn(sweep.Fixed[i], status);
+    if (status != statuses[i] || e != values[i]) {
+      Fail(std::string(c.F->Text) + " at x=" + Show(sweep.Fixed[i]) + ": EvalFn " + Show(e) +
+           ", EvalBlock " + Show(values[i]));
+    }
+  }
   for (size_t i = 0; i < sweep.Fixed.size(); ++i) {
     const FixedDecimal x = sweep.Fixed[i];
     FixedDecimal h;
@@ -417,6 +435,43 @@ void BenchHand(benchmark::State& state, HandFn hand, const Params* params, const
   Report(state);
 }
 
+// The same sweep a block at a time, as sampling and the tools' scans run it.
+void BenchBlock(benchmark::State& state, const Case* c, const Sweep* sweep) {
+  std::vector<FixedDecimal> values(sweep->Fixed.size());
+  std::vector<int32_t> statuses(sweep->Fixed.size());
+  for (auto _ : state) {
+    c->Expr.EvalBlock(sweep->Fixed.data(), static_cast<int64_t>(sweep->Fixed.size()),
+                      values.data(), statuses.data());
+    benchmark::DoNotOptimize(values.data());
+    benchmark::DoNotOptimize(statuses.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state);
+}
+
+// The sweep as a graph's samples: GraphsEval of a graph from the sweep's first
+// x to its last by its step, store and summary included, on one thread.
+void BenchSampling(benchmark::State& state, const Case* c, const Sweep* sweep) {
+  DocumentModel doc;
+  doc.SetSamplingThreads(1);
+  doc.Variables.Add("a", VarA);
+  doc.Variables.Add("k", VarK);
+  doc.Variables.Add("b", VarB);
+  clsGraph& g = doc.GraphsAdd();
+  g.Expression.Expression = c->F->Text;
+  g.Expression.Variables = &doc.Variables;
+  if (g.Expression.Build()) Fail(std::string("syntax error in ") + c->F->Text);
+  g.Min = sweep->Fixed.front();
+  g.Max = sweep->Fixed.back();
+  g.Precision = FixedDecimal::FromRaw(SweepStepRaw);
+  for (auto _ : state) {
+    if (!doc.GraphsEval(1)) Fail("sampling failed");
+    benchmark::DoNotOptimize(doc.GraphValues(1));
+  }
+  if (g.ValuesCount != SweepPoints) Fail("sampling made " + std::to_string(g.ValuesCount));
+  Report(state);
+}
+
 #ifdef CURVIX_HAVE_MUPARSER
 void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
   for (auto _ : state) {
@@ -432,7 +487,8 @@ void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
 
 // The contestants' columns in the summary, in this order; a benchmark named
 // BM_<contestant>/<formula> fills one cell.
-const char* const Contestants[] = {"EvalFn", "Hand", "MuParser"};
+const char* const Contestants[] = {"EvalFn", "Block", "Sampling", "Hand", "MuParser"};
+constexpr size_t EvalFnColumn = 0, BlockColumn = 1, SamplingColumn = 2, HandColumn = 3;
 
 // The console's rows as usual, then one table of the figures to compare:
 // for each formula the time of one evaluation by each contestant (the
@@ -498,7 +554,10 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::string text = "\nOne evaluation in ns (fastest repetition)\n";
     Append(text, "%-24s", "formula");
     for (const char* c : Contestants) Append(text, " %10s", c);
-    Append(text, " %12s\n", "EvalFn/Hand");
+    for (const char* ratio : {"EvalFn/Hand", "Block/Hand", "Sampling/Block"}) {
+      Append(text, " %15s", ratio);
+    }
+    text += "\n";
     for (const auto& [formula, row] : rows_) {
       if (std::none_of(row.begin(), row.end(), [](const Cell& c) { return c.Rank > 0; })) {
         continue;  // filtered out
@@ -511,11 +570,16 @@ class SummaryReporter : public benchmark::ConsoleReporter {
           Append(text, " %10s", "-");
         }
       }
-      if (row[0].Rank > 0 && row[1].Rank > 0 && row[1].Ns > 0) {
-        Append(text, " %11.2fx\n", row[0].Ns / row[1].Ns);
-      } else {
-        Append(text, " %12s\n", "-");
+      const std::pair<size_t, size_t> ratios[] = {
+          {EvalFnColumn, HandColumn}, {BlockColumn, HandColumn}, {SamplingColumn, BlockColumn}};
+      for (const auto& [over, under] : ratios) {
+        if (row[over].Rank > 0 && row[under].Rank > 0 && row[under].Ns > 0) {
+          Append(text, " %14.2fx", row[over].Ns / row[under].Ns);
+        } else {
+          Append(text, " %15s", "-");
+        }
       }
+      text += "\n";
     }
     GetOutputStream() << text << std::flush;
   }
@@ -589,6 +653,10 @@ int main(int argc, char** argv) {
   for (const auto& c : cases) {
     const std::string text = c->F->Text;
     setup(benchmark::RegisterBenchmark(("BM_EvalFn/" + text).c_str(), BenchEvalFn, c.get(),
+                                       &sweep));
+    setup(benchmark::RegisterBenchmark(("BM_Block/" + text).c_str(), BenchBlock, c.get(),
+                                       &sweep));
+    setup(benchmark::RegisterBenchmark(("BM_Sampling/" + text).c_str(), BenchSampling, c.get(),
                                        &sweep));
     setup(benchmark::RegisterBenchmark(("BM_Hand/" + text).c_str(), BenchHand, c->F->Hand,
                                        &params, &sweep));

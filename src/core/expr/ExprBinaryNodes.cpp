@@ -1,7 +1,8 @@
 // The node functions of two-operand operations: the operators, min, max, mod
 // and log, and the shortcuts the compiler chooses for them (x^2 and x^3, a
 // product by a constant n / 2^k, mod by a constant), one instantiation per
-// operation and pair of operand sources.
+// operation and pair of operand sources, each in two forms: one x, and a
+// block of x values.
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -31,6 +32,63 @@ Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
   return Of(f, r);
 }
 
+// The same over a block. Where the left operand failed, the right one's value
+// is computed but not used: nothing an operand computes has an effect beyond
+// its own value (the shared sincos and exp are kept by argument).
+template <uint8_t Op, uint8_t SL, uint8_t SR>
+bool BatchBinary(const Node& n, const Block& b, int32_t count, int64_t* values,
+                 EvalFailure* fails) {
+  const auto a = FetchBlock<SL>(n.L, n.CL, n.VL, b, count, n.Level, 0);
+  bool any = false;
+  if constexpr (Op == BModBy) {
+    for (int32_t i = 0; i < count; ++i) {
+      if (a.AnyFailed && a.Failed(i)) {
+        fails[i] = a.Fails[i];
+        any = true;
+        continue;
+      }
+      int32_t ia;
+      const bool ok = FixedDecimal::FromRaw(a.At(i)).TryToLong(ia);
+      const int32_t rest = shortcuts::RemainderBy(ok ? ia : 0, n.Divisor, n.Magic);
+      values[i] = FixedDecimal::FromLong(rest).Raw();
+      fails[i] = ok ? EvalFailure::None : EvalFailure::Overflow;
+      any |= !ok;
+    }
+  } else {
+    const auto c = FetchBlock<SR>(n.R, n.CR, n.VR, b, count, n.Level, 1);
+    if (!a.AnyFailed && !c.AnyFailed) {
+      // The common case: every operand is there, one tight loop.
+      for (int32_t i = 0; i < count; ++i) {
+        FixedDecimal r;
+        const EvalFailure f = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
+                                             FixedDecimal::FromRaw(c.At(i)), r);
+        values[i] = r.Raw();
+        fails[i] = f;
+        any |= f != EvalFailure::None;
+      }
+      return any;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      if (a.Failed(i)) {
+        fails[i] = a.Fails[i];
+        any = true;
+        continue;
+      }
+      if (c.Failed(i)) {
+        fails[i] = c.Fails[i];
+        any = true;
+        continue;
+      }
+      FixedDecimal r;
+      fails[i] = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
+                                FixedDecimal::FromRaw(c.At(i)), r);
+      values[i] = r.Raw();
+      any |= fails[i] != EvalFailure::None;
+    }
+  }
+  return any;
+}
+
 // [operation][left source][right source]
 template <uint8_t Op, size_t... I>
 constexpr std::array<NodeFn, SrcCount * SrcCount> BinaryRow(std::index_sequence<I...>) {
@@ -42,13 +100,28 @@ constexpr auto MakeBinaryTable(std::index_sequence<Op...>) {
   return std::array<std::array<NodeFn, SrcCount * SrcCount>, sizeof...(Op)>{
       BinaryRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount * SrcCount>{})...};
 }
+template <uint8_t Op, size_t... I>
+constexpr std::array<BatchFn, SrcCount * SrcCount> BatchRow(std::index_sequence<I...>) {
+  return {&BatchBinary<Op, static_cast<uint8_t>(I / SrcCount),
+                       static_cast<uint8_t>(I % SrcCount)>...};
+}
+template <size_t... Op>
+constexpr auto MakeBatchTable(std::index_sequence<Op...>) {
+  return std::array<std::array<BatchFn, SrcCount * SrcCount>, sizeof...(Op)>{
+      BatchRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount * SrcCount>{})...};
+}
 
 constexpr auto binaryTable = MakeBinaryTable(std::make_index_sequence<BCount>{});
+constexpr auto batchTable = MakeBatchTable(std::make_index_sequence<BCount>{});
 
 }  // namespace
 
 NodeFn BinaryNodeFn(int op, uint8_t srcL, uint8_t srcR) {
   return binaryTable[static_cast<size_t>(op)][srcL * SrcCount + srcR];
+}
+
+BatchFn BinaryBatchFn(int op, uint8_t srcL, uint8_t srcR) {
+  return batchTable[static_cast<size_t>(op)][srcL * SrcCount + srcR];
 }
 
 }  // namespace curvix::exprnodes

@@ -4,6 +4,7 @@
 // with the shortcuts that give the same results (x^2 and x^3, products by a
 // constant n / 2^k, mod by a constant, sin and cos sharing one sincos) and
 // the fused shapes (a function of an operation on two leaves, waves).
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -66,6 +67,7 @@ bool IsPlainLeaf(const clsEvTreeNode& node) {
 }  // namespace
 
 void ExprProgram::Clear() {
+  depth_ = 0;
   nodes_.clear();
   waves_.clear();
   names_.clear();
@@ -86,6 +88,19 @@ void ExprProgram::Compile(const std::vector<clsEvTreeNode>& nodes,
   }
   shareTrig_ = hasSin && hasCos;
   root_ = Emit(nodes, 1);
+  // The nodes are this program's own: the levels are set in place.
+  depth_ = SetLevels(const_cast<Node&>(*root_), 0);
+}
+
+int32_t ExprProgram::SetLevels(Node& node, int32_t level) {
+  node.Level = level;
+  int32_t deepest = level;
+  for (const Node* child : {node.L, node.R}) {
+    if (child != nullptr) {
+      deepest = std::max(deepest, SetLevels(const_cast<Node&>(*child), level + 1));
+    }
+  }
+  return deepest;
 }
 
 bool ExprProgram::LeafOperand(const clsEvTreeNode& node, Operand& operand) {
@@ -156,6 +171,7 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
     b = FusedOperationIndex(BMulK);
   }
   node.Fn = FusedNodeFn(static_cast<size_t>(f), static_cast<size_t>(b), l.Src, r.Src);
+  node.Batch = FusedBatchFn(static_cast<size_t>(f), static_cast<size_t>(b), l.Src, r.Src);
   node.CL = l.Constant;
   node.VL = l.Variable;
   node.CR = r.Constant;
@@ -246,6 +262,7 @@ bool ExprProgram::TryWave(const std::vector<clsEvTreeNode>& nodes, int32_t n, No
   waves_.push_back(w);
   node.Wave = &waves_.back();
   node.Fn = WaveNodeFn(info->Id, kind, end);
+  node.Batch = WaveBatchFn(info->Id, kind, end);
   return true;
 }
 
@@ -257,11 +274,13 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
   Operand leaf;
   if (LeafOperand(tree, leaf)) {
     node.Fn = LeafNodeFn(leaf.Src);
+    node.Batch = LeafBatchFn(leaf.Src);
     node.CR = leaf.Constant;
     node.VR = leaf.Variable;
   } else if (IsNumberText(v)) {
     FixedDecimal value;
     node.Fn = FailNodeFn();
+    node.Batch = FailBatchFn();
     node.Aux = static_cast<uint8_t>(TryParseFixed(v, value) == ParseStatus::TypeMismatch
                                         ? EvalFailure::TypeMismatch
                                         : EvalFailure::Overflow);
@@ -315,6 +334,7 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
         node.Magic = shortcuts::RemainderMagic(node.Divisor);
       }
       node.Fn = BinaryNodeFn(binary, l.Src, r.Src);
+      node.Batch = BinaryBatchFn(binary, l.Src, r.Src);
       node.L = l.Child;
       node.CL = l.Constant;
       node.VL = l.Variable;
@@ -326,6 +346,7 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
     } else if (unary >= 0) {
       const Operand o = MakeOperand(nodes, operandChild);
       node.Fn = UnaryNodeFn(unary, o.Src);
+      node.Batch = UnaryBatchFn(unary, o.Src);
       if (shareTrig_ && (unary == UFn + static_cast<int>(Fn::Sin) ||
                          unary == UFn + static_cast<int>(Fn::Cos))) {
         node.Aux = 1;
@@ -337,6 +358,7 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
       // A variable with an argument list cannot pass the syntax check; read it
       // as the variable, which is what its name means.
       node.Fn = LeafNodeFn(SrcVar);
+      node.Batch = LeafBatchFn(SrcVar);
       node.VR = AddName(v);
     }
   }

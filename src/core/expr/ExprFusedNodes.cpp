@@ -44,13 +44,41 @@ constexpr auto MakeFusedTable(std::index_sequence<F...>) {
       FusedByOperation<F>(std::make_index_sequence<fusedOperations.size()>{})...};
 }
 
+template <size_t F, size_t B, size_t... I>
+constexpr std::array<BatchFn, LeafSources * LeafSources> FusedBatchRow(
+    std::index_sequence<I...>) {
+  return {&ScalarBlock<
+      &EvalUnaryOfBinary<static_cast<uint8_t>(UFn + static_cast<int>(fusedFunctions[F])),
+                         fusedOperations[B], static_cast<uint8_t>(1 + I / LeafSources),
+                         static_cast<uint8_t>(1 + I % LeafSources)>>...};
+}
+template <size_t F, size_t... B>
+constexpr auto FusedBatchByOperation(std::index_sequence<B...>) {
+  return std::array<std::array<BatchFn, LeafSources * LeafSources>, sizeof...(B)>{
+      FusedBatchRow<F, B>(std::make_index_sequence<LeafSources * LeafSources>{})...};
+}
+template <size_t... F>
+constexpr auto MakeFusedBatchTable(std::index_sequence<F...>) {
+  return std::array<decltype(FusedBatchByOperation<0>(
+                        std::make_index_sequence<fusedOperations.size()>{})),
+                    sizeof...(F)>{
+      FusedBatchByOperation<F>(std::make_index_sequence<fusedOperations.size()>{})...};
+}
+
 constexpr auto fusedTable = MakeFusedTable(std::make_index_sequence<fusedFunctions.size()>{});
+constexpr auto fusedBatchTable =
+    MakeFusedBatchTable(std::make_index_sequence<fusedFunctions.size()>{});
 
 }  // namespace
 
 NodeFn FusedNodeFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR) {
   return fusedTable[function][operation][static_cast<size_t>((srcL - 1) * LeafSources +
                                                              (srcR - 1))];
+}
+
+BatchFn FusedBatchFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR) {
+  return fusedBatchTable[function][operation][static_cast<size_t>((srcL - 1) * LeafSources +
+                                                                  (srcR - 1))];
 }
 
 }  // namespace curvix::exprnodes

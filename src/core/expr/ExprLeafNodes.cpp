@@ -19,11 +19,18 @@ Result EvalFail(const Node& n, const Context&, int64_t) {
 
 constexpr std::array<NodeFn, SrcCount> leafTable{&EvalLeaf<SrcNode>, &EvalLeaf<SrcX>,
                                                  &EvalLeaf<SrcConst>, &EvalLeaf<SrcVar>};
+constexpr std::array<BatchFn, SrcCount> leafBatchTable{
+    &ScalarBlock<&EvalLeaf<SrcNode>>, &ScalarBlock<&EvalLeaf<SrcX>>,
+    &ScalarBlock<&EvalLeaf<SrcConst>>, &ScalarBlock<&EvalLeaf<SrcVar>>};
 
 }  // namespace
 
 NodeFn LeafNodeFn(uint8_t src) { return leafTable[src]; }
 
 NodeFn FailNodeFn() { return &EvalFail; }
+
+BatchFn LeafBatchFn(uint8_t src) { return leafBatchTable[src]; }
+
+BatchFn FailBatchFn() { return &ScalarBlock<&EvalFail>; }
 
 }  // namespace curvix::exprnodes

@@ -27,6 +27,8 @@ using Node = ExprProgram::Node;
 using Context = ExprProgram::Context;
 using NodeFn = ExprProgram::NodeFn;
 using Result = ExprProgram::Result;
+using Block = ExprProgram::Block;
+using BatchFn = ExprProgram::BatchFn;
 
 inline Result Ok(FixedDecimal v) { return {v.Raw(), EvalFailure::None}; }
 inline Result Of(EvalFailure f, FixedDecimal v) { return {v.Raw(), f}; }
@@ -69,6 +71,16 @@ NodeFn FusedNodeFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR
 // f is sin or cos.
 NodeFn WaveNodeFn(Fn f, uint8_t argument, uint8_t end);
 
+// The block forms, chosen alike. A leaf, a number that fails, a fused node
+// and a wave read only leaves, so their block form is their own function
+// once per x.
+BatchFn LeafBatchFn(uint8_t src);
+BatchFn FailBatchFn();
+BatchFn UnaryBatchFn(int op, uint8_t src);
+BatchFn BinaryBatchFn(int op, uint8_t srcL, uint8_t srcR);
+BatchFn FusedBatchFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR);
+BatchFn WaveBatchFn(Fn f, uint8_t argument, uint8_t end);
+
 // The value of the first variable of that name. The variable found at compile
 // time is used while the collection is as it was then (see Fresh); otherwise
 // the collection is searched.
@@ -93,6 +105,70 @@ CURVIX_HOT_INLINE Result Fetch(const Node* child, FixedDecimal constant, int32_t
   } else {
     return Ok(Variable(ctx, variable));
   }
+}
+
+// An operand over a block: a column (x, or a child node's values with their
+// failures) or one value for the whole block (a constant, or a variable,
+// which cannot change during a block).
+template <uint8_t S>
+struct BlockOperand {
+  const int64_t* Values = nullptr;
+  const EvalFailure* Fails = nullptr;
+  int64_t Single = 0;
+  bool AnyFailed = false;
+  CURVIX_HOT_INLINE int64_t At(int32_t i) const {
+    if constexpr (S == SrcNode || S == SrcX) {
+      return Values[i];
+    } else {
+      return Single;
+    }
+  }
+  CURVIX_HOT_INLINE bool Failed(int32_t i) const {
+    if constexpr (S == SrcNode) {
+      return Fails[i] != EvalFailure::None;
+    } else {
+      return false;
+    }
+  }
+};
+
+// A child node runs over the block into the column for the parent's level
+// and side: a left operand's column stays intact while the right one runs,
+// which only writes columns deeper down.
+template <uint8_t S>
+CURVIX_HOT_INLINE BlockOperand<S> FetchBlock(const Node* child, FixedDecimal constant,
+                                             int32_t variable, const Block& b, int32_t count,
+                                             int32_t level, int side) {
+  BlockOperand<S> o;
+  if constexpr (S == SrcNode) {
+    int64_t* values = b.ValuesAt(level, side);
+    EvalFailure* fails = b.FailsAt(level, side);
+    o.AnyFailed = child->Batch(*child, b, count, values, fails);
+    o.Values = values;
+    o.Fails = fails;
+  } else if constexpr (S == SrcX) {
+    o.Values = b.X;
+  } else if constexpr (S == SrcConst) {
+    o.Single = constant.Raw();
+  } else {
+    o.Single = Variable(b.Ctx, variable).Raw();
+  }
+  return o;
+}
+
+// The block form of a node that reads only leaves: its own function once per
+// x, inlined into the loop.
+template <NodeFn F>
+bool ScalarBlock(const Node& n, const Block& b, int32_t count, int64_t* values,
+                 EvalFailure* fails) {
+  bool any = false;
+  for (int32_t i = 0; i < count; ++i) {
+    const Result r = F(n, b.Ctx, b.X[i]);
+    values[i] = r.Raw;
+    fails[i] = r.Fail;
+    any |= r.Fail != EvalFailure::None;
+  }
+  return any;
 }
 
 // A leaf read where it is needed: leaves cannot fail.

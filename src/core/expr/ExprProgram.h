@@ -13,6 +13,7 @@
 // result as the double power.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,27 @@ class ExprProgram {
   struct Node;
   // x travels in a register: it starts most chains of work.
   using NodeFn = Result (*)(const Node& node, const Context& context, int64_t x);
+  // The block form: one pass of a node over a block of x values. A node whose
+  // operands are nodes runs each of them over the whole block first, into
+  // columns of the scratch kept for its depth.
+  struct Block {
+    Context Ctx;
+    const int64_t* X;     // the block's x values
+    int64_t* Values;      // the scratch columns: two for each depth
+    EvalFailure* Fails;
+    int32_t Length;       // the room of one column
+    int64_t* ValuesAt(int32_t level, int side) const {
+      return Values + (static_cast<ptrdiff_t>(level) * 2 + side) * Length;
+    }
+    EvalFailure* FailsAt(int32_t level, int side) const {
+      return Fails + (static_cast<ptrdiff_t>(level) * 2 + side) * Length;
+    }
+  };
+  // Writes the node's value or failure for x[0..count) of the block; a failed
+  // entry's value is left undefined. Returns whether any entry failed, so
+  // that the parent can skip looking at each.
+  using BatchFn = bool (*)(const Node& node, const Block& block, int32_t count, int64_t* values,
+                           EvalFailure* fails);
   struct Node {
     NodeFn Fn;
     const Node* L;  // child operands, when they are nodes
@@ -92,6 +114,8 @@ class ExprProgram {
     uint32_t Divisor;
     uint64_t Magic;
     const WaveParts* Wave;
+    BatchFn Batch = nullptr;  // the same operation over a block
+    int32_t Level = 0;        // the depth: the root is 0
   };
 
   // nodes[0] is node 1, the root. The tree must have passed the syntax check.
@@ -117,6 +141,12 @@ class ExprProgram {
     return r.Fail;
   }
 
+  // Run over x[0..count): values[i] and fails[i] are what Run(x[i]) gives
+  // (values[i] is 0 where it fails). The variables are read once a block, so
+  // they must not change during the call.
+  void RunBlock(const FixedDecimal* x, int64_t count, const clsVariablesCollection* variables,
+                FixedDecimal* values, EvalFailure* fails) const;
+
  private:
   struct Operand {
     uint8_t Src;
@@ -137,6 +167,8 @@ class ExprProgram {
   bool TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, int32_t child, Node& node);
   // Builds node as a wave when tree node n has that shape; false otherwise.
   bool TryWave(const std::vector<clsEvTreeNode>& nodes, int32_t n, Node& node);
+  // Numbers the depths below node, which is at level; returns the deepest.
+  static int32_t SetLevels(Node& node, int32_t level);
 
   std::vector<Node> nodes_;  // reserved before building: the pointers stay valid
   std::vector<WaveParts> waves_;  // reserved too
@@ -144,6 +176,7 @@ class ExprProgram {
   const clsVariablesCollection* variables_ = nullptr;
   bool shareTrig_ = false;  // the program holds both sin and cos
   const Node* root_ = nullptr;
+  int32_t depth_ = 0;  // the deepest level
 };
 
 }  // namespace curvix

@@ -1,5 +1,6 @@
 // The node functions of one-operand operations: negation, factorial and the
-// one-argument functions, one instantiation per operation and operand source.
+// one-argument functions, one instantiation per operation and operand source,
+// for one x and for a block.
 // The hyperbolic functions share exp(v) and exp(-v), and sin and cos one
 // sincos, between the calls of one evaluation on the same argument.
 #include <array>
@@ -56,22 +57,46 @@ CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, Fix
   return evalmath::Round(F == Fn::Sin ? ctx.Sin : ctx.Cos, r);
 }
 
+template <uint8_t Op>
+CURVIX_HOT_INLINE EvalFailure UnaryValue(const Node& n, const Context& ctx, FixedDecimal v,
+                                         FixedDecimal& r) {
+  if constexpr (Op >= UFn && IsExpBased<static_cast<Fn>(Op - UFn)>) {
+    return Hyperbolic<static_cast<Fn>(Op - UFn)>(v, ctx, r);
+  } else if constexpr (Op == UFn + static_cast<int>(Fn::Sin) ||
+                       Op == UFn + static_cast<int>(Fn::Cos)) {
+    return n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, ctx, r) : ApplyUnary<Op>(v, r);
+  } else {
+    return ApplyUnary<Op>(v, r);
+  }
+}
+
 template <uint8_t Op, uint8_t S>
 Result EvalUnary(const Node& n, const Context& ctx, int64_t x) {
   const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx, x);
   if (arg.Fail != EvalFailure::None) return arg;
-  const FixedDecimal v = FixedDecimal::FromRaw(arg.Raw);
   FixedDecimal r;
-  EvalFailure f;
-  if constexpr (Op >= UFn && IsExpBased<static_cast<Fn>(Op - UFn)>) {
-    f = Hyperbolic<static_cast<Fn>(Op - UFn)>(v, ctx, r);
-  } else if constexpr (Op == UFn + static_cast<int>(Fn::Sin) ||
-                       Op == UFn + static_cast<int>(Fn::Cos)) {
-    f = n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, ctx, r) : ApplyUnary<Op>(v, r);
-  } else {
-    f = ApplyUnary<Op>(v, r);
-  }
+  const EvalFailure f = UnaryValue<Op>(n, ctx, FixedDecimal::FromRaw(arg.Raw), r);
   return Of(f, r);
+}
+
+template <uint8_t Op, uint8_t S>
+bool BatchUnary(const Node& n, const Block& b, int32_t count, int64_t* values,
+                EvalFailure* fails) {
+  const auto a = FetchBlock<S>(n.R, n.CR, n.VR, b, count, n.Level, 0);
+  bool any = false;
+  for (int32_t i = 0; i < count; ++i) {
+    if (a.AnyFailed && a.Failed(i)) {
+      fails[i] = a.Fails[i];
+      any = true;
+      continue;
+    }
+    FixedDecimal r;
+    const EvalFailure f = UnaryValue<Op>(n, b.Ctx, FixedDecimal::FromRaw(a.At(i)), r);
+    values[i] = r.Raw();
+    fails[i] = f;
+    any |= f != EvalFailure::None;
+  }
+  return any;
 }
 
 // [operation][operand source]
@@ -85,10 +110,23 @@ constexpr auto MakeUnaryTable(std::index_sequence<Op...>) {
       UnaryRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount>{})...};
 }
 
+template <uint8_t Op, size_t... I>
+constexpr std::array<BatchFn, SrcCount> BatchRow(std::index_sequence<I...>) {
+  return {&BatchUnary<Op, static_cast<uint8_t>(I)>...};
+}
+template <size_t... Op>
+constexpr auto MakeBatchTable(std::index_sequence<Op...>) {
+  return std::array<std::array<BatchFn, SrcCount>, sizeof...(Op)>{
+      BatchRow<static_cast<uint8_t>(Op)>(std::make_index_sequence<SrcCount>{})...};
+}
+
 constexpr auto unaryTable = MakeUnaryTable(std::make_index_sequence<UCount>{});
+constexpr auto batchTable = MakeBatchTable(std::make_index_sequence<UCount>{});
 
 }  // namespace
 
 NodeFn UnaryNodeFn(int op, uint8_t src) { return unaryTable[static_cast<size_t>(op)][src]; }
+
+BatchFn UnaryBatchFn(int op, uint8_t src) { return batchTable[static_cast<size_t>(op)][src]; }
 
 }  // namespace curvix::exprnodes

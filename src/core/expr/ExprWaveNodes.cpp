@@ -52,14 +52,27 @@ constexpr std::array<NodeFn, size_t{WArgumentCount} * EEndCount> WaveRow(
   return {&EvalWave<F, static_cast<uint8_t>(I / EEndCount),
                     static_cast<uint8_t>(I % EEndCount)>...};
 }
+template <Fn F, size_t... I>
+constexpr std::array<BatchFn, size_t{WArgumentCount} * EEndCount> WaveBatchRow(
+    std::index_sequence<I...>) {
+  return {&ScalarBlock<&EvalWave<F, static_cast<uint8_t>(I / EEndCount),
+                                 static_cast<uint8_t>(I % EEndCount)>>...};
+}
 constexpr std::array waveTable{
     WaveRow<Fn::Sin>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{}),
     WaveRow<Fn::Cos>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{})};
+constexpr std::array waveBatchTable{
+    WaveBatchRow<Fn::Sin>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{}),
+    WaveBatchRow<Fn::Cos>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{})};
 
 }  // namespace
 
 NodeFn WaveNodeFn(Fn f, uint8_t argument, uint8_t end) {
   return waveTable[f == Fn::Sin ? 0 : 1][argument * EEndCount + end];
+}
+
+BatchFn WaveBatchFn(Fn f, uint8_t argument, uint8_t end) {
+  return waveBatchTable[f == Fn::Sin ? 0 : 1][argument * EEndCount + end];
 }
 
 }  // namespace curvix::exprnodes

@@ -1,5 +1,7 @@
 #include "expr/clsExpression.h"
 
+#include <algorithm>
+
 #include "expr/FunctionTable.h"
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
@@ -193,6 +195,17 @@ FixedDecimal clsExpression::Evaluate(const FixedDecimal& X) const {
   EvalFailure failure = program_.Run(X, Variables, value);
   if (failure != EvalFailure::None) throw ToRuntimeFailure(failure);
   return value;
+}
+
+void clsExpression::EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal* Y,
+                              int32_t* EvStat) const {
+  constexpr int64_t Chunk = 1024;
+  EvalFailure fails[Chunk];
+  for (int64_t start = 0; start < Count; start += Chunk) {
+    const int64_t n = std::min(Chunk, Count - start);
+    program_.RunBlock(X + start, n, Variables, Y + start, fails);
+    for (int64_t i = 0; i < n; ++i) EvStat[start + i] = fails[i] == EvalFailure::None ? 0 : 1;
+  }
 }
 
 // Every node of the array belongs to the tree, so a scan of the array finds

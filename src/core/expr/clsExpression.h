@@ -41,6 +41,10 @@ class clsExpression {
     EvStat = 0;
     return value;
   }
+  // EvalFn at each of X[0..Count): Y[i] and EvStat[i] are what EvalFn(X[i])
+  // gives, but computed a block at a time, which is several times faster on
+  // long runs. The variables must not change during the call.
+  void EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal* Y, int32_t* EvStat) const;
   // The same value, but a failure is thrown as a RuntimeFailure.
   FixedDecimal Evaluate(const FixedDecimal& X) const;
   // True when some node of the compiled tree is exactly IdName.

@@ -1,9 +1,9 @@
 // The trapezoidal integral of a function, or of its absolute value, over
-// [a, b] in steps of h: the hot loop is one evaluation, one exact doubling and
+// [a, b] in steps of h: the hot loop is one value, one exact doubling and
 // one exact addition per sample, with a progress report now and then. The
-// loop is made once for each value of the absolute flag, and its failures
-// leave it through one cold call, so it stays a few instructions around
-// EvalFn.
+// values come a block at a time (ScanAhead). The loop is made once for each
+// value of the absolute flag, and its failures leave it through one cold
+// call, so it stays a few instructions around the values.
 #include "tools/Integration.h"
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "expr/modEval.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
+#include "tools/ScanAhead.h"
 
 namespace curvix {
 
@@ -24,12 +25,19 @@ constexpr int32_t PointsPerReport = 65536;
 
 [[noreturn]] [[gnu::noinline, gnu::cold]] void ThrowOverflow() { throw Overflow(); }
 
+CURVIX_HOT_INLINE FixedDecimal Value(const clsExpression& f, FixedDecimal x, int32_t& status) {
+  return f.EvalFn(x, status);
+}
+CURVIX_HOT_INLINE FixedDecimal Value(ScanAhead& f, FixedDecimal x, int32_t& status) {
+  return f.At(x, status);
+}
+
 // f(x), or |f(x)|; false when the evaluation failed. |most negative value|
 // leaves the number type.
-template <bool Absolute>
-CURVIX_HOT_INLINE bool Sample(const clsExpression& f, FixedDecimal x, FixedDecimal& v) {
+template <bool Absolute, typename F>
+CURVIX_HOT_INLINE bool Sample(F& f, FixedDecimal x, FixedDecimal& v) {
   int32_t status;
-  v = f.EvalFn(x, status);
+  v = Value(f, x, status);
   if (status == 1) return false;
   if constexpr (Absolute) {
     if (!v.TryAbs(v)) ThrowOverflow();
@@ -64,6 +72,8 @@ Integral Integrate(const clsExpression& f, FixedDecimal a, FixedDecimal b, Fixed
   const int64_t total = b > a ? Distance(a, b, shift) : 0;
   int32_t untilReport = PointsPerReport;
 
+  // The inner samples, evaluated a block at a time.
+  ScanAhead inner(f, h, b);
   FixedDecimal x = a;
   for (;;) {
     if (!FixedDecimal::TryAdd(x, h, x)) ThrowOverflow();
@@ -75,7 +85,7 @@ Integral Integrate(const clsExpression& f, FixedDecimal a, FixedDecimal b, Fixed
         return result;
       }
     }
-    if (!Sample<Absolute>(f, x, v)) return result;
+    if (!Sample<Absolute>(inner, x, v)) return result;
     // Inner samples count twice; the doubling is exact.
     if (!FixedDecimal::TryMulLong(v, 2, v) || !FixedDecimal::TryAdd(sum, v, sum)) ThrowOverflow();
   }

@@ -3,10 +3,10 @@
 //
 // The scan is the hot loop of a run that may visit 10^12 points, so it calls
 // nothing through std::function per point, never allocates and never throws
-// unless the number type overflows. f(next) is kept and used again as f(x) of
-// the following point when that point is the same x: EvalFn is a pure function
-// of x for a fixed expression, so this halves the evaluations without changing
-// a single result.
+// unless the number type overflows. The scan points are evaluated a block at
+// a time ahead of the scan (ScanAhead), so f(next) is there again as f(x) of
+// the following point: evaluating is a pure function of x for a fixed
+// expression, so neither changes a single result.
 #include "tools/ZeroSearch.h"
 
 #include <limits>
@@ -14,6 +14,7 @@
 #include "expr/clsExpression.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
+#include "tools/ScanAhead.h"
 
 namespace curvix {
 
@@ -130,10 +131,9 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
   const int64_t total = scale.Of(Min, Max);
   int32_t untilReport = PointsPerReport;
 
-  // f at the point cachedX, when known (cached is then true).
-  bool cached = false;
-  FixedDecimal cachedX, cachedY;
-  int32_t cachedStatus = 0;
+  // f at the scan points, evaluated a block at a time; f(next) is then also
+  // f(x) of the following point.
+  ScanAhead scan(f, step, Max);
 
   FixedDecimal x = Min;
   while (x < Max) {
@@ -145,14 +145,7 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
     if (!FixedDecimal::TryAdd(x, step, next)) ThrowOverflow();
 
     int32_t s1;
-    FixedDecimal y1;
-    if (cached && cachedX == x) {
-      y1 = cachedY;
-      s1 = cachedStatus;
-    } else {
-      y1 = f.EvalFn(x, s1);
-    }
-    cached = false;
+    const FixedDecimal y1 = scan.At(x, s1);
 
     if (s1 == 1) {
       // Nothing can be said about this subinterval.
@@ -160,11 +153,7 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
       found(x);
     } else {
       int32_t s2;
-      const FixedDecimal y2 = f.EvalFn(next, s2);
-      cached = true;
-      cachedX = next;
-      cachedY = y2;
-      cachedStatus = s2;
+      const FixedDecimal y2 = scan.At(next, s2);
       // An exact zero at next is listed when next is the scan point.
       if (s2 != 1 && y2 != FixedDecimal{} && y1.Sgn() != y2.Sgn()) {
         // A jump of gap or more across the sign change is a discontinuity

@@ -123,24 +123,19 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
   }
 
   ResetVectorState();
-  const FixedDecimal end = g.Max;
-  const FixedDecimal step = g.Precision;
   const int64_t room = store.Room();
-  FixedDecimal x = g.Min;
-  bool more = x <= end;
-  while (more && store.Filled() < room) {
-    const int64_t chunkBegin = store.Filled();
-    const int64_t chunkEnd = std::min(room, chunkBegin + ProgressChunk);
-    while (more && store.Filled() < chunkEnd) {
-      int32_t status;
-      const FixedDecimal y = g.Expression.EvalFn(x, status);
-      store.Append(y, status);
-      // X beyond the range of the type is beyond Max too.
-      more = FixedDecimal::TryAdd(x, step, x) && x <= end;
-    }
-    store.Summarise(chunkBegin, store.Filled());
+  for (int64_t chunkBegin = 0; chunkBegin < count;) {
+    const int64_t chunkEnd = std::min(count, chunkBegin + ProgressChunk);
+    WriteSamples(g.Expression, store, g.Min, g.Precision, chunkBegin, chunkEnd);
+    store.SetFilled(chunkEnd);
+    store.Summarise(chunkBegin, chunkEnd);
     store.Link(chunkBegin);
-    if (more && Progress && !Progress(store.Filled(), room)) return false;
+    chunkBegin = chunkEnd;
+    // Progress is told of whenever an x within Max is left, even where the
+    // room ends the sampling there.
+    const bool more =
+        chunkEnd < count || SampleCount(g.Min, g.Max, g.Precision, room + 1) > chunkEnd;
+    if (more && Progress && !Progress(chunkEnd, room)) return false;
   }
   slot = std::move(fresh);
   g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));

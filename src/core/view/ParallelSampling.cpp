@@ -110,14 +110,7 @@ class Sampling {
   // Samples begin + 1 .. end, then their summary; the link into the chunk
   // waits for the sample before it, which another worker may be writing.
   void SampleChunk(int64_t begin, int64_t end) {
-    FixedDecimal x = XAt(min_, step_, begin);
-    for (int64_t j = begin + 1;; ++j) {
-      int32_t status;
-      const FixedDecimal y = e_.EvalFn(x, status);
-      store_.Put(j, y, status);
-      if (j == end) break;
-      x = FixedDecimal::FromRaw(x.Raw() + step_.Raw());  // within [min, max]: cannot overflow
-    }
+    WriteSamples(e_, store_, min_, step_, begin, end);
     store_.Summarise(begin, end);
   }
 
@@ -135,6 +128,26 @@ class Sampling {
 };
 
 }  // namespace
+
+void WriteSamples(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
+                 int64_t begin, int64_t end) {
+  constexpr int64_t Block = 256;
+  FixedDecimal xs[Block], ys[Block];
+  int32_t statuses[Block];
+  FixedDecimal x = XAt(min, step, begin);
+  for (int64_t j = begin; j < end; j += Block) {
+    const int64_t n = std::min(Block, end - j);
+    for (int64_t i = 0; i < n; ++i) {
+      xs[i] = x;
+      // Within [min, max] up to the last sample; the one after is never used,
+      // and the sum modulo 2^64 keeps that step from being an overflow.
+      x = FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x.Raw()) +
+                                                     static_cast<uint64_t>(step.Raw())));
+    }
+    e.EvalBlock(xs, n, ys, statuses);
+    for (int64_t i = 0; i < n; ++i) store.Put(j + i + 1, ys[i], statuses[i]);
+  }
+}
 
 int64_t SampleRoom(FixedDecimal min, FixedDecimal max, FixedDecimal step) {
   if (step.Raw() <= 0) throw InvalidCall();  // a step that never reaches max

@@ -37,6 +37,11 @@ int64_t SampleRoom(FixedDecimal min, FixedDecimal max, FixedDecimal step);
 // step must be positive.
 int64_t SampleCount(FixedDecimal min, FixedDecimal max, FixedDecimal step, int64_t room);
 
+// Writes samples begin + 1 .. end of e (by Put, uncounted) at
+// x = min + begin·step onwards, evaluated a block of x values at a time.
+void WriteSamples(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
+                 int64_t begin, int64_t end);
+
 enum class ParallelSamplingResult {
   Done,       // samples 1..count written, summarised, linked and counted as filled
   Abandoned,  // progress returned false; the store is partly written

@@ -7,6 +7,7 @@
 // agree everywhere.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -130,6 +131,85 @@ TEST(Differential, CompiledAgreesWithAPlainWalk) {
     }
   }
   EXPECT_GT(compared, 100000);  // the points were all visited
+}
+
+// The block form against single runs: every generated formula over the
+// points above and over a run of x that crosses the poles and domain ends
+// near 0 (failures in the middle of a block) and spans several blocks; then
+// again after the variables changed, which the next block must see.
+TEST(Differential, BlocksAgreeWithSingleRuns) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  clsVariable& a = vars.Add("a", FixedDecimal::FromRaw(20000));
+  vars.Add("k", FixedDecimal::FromRaw(-5000));
+  vars.Add("b", FixedDecimal::FromRaw(31416));
+  clsVariable& nope = vars.Add("nope", FixedDecimal::FromRaw(-7));
+
+  std::vector<FixedDecimal> xs;
+  for (int64_t raw = -35000; raw <= 35000; raw += 100) xs.push_back(FixedDecimal::FromRaw(raw));
+  for (int64_t raw : {int64_t{0}, int64_t{15708}, int64_t{7100000}, int64_t{21474836475000},
+                      int64_t{-21474836485000}, INT64_MAX, INT64_MIN, INT64_MIN + 1,
+                      INT64_MAX / 10000, int64_t{-10000}}) {
+    xs.push_back(FixedDecimal::FromRaw(raw));
+  }
+  std::vector<FixedDecimal> ys(xs.size());
+  std::vector<int32_t> statuses(xs.size());
+
+  const auto agree = [&](const clsExpression& expr, const std::string& when) {
+    std::fill(statuses.begin(), statuses.end(), -1);
+    expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), ys.data(), statuses.data());
+    for (size_t i = 0; i < xs.size(); ++i) {
+      int32_t status = -1;
+      const FixedDecimal y = expr.EvalFn(xs[i], status);
+      ASSERT_EQ(statuses[i], status) << expr.Expression << " " << when << " at raw " << xs[i].Raw();
+      ASSERT_EQ(ys[i].Raw(), y.Raw()) << expr.Expression << " " << when << " at raw "
+                                      << xs[i].Raw();
+    }
+  };
+
+  Dice dice;
+  for (int i = 0; i < 3000; ++i) {
+    clsExpression expr;
+    expr.Variables = &vars;
+    expr.Expression = Formula(dice, 1 + i % 4);
+    nope.Name = "nope";
+    a.Value = FixedDecimal::FromRaw(20000);
+    ASSERT_FALSE(expr.Build()) << expr.Expression << ": " << boxes.LastText();
+    agree(expr, "as compiled");
+    a.Value = FixedDecimal::FromRaw(-15000);
+    agree(expr, "after a changed");
+    // A variable renamed away after the compile reads 0 from then on.
+    nope.Name = "gone";
+    agree(expr, "after nope was renamed");
+  }
+}
+
+// A block stops at no failure: each x gets its own, and the entries around a
+// failure keep their values, at every place in a block and across blocks.
+TEST(Differential, FailuresInsideABlockStayOnTheirOwnEntries) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  for (const char* text : {"1/x", "sqr(x)", "(x-3)!", "ln(x)+1/(x-2)", "1/tan(x)", "x/(x-x)",
+                           "hcosec(x)", "exp(x*1000)", "mod(x,0)", "min(1/x,sqr(-x))"}) {
+    clsExpression expr;
+    expr.Variables = &vars;
+    expr.Expression = text;
+    ASSERT_FALSE(expr.Build()) << text;
+    std::vector<FixedDecimal> xs;
+    for (int64_t raw = -5000000; raw <= 5000000; raw += 5000) xs.push_back(FixedDecimal::FromRaw(raw));
+    std::vector<FixedDecimal> ys(xs.size());
+    std::vector<int32_t> statuses(xs.size(), -1);
+    expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), ys.data(), statuses.data());
+    int failed = 0;
+    for (size_t i = 0; i < xs.size(); ++i) {
+      int32_t status = -1;
+      const FixedDecimal y = expr.EvalFn(xs[i], status);
+      ASSERT_EQ(statuses[i], status) << text << " at raw " << xs[i].Raw();
+      ASSERT_EQ(ys[i].Raw(), y.Raw()) << text << " at raw " << xs[i].Raw();
+      failed += status;
+    }
+    EXPECT_GT(failed, 0) << text << " never failed: the case shows nothing";
+  }
 }
 
 }  // namespace

@@ -1,0 +1,69 @@
+// The block form of a compiled program: runs over many x values at once, one
+// pass of each node over a block, so the cost of reaching a node is paid once
+// a block instead of once an x. Every x gets exactly the value or failure a
+// single run gives it.
+#include <algorithm>
+#include <vector>
+
+#include "expr/ExprNodes.h"
+#include "expr/ExprProgram.h"
+
+namespace curvix {
+
+namespace {
+
+// Long enough that the calls from node to node vanish beside the loops, short
+// enough that a block's columns stay in the first-level cache.
+constexpr int64_t BlockLength = 256;
+// The entries of scratch a program may take: a deep program runs shorter
+// blocks rather than taking more.
+constexpr int64_t ScratchEntries = int64_t{1} << 16;
+
+// Each thread's scratch, grown to the largest a program run on it asked for
+// and kept for the next run: sampling runs block after block.
+struct Scratch {
+  std::vector<int64_t> Values;
+  std::vector<EvalFailure> Fails;
+};
+thread_local Scratch scratch;
+
+}  // namespace
+
+void ExprProgram::RunBlock(const FixedDecimal* x, int64_t count,
+                           const clsVariablesCollection* variables, FixedDecimal* values,
+                           EvalFailure* fails) const {
+  if (count <= 0) return;
+  if (root_ == nullptr) {
+    std::fill(values, values + count, FixedDecimal{});
+    std::fill(fails, fails + count, EvalFailure::NotCompiled);
+    return;
+  }
+  // Two columns for each level's operands, then the x values and the root's.
+  const int64_t columns = (static_cast<int64_t>(depth_) + 1) * 2 + 2;
+  const int64_t length = std::clamp<int64_t>(ScratchEntries / columns, 1, BlockLength);
+  const auto entries = static_cast<size_t>(columns * length);
+  if (scratch.Values.size() < entries) {
+    scratch.Values.resize(entries);
+    scratch.Fails.resize(entries);
+  }
+  int64_t* xs = scratch.Values.data() + (columns - 2) * length;
+  int64_t* rootValues = xs + length;
+  EvalFailure* rootFails = scratch.Fails.data() + (columns - 1) * length;
+  const Block block{Context(FixedDecimal{}, variables, names_.data(),
+                            variables != nullptr && variables == variables_ && Fresh(*variables)),
+                    xs, scratch.Values.data(), scratch.Fails.data(),
+                    static_cast<int32_t>(length)};
+
+  for (int64_t start = 0; start < count; start += length) {
+    const auto n = static_cast<int32_t>(std::min(length, count - start));
+    for (int32_t i = 0; i < n; ++i) xs[i] = x[start + i].Raw();
+    root_->Batch(*root_, block, n, rootValues, rootFails);
+    for (int32_t i = 0; i < n; ++i) {
+      const bool ok = rootFails[i] == EvalFailure::None;
+      values[start + i] = FixedDecimal::FromRaw(ok ? rootValues[i] : 0);
+      fails[start + i] = rootFails[i];
+    }
+  }
+}
+
+}  // namespace curvix
