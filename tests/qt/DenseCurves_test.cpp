@@ -44,11 +44,11 @@ struct Drawing {
   int64_t Lines = 0, Dots = 0, Columns = 0;
 };
 
-Drawing Draw(const DocumentModel& doc, QSize pixels, double tpp, int32_t mode) {
+Drawing Draw(const DocumentModel& doc, QSize pixels, double tpp, double ratio, int32_t mode) {
   Drawing d{NewPicture(pixels)};
   QPainter painter(&d.Picture);
   {
-    CountingSurface s(painter, pixels, tpp);
+    CountingSurface s(painter, pixels, tpp, ratio);
     s.SetDrawMode(mode);
     doc.Draw(s);
     d.Lines = s.Lines;
@@ -69,14 +69,16 @@ struct Case {
   int32_t Scale;
   // The origin in pixels from the picture's centre.
   int OriginX, OriginY;
-  QSize Pixels;
-  double Tpp;
+  QSize Pixels;  // device pixels
+  double Tpp;    // twips per logical pixel
   // Where samples crowd into pixel columns the summary must be used: for the
   // lines, and (Dots) for the dots too, whose rows must step by a pixel at
   // most to be summarised. Neither: it must not be; Either: no claim.
   enum Use { Neither, Either, Lines, Dots } Dense;
   int32_t Mode = DrawCopyPen;
   std::vector<int> Widths = {1, 2, 3, 4, 5, 6};
+  // Device pixels to a logical pixel (a high-density screen's picture).
+  double Ratio = 1.0;
 };
 
 // Draws the case both ways for each pen width (1 to 6 unless the case says):
@@ -94,10 +96,11 @@ void ExpectSamePictures(const Case& c) {
   g.MaxGap = c.MaxGap;
   g.Color = 0x3080C0;
   ASSERT_TRUE(doc.GraphsEval(1));
-  doc.SetDocumentDefaults(c.Pixels.width() * c.Tpp, c.Pixels.height() * c.Tpp);
+  const double deviceTpp = c.Tpp / c.Ratio;
+  doc.SetDocumentDefaults(c.Pixels.width() * deviceTpp, c.Pixels.height() * deviceTpp);
   doc.plngDocumentScale = c.Scale;
-  doc.OriginX = static_cast<int32_t>((c.Pixels.width() / 2 + c.OriginX) * c.Tpp);
-  doc.OriginY = static_cast<int32_t>((c.Pixels.height() / 2 + c.OriginY) * c.Tpp);
+  doc.OriginX = static_cast<int32_t>((c.Pixels.width() / 2 + c.OriginX) * deviceTpp);
+  doc.OriginY = static_cast<int32_t>((c.Pixels.height() / 2 + c.OriginY) * deviceTpp);
   for (int width : c.Widths) {
     // Lines, lines and dots, dots alone (the lines would hide a wrong dot).
     for (int what : {1, 3, 2}) {
@@ -107,9 +110,9 @@ void ExpectSamePictures(const Case& c) {
       g.DrawLines = what & 1;
       g.DrawPoints = points;
       doc.UseSampleSummary = false;
-      const Drawing every = Draw(doc, c.Pixels, c.Tpp, c.Mode);
+      const Drawing every = Draw(doc, c.Pixels, c.Tpp, c.Ratio, c.Mode);
       doc.UseSampleSummary = true;
-      const Drawing runs = Draw(doc, c.Pixels, c.Tpp, c.Mode);
+      const Drawing runs = Draw(doc, c.Pixels, c.Tpp, c.Ratio, c.Mode);
       const std::string drawn = std::string(c.Name) + ", width " + std::to_string(width) +
                                 (what == 1   ? ", lines"
                                  : what == 3 ? ", lines and dots"
@@ -225,6 +228,14 @@ INSTANTIATE_TEST_SUITE_P(
              Case::Dots},
         Case{"TenTwipsPerPixel", "3*sin(x)+x/4", "-10", "10", "0.0001", 75, 2500, 0, 0, Small, 10,
              Case::Dots},
+        // High-density screens: 7.5 and 10 twips a device pixel, pens two
+        // and one and a half times as wide (widths 1, 3 and 6 make 2, 5, 9).
+        Case{"RatioTwo", "3*sin(x)", "-10", "10", "0.0001", 75, 150, 0, 0, Small * 2, 15,
+             Case::Dots, DrawCopyPen, {1, 2, 3, 6}, 2.0},
+        Case{"RatioTwoTan", "tan(x)", "-10", "10", "0.0001", 75, 300, 0, 0, Small * 2, 15,
+             Case::Dots, DrawCopyPen, {1, 4}, 2.0},
+        Case{"RatioOneAndAHalf", "3*sin(x)+x/4", "-10", "10", "0.0001", 75, 150, 0, 0,
+             QSize(240, 180), 15, Case::Dots, DrawCopyPen, {1, 3, 6}, 1.5},
         // Inverting pens (the trace cross) are never summarised.
         Case{"InvertMode",
              "3*sin(x)",
