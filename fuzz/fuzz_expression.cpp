@@ -1,9 +1,12 @@
 // Arbitrary text into the compiler, then a few evaluations: nothing may crash,
-// hang or read out of bounds, whatever a file or a user hands over, and the
-// compiled program must give what a plain walk of its tree gives.
+// hang or read out of bounds, whatever a file or a user hands over, the
+// compiled program must give what a plain walk of its tree gives, and its block
+// form what single runs give.
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ReferenceEvaluator.h"
 #include "expr/clsExpression.h"
@@ -43,6 +46,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           testsupport::ReferenceEvaluator(expr, variables).Evaluate(x, expected) == EvalFailure::None;
       if (ok != (status == 0) || (ok && expected != y)) __builtin_trap();
     }
+  }
+
+  // The block form gives every x what a single run gives: the points above in
+  // one block, then a run across 0 (poles and domain ends in mid-block) that
+  // spans more than one block, read again after a variable changed.
+  if (!failed) {
+    std::vector<FixedDecimal> xs(std::begin(points), std::end(points));
+    for (int64_t raw = -15000; raw <= 15000; raw += 100) xs.push_back(FixedDecimal::FromRaw(raw));
+    std::vector<FixedDecimal> ys(xs.size());
+    std::vector<int32_t> statuses(xs.size());
+    clsVariable& k = variables->Item(2);
+    for (const int64_t kRaw : {int64_t{5000}, int64_t{-30000}}) {
+      k.Value = FixedDecimal::FromRaw(kRaw);
+      expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), ys.data(), statuses.data());
+      for (size_t i = 0; i < xs.size(); ++i) {
+        int32_t status = -1;
+        const FixedDecimal y = expr.EvalFn(xs[i], status);
+        if (status != statuses[i] || y != ys[i]) __builtin_trap();
+      }
+    }
+    k.Value = FixedDecimal::FromRaw(5000);
   }
 
   // The typed-text path and the number rules on the same bytes.
