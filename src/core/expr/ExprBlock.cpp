@@ -24,6 +24,10 @@ constexpr int64_t ScratchEntries = int64_t{1} << 16;
 struct Scratch {
   std::vector<int64_t> Values;
   std::vector<EvalFailure> Fails;
+  // Kept by argument, so an entry left from an earlier block or program is
+  // still right for its argument.
+  std::vector<ExprProgram::ExpCache> Exps;
+  std::vector<ExprProgram::TrigCache> Trigs;
 };
 thread_local Scratch scratch;
 
@@ -46,13 +50,17 @@ void ExprProgram::RunBlock(const FixedDecimal* x, int64_t count,
     scratch.Values.resize(entries);
     scratch.Fails.resize(entries);
   }
+  if (scratch.Exps.size() < static_cast<size_t>(length)) {
+    scratch.Exps.resize(static_cast<size_t>(length));
+    scratch.Trigs.resize(static_cast<size_t>(length));
+  }
   int64_t* xs = scratch.Values.data() + (columns - 2) * length;
   int64_t* rootValues = xs + length;
   EvalFailure* rootFails = scratch.Fails.data() + (columns - 1) * length;
   const Block block{Context(FixedDecimal{}, variables, names_.data(),
                             variables != nullptr && variables == variables_ && Fresh(*variables)),
-                    xs, scratch.Values.data(), scratch.Fails.data(),
-                    static_cast<int32_t>(length)};
+                    xs, scratch.Values.data(), scratch.Fails.data(), scratch.Exps.data(),
+                    scratch.Trigs.data(), static_cast<int32_t>(length)};
 
   for (int64_t start = 0; start < count; start += length) {
     const auto n = static_cast<int32_t>(std::min(length, count - start));

@@ -40,6 +40,19 @@ class ExprProgram {
     uint64_t Removals = 0;        // the collection's removal count then
     uint64_t Assignments = 0;     // the count of name assignments then
   };
+  // exp(v) and exp(-v) of one argument v, and sin and cos of one. The values
+  // are written before they are read, under their flags; the argument is a
+  // raw value, left unset: nothing to clear per run.
+  struct ExpCache {
+    bool Has = false;
+    int64_t Arg;
+    double Pos, Neg;
+  };
+  struct TrigCache {
+    bool Has = false;
+    int64_t Arg;
+    double Sin, Cos;
+  };
   struct Context {
     Context(FixedDecimal x, const clsVariablesCollection* variables, const VariableRef* names,
             bool freshVariables)
@@ -50,11 +63,8 @@ class ExprProgram {
     // The collection is the one compiled against, and nothing was removed
     // from it since: the variables found then are still there.
     bool FreshVariables;
-    // The scratch values are written before they are read, under their flags.
-    mutable bool HasExp = false;
-    mutable bool HasTrig = false;
-    mutable int64_t ExpArg, TrigArg;  // raw values, left unset: nothing to clear per run
-    mutable double ExpPos, ExpNeg, Sin, Cos;
+    mutable ExpCache Exp;
+    mutable TrigCache Trig;
   };
   // A node's value and status, returned in registers.
   struct Result {
@@ -88,6 +98,9 @@ class ExprProgram {
     const int64_t* X;     // the block's x values
     int64_t* Values;      // the scratch columns: two for each depth
     EvalFailure* Fails;
+    // What one run keeps in its context, for each entry of the block.
+    ExpCache* Exps;
+    TrigCache* Trigs;
     int32_t Length;       // the room of one column
     int64_t* ValuesAt(int32_t level, int side) const {
       return Values + (static_cast<ptrdiff_t>(level) * 2 + side) * Length;

@@ -20,23 +20,24 @@ constexpr bool IsExpBased =
     F == Fn::HCotan;
 
 template <Fn F>
-CURVIX_HOT_INLINE EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
+CURVIX_HOT_INLINE EvalFailure Hyperbolic(FixedDecimal v, ExprProgram::ExpCache& cache,
+                                         FixedDecimal& r) {
   using namespace evalmath;
   if constexpr (F == Fn::HCosec || F == Fn::HCotan) {
     if (v.Raw() == 0) return EvalFailure::DivisionByZero;
   }
-  if (!ctx.HasExp || ctx.ExpArg != v.Raw()) {
+  if (!cache.Has || cache.Arg != v.Raw()) {
     FixedDecimal neg;
     if (!FixedDecimal::TryNeg(v, neg)) return EvalFailure::Overflow;
     const double ep = std::exp(dbl(v)), en = std::exp(dbl(neg));
     // exp beyond the double range fails, whichever function uses it.
     if (std::isinf(ep) || std::isinf(en)) return EvalFailure::Overflow;
-    ctx.HasExp = true;
-    ctx.ExpArg = v.Raw();
-    ctx.ExpPos = ep;
-    ctx.ExpNeg = en;
+    cache.Has = true;
+    cache.Arg = v.Raw();
+    cache.Pos = ep;
+    cache.Neg = en;
   }
-  const double ep = ctx.ExpPos, en = ctx.ExpNeg;
+  const double ep = cache.Pos, en = cache.Neg;
   if constexpr (F == Fn::HSin) return Round((ep - en) / 2.0, r);
   if constexpr (F == Fn::HCos) return Round((ep + en) / 2.0, r);
   if constexpr (F == Fn::HTan) return Round((ep - en) / (en + ep), r);
@@ -48,23 +49,27 @@ CURVIX_HOT_INLINE EvalFailure Hyperbolic(FixedDecimal v, const Context& ctx, Fix
 // sin and cos of one argument from one sincos, which gives exactly the values
 // the two would give apart.
 template <Fn F>
-CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, const Context& ctx, FixedDecimal& r) {
-  if (!ctx.HasTrig || ctx.TrigArg != v.Raw()) {
-    ::sincos(evalmath::dbl(v), &ctx.Sin, &ctx.Cos);
-    ctx.HasTrig = true;
-    ctx.TrigArg = v.Raw();
+CURVIX_HOT_INLINE EvalFailure SharedTrig(FixedDecimal v, ExprProgram::TrigCache& cache,
+                                         FixedDecimal& r) {
+  if (!cache.Has || cache.Arg != v.Raw()) {
+    ::sincos(evalmath::dbl(v), &cache.Sin, &cache.Cos);
+    cache.Has = true;
+    cache.Arg = v.Raw();
   }
-  return evalmath::Round(F == Fn::Sin ? ctx.Sin : ctx.Cos, r);
+  return evalmath::Round(F == Fn::Sin ? cache.Sin : cache.Cos, r);
 }
 
+// One run keeps one exp pair and one sincos in its context; a block keeps
+// them for each of its entries, so that hsin(x)/hcos(x) shares them there too.
 template <uint8_t Op>
-CURVIX_HOT_INLINE EvalFailure UnaryValue(const Node& n, const Context& ctx, FixedDecimal v,
+CURVIX_HOT_INLINE EvalFailure UnaryValue(const Node& n, ExprProgram::ExpCache& exp,
+                                         ExprProgram::TrigCache& trig, FixedDecimal v,
                                          FixedDecimal& r) {
   if constexpr (Op >= UFn && IsExpBased<static_cast<Fn>(Op - UFn)>) {
-    return Hyperbolic<static_cast<Fn>(Op - UFn)>(v, ctx, r);
+    return Hyperbolic<static_cast<Fn>(Op - UFn)>(v, exp, r);
   } else if constexpr (Op == UFn + static_cast<int>(Fn::Sin) ||
                        Op == UFn + static_cast<int>(Fn::Cos)) {
-    return n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, ctx, r) : ApplyUnary<Op>(v, r);
+    return n.Aux != 0 ? SharedTrig<static_cast<Fn>(Op - UFn)>(v, trig, r) : ApplyUnary<Op>(v, r);
   } else {
     return ApplyUnary<Op>(v, r);
   }
@@ -75,7 +80,7 @@ Result EvalUnary(const Node& n, const Context& ctx, int64_t x) {
   const Result arg = Fetch<S>(n.R, n.CR, n.VR, ctx, x);
   if (arg.Fail != EvalFailure::None) return arg;
   FixedDecimal r;
-  const EvalFailure f = UnaryValue<Op>(n, ctx, FixedDecimal::FromRaw(arg.Raw), r);
+  const EvalFailure f = UnaryValue<Op>(n, ctx.Exp, ctx.Trig, FixedDecimal::FromRaw(arg.Raw), r);
   return Of(f, r);
 }
 
@@ -91,7 +96,8 @@ bool BatchUnary(const Node& n, const Block& b, int32_t count, int64_t* values,
       continue;
     }
     FixedDecimal r;
-    const EvalFailure f = UnaryValue<Op>(n, b.Ctx, FixedDecimal::FromRaw(a.At(i)), r);
+    const EvalFailure f =
+        UnaryValue<Op>(n, b.Exps[i], b.Trigs[i], FixedDecimal::FromRaw(a.At(i)), r);
     values[i] = r.Raw();
     fails[i] = f;
     any |= f != EvalFailure::None;

@@ -45,6 +45,27 @@ Result EvalWave(const Node& n, const Context& ctx, int64_t x) {
   return Ok(v);
 }
 
+// The same over a block. Variables cannot change during a block: each is read
+// once and the wave runs with it as a constant (missing leaves are never
+// variables). A product by a constant fraction tells its sides apart by the
+// sources, so its argument keeps them.
+template <Fn F, uint8_t A, uint8_t End>
+bool BatchWave(const Node& n, const Block& b, int32_t count, int64_t* values,
+               EvalFailure* fails) {
+  ExprProgram::WaveParts w = *n.Wave;
+  ExprProgram::Leaf* const argumentL = A == WMulK ? nullptr : &w.ArgumentL;
+  ExprProgram::Leaf* const argumentR = A == WMulK ? nullptr : &w.ArgumentR;
+  for (ExprProgram::Leaf* leaf : {argumentL, argumentR, &w.Amplitude, &w.Offset}) {
+    if (leaf != nullptr && leaf->Src == SrcVar) {
+      leaf->Constant = Variable(b.Ctx, leaf->Variable);
+      leaf->Src = SrcConst;
+    }
+  }
+  Node local = n;
+  local.Wave = &w;
+  return ScalarBlock<&EvalWave<F, A, End>>(local, b, count, values, fails);
+}
+
 // [function][argument shape][ending]
 template <Fn F, size_t... I>
 constexpr std::array<NodeFn, size_t{WArgumentCount} * EEndCount> WaveRow(
@@ -55,8 +76,8 @@ constexpr std::array<NodeFn, size_t{WArgumentCount} * EEndCount> WaveRow(
 template <Fn F, size_t... I>
 constexpr std::array<BatchFn, size_t{WArgumentCount} * EEndCount> WaveBatchRow(
     std::index_sequence<I...>) {
-  return {&ScalarBlock<&EvalWave<F, static_cast<uint8_t>(I / EEndCount),
-                                 static_cast<uint8_t>(I % EEndCount)>>...};
+  return {&BatchWave<F, static_cast<uint8_t>(I / EEndCount),
+                     static_cast<uint8_t>(I % EEndCount)>...};
 }
 constexpr std::array waveTable{
     WaveRow<Fn::Sin>(std::make_index_sequence<size_t{WArgumentCount} * EEndCount>{}),
