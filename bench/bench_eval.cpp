@@ -1,7 +1,6 @@
 // bench_eval: the speed of the compiled evaluator on a set of typical
 // formulas, each swept over the same x values: one x at a time
-// (clsExpression::EvalFn), a block at a time (EvalBlock), and as a graph's
-// sampling (GraphsEval on one thread, store and summary included), next to
+// (clsExpression::EvalFn) and a block at a time (EvalBlock), next to
 //  - the same formula written by hand in C++ with the evaluator's FixedDecimal
 //    semantics (same rounding points, same failure checks, status returns):
 //    the practical limit of any evaluator of these rules;
@@ -16,6 +15,10 @@
 // checked against EvalFn on every x of the sweep (value and status must be
 // identical) and muparser against them within a small tolerance, so the rows
 // compare the same work. A disagreement stops the program.
+//
+// Then the sampling of a graph over the same range by a hundredth of the step
+// (GraphsEval on one thread, store and summary included) against EvalBlock
+// over the same x values.
 //
 // After the rows, a table gives for each formula the time of one evaluation
 // by each contestant, EvalFn's and EvalBlock's time over the hand-written
@@ -449,9 +452,46 @@ void BenchBlock(benchmark::State& state, const Case* c, const Sweep* sweep) {
   Report(state);
 }
 
-// The sweep as a graph's samples: GraphsEval of a graph from the sweep's first
-// x to its last by its step, store and summary included, on one thread.
-void BenchSampling(benchmark::State& state, const Case* c, const Sweep* sweep) {
+// A graph over the sweep's range by a hundredth of its step, long enough that
+// what a sampling costs once (the store, the memory check) does not hide what
+// it costs per sample.
+constexpr int64_t GraphStepRaw = SweepStepRaw / 100;
+
+FixedDecimal GraphMin() { return FixedDecimal::FromRaw(SweepStartRaw); }
+FixedDecimal GraphMax() {
+  return FixedDecimal::FromRaw(SweepStartRaw + SweepStepRaw * (SweepPoints - 1));
+}
+int64_t GraphPoints() { return (GraphMax().Raw() - GraphMin().Raw()) / GraphStepRaw + 1; }
+
+// The time of one sample of the graph, as Report does for the sweep.
+void ReportGraph(benchmark::State& state) {
+  const auto samples = static_cast<int64_t>(state.iterations()) * GraphPoints();
+  state.counters["per_eval"] = benchmark::Counter(
+      static_cast<double>(samples),
+      static_cast<benchmark::Counter::Flags>(benchmark::Counter::kIsRate |
+                                             benchmark::Counter::kInvert));
+}
+
+// EvalBlock over the graph's x values: what its sampling evaluates.
+void BenchGraphBlock(benchmark::State& state, const Case* c) {
+  std::vector<FixedDecimal> xs;
+  for (int64_t raw = GraphMin().Raw(); raw <= GraphMax().Raw(); raw += GraphStepRaw) {
+    xs.push_back(FixedDecimal::FromRaw(raw));
+  }
+  std::vector<FixedDecimal> values(xs.size());
+  std::vector<int32_t> statuses(xs.size());
+  for (auto _ : state) {
+    c->Expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), values.data(),
+                      statuses.data());
+    benchmark::DoNotOptimize(values.data());
+    benchmark::DoNotOptimize(statuses.data());
+    benchmark::ClobberMemory();
+  }
+  ReportGraph(state);
+}
+
+// The graph's sampling: GraphsEval on one thread, store and summary included.
+void BenchSampling(benchmark::State& state, const Case* c) {
   DocumentModel doc;
   doc.SetSamplingThreads(1);
   doc.Variables.Add("a", VarA);
@@ -461,15 +501,15 @@ void BenchSampling(benchmark::State& state, const Case* c, const Sweep* sweep) {
   g.Expression.Expression = c->F->Text;
   g.Expression.Variables = &doc.Variables;
   if (g.Expression.Build()) Fail(std::string("syntax error in ") + c->F->Text);
-  g.Min = sweep->Fixed.front();
-  g.Max = sweep->Fixed.back();
-  g.Precision = FixedDecimal::FromRaw(SweepStepRaw);
+  g.Min = GraphMin();
+  g.Max = GraphMax();
+  g.Precision = FixedDecimal::FromRaw(GraphStepRaw);
   for (auto _ : state) {
     if (!doc.GraphsEval(1)) Fail("sampling failed");
     benchmark::DoNotOptimize(doc.GraphValues(1));
   }
-  if (g.ValuesCount != SweepPoints) Fail("sampling made " + std::to_string(g.ValuesCount));
-  Report(state);
+  if (g.ValuesCount != GraphPoints()) Fail("sampling made " + std::to_string(g.ValuesCount));
+  ReportGraph(state);
 }
 
 #ifdef CURVIX_HAVE_MUPARSER
@@ -487,8 +527,11 @@ void BenchMuParser(benchmark::State& state, Case* c, const Sweep* sweep) {
 
 // The contestants' columns in the summary, in this order; a benchmark named
 // BM_<contestant>/<formula> fills one cell.
-const char* const Contestants[] = {"EvalFn", "Block", "Sampling", "Hand", "MuParser"};
-constexpr size_t EvalFnColumn = 0, BlockColumn = 1, SamplingColumn = 2, HandColumn = 3;
+// GraphBlock and Sampling time a graph's samples rather than the sweep.
+const char* const Contestants[] = {"EvalFn",   "Block",      "Hand",
+                                   "MuParser", "GraphBlock", "Sampling"};
+constexpr size_t EvalFnColumn = 0, BlockColumn = 1, HandColumn = 2, GraphBlockColumn = 4,
+                 SamplingColumn = 5;
 
 // The console's rows as usual, then one table of the figures to compare:
 // for each formula the time of one evaluation by each contestant (the
@@ -554,7 +597,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
     std::string text = "\nOne evaluation in ns (fastest repetition)\n";
     Append(text, "%-24s", "formula");
     for (const char* c : Contestants) Append(text, " %10s", c);
-    for (const char* ratio : {"EvalFn/Hand", "Block/Hand", "Sampling/Block"}) {
+    for (const char* ratio : {"EvalFn/Hand", "Block/Hand", "Sampling/GraphBlock"}) {
       Append(text, " %15s", ratio);
     }
     text += "\n";
@@ -571,7 +614,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
         }
       }
       const std::pair<size_t, size_t> ratios[] = {
-          {EvalFnColumn, HandColumn}, {BlockColumn, HandColumn}, {SamplingColumn, BlockColumn}};
+          {EvalFnColumn, HandColumn}, {BlockColumn, HandColumn}, {SamplingColumn, GraphBlockColumn}};
       for (const auto& [over, under] : ratios) {
         if (row[over].Rank > 0 && row[under].Rank > 0 && row[under].Ns > 0) {
           Append(text, " %14.2fx", row[over].Ns / row[under].Ns);
@@ -656,14 +699,15 @@ int main(int argc, char** argv) {
                                        &sweep));
     setup(benchmark::RegisterBenchmark(("BM_Block/" + text).c_str(), BenchBlock, c.get(),
                                        &sweep));
-    setup(benchmark::RegisterBenchmark(("BM_Sampling/" + text).c_str(), BenchSampling, c.get(),
-                                       &sweep));
     setup(benchmark::RegisterBenchmark(("BM_Hand/" + text).c_str(), BenchHand, c->F->Hand,
                                        &params, &sweep));
 #ifdef CURVIX_HAVE_MUPARSER
     setup(benchmark::RegisterBenchmark(("BM_MuParser/" + text).c_str(), BenchMuParser, c.get(),
                                        &sweep));
 #endif
+    setup(benchmark::RegisterBenchmark(("BM_GraphBlock/" + text).c_str(), BenchGraphBlock,
+                                       c.get()));
+    setup(benchmark::RegisterBenchmark(("BM_Sampling/" + text).c_str(), BenchSampling, c.get()));
   }
 
   if (console) {

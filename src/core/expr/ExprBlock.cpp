@@ -33,17 +33,18 @@ thread_local Scratch scratch;
 
 }  // namespace
 
-void ExprProgram::RunBlock(const FixedDecimal* x, int64_t count,
-                           const clsVariablesCollection* variables, FixedDecimal* values,
+bool ExprProgram::RunBlock(const int64_t* x, int64_t count,
+                           const clsVariablesCollection* variables, int64_t* values,
                            EvalFailure* fails) const {
-  if (count <= 0) return;
+  if (count <= 0) return false;
   if (root_ == nullptr) {
-    std::fill(values, values + count, FixedDecimal{});
+    std::fill(values, values + count, 0);
     std::fill(fails, fails + count, EvalFailure::NotCompiled);
-    return;
+    return true;
   }
-  // Two columns for each level's operands, then the x values and the root's.
-  const int64_t columns = (static_cast<int64_t>(depth_) + 1) * 2 + 2;
+  // Two columns for each level's operands; x and the root's values are the
+  // caller's.
+  const int64_t columns = (static_cast<int64_t>(depth_) + 1) * 2;
   const int64_t length = std::clamp<int64_t>(ScratchEntries / columns, 1, BlockLength);
   const auto entries = static_cast<size_t>(columns * length);
   if (scratch.Values.size() < entries) {
@@ -54,24 +55,23 @@ void ExprProgram::RunBlock(const FixedDecimal* x, int64_t count,
     scratch.Exps.resize(static_cast<size_t>(length));
     scratch.Trigs.resize(static_cast<size_t>(length));
   }
-  int64_t* xs = scratch.Values.data() + (columns - 2) * length;
-  int64_t* rootValues = xs + length;
-  EvalFailure* rootFails = scratch.Fails.data() + (columns - 1) * length;
-  const Block block{Context(FixedDecimal{}, variables, names_.data(),
-                            variables != nullptr && variables == variables_ && Fresh(*variables)),
-                    xs, scratch.Values.data(), scratch.Fails.data(), scratch.Exps.data(),
-                    scratch.Trigs.data(), static_cast<int32_t>(length)};
+  Block block{Context(FixedDecimal{}, variables, names_.data(),
+                      variables != nullptr && variables == variables_ && Fresh(*variables)),
+              x, scratch.Values.data(), scratch.Fails.data(), scratch.Exps.data(),
+              scratch.Trigs.data(), static_cast<int32_t>(length)};
 
+  bool anyFailed = false;
   for (int64_t start = 0; start < count; start += length) {
     const auto n = static_cast<int32_t>(std::min(length, count - start));
-    for (int32_t i = 0; i < n; ++i) xs[i] = x[start + i].Raw();
-    root_->Batch(*root_, block, n, rootValues, rootFails);
-    for (int32_t i = 0; i < n; ++i) {
-      const bool ok = rootFails[i] == EvalFailure::None;
-      values[start + i] = FixedDecimal::FromRaw(ok ? rootValues[i] : 0);
-      fails[start + i] = rootFails[i];
+    block.X = x + start;
+    if (root_->Batch(*root_, block, n, values + start, fails + start)) {
+      anyFailed = true;
+      for (int32_t i = 0; i < n; ++i) {
+        if (fails[start + i] != EvalFailure::None) values[start + i] = 0;
+      }
     }
   }
+  return anyFailed;
 }
 
 }  // namespace curvix

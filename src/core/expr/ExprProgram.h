@@ -154,11 +154,12 @@ class ExprProgram {
     return r.Fail;
   }
 
-  // Run over x[0..count): values[i] and fails[i] are what Run(x[i]) gives
-  // (values[i] is 0 where it fails). The variables are read once a block, so
-  // they must not change during the call.
-  void RunBlock(const FixedDecimal* x, int64_t count, const clsVariablesCollection* variables,
-                FixedDecimal* values, EvalFailure* fails) const;
+  // Run over x[0..count) (raw values): values[i] and fails[i] are what
+  // Run(x[i]) gives, values[i] 0 where it fails. The variables are read once
+  // a block, so they must not change during the call. Returns whether any
+  // failed.
+  bool RunBlock(const int64_t* x, int64_t count, const clsVariablesCollection* variables,
+                int64_t* values, EvalFailure* fails) const;
 
  private:
   struct Operand {

@@ -199,12 +199,17 @@ FixedDecimal clsExpression::Evaluate(const FixedDecimal& X) const {
 
 void clsExpression::EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal* Y,
                               int32_t* EvStat) const {
-  constexpr int64_t Chunk = 1024;
+  constexpr int64_t Chunk = 256;
+  int64_t xs[Chunk], ys[Chunk];
   EvalFailure fails[Chunk];
   for (int64_t start = 0; start < Count; start += Chunk) {
     const int64_t n = std::min(Chunk, Count - start);
-    program_.RunBlock(X + start, n, Variables, Y + start, fails);
-    for (int64_t i = 0; i < n; ++i) EvStat[start + i] = fails[i] == EvalFailure::None ? 0 : 1;
+    for (int64_t i = 0; i < n; ++i) xs[i] = X[start + i].Raw();
+    program_.RunBlock(xs, n, Variables, ys, fails);
+    for (int64_t i = 0; i < n; ++i) {
+      Y[start + i] = FixedDecimal::FromRaw(ys[i]);
+      EvStat[start + i] = fails[i] == EvalFailure::None ? 0 : 1;
+    }
   }
 }
 

@@ -45,6 +45,12 @@ class clsExpression {
   // gives, but computed a block at a time, which is several times faster on
   // long runs. The variables must not change during the call.
   void EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal* Y, int32_t* EvStat) const;
+  // The same on raw values (ten-thousandths), for the sampling loop that
+  // writes them straight into a store: Failed[i] tells which failed (Y[i] is
+  // then 0). Returns whether any did.
+  bool EvalBlockRaw(const int64_t* X, int64_t Count, int64_t* Y, EvalFailure* Failed) const {
+    return program_.RunBlock(X, Count, Variables, Y, Failed);
+  }
   // The same value, but a failure is thrown as a RuntimeFailure.
   FixedDecimal Evaluate(const FixedDecimal& X) const;
   // True when some node of the compiled tree is exactly IdName.

@@ -130,22 +130,23 @@ class Sampling {
 }  // namespace
 
 void WriteSamples(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
-                 int64_t begin, int64_t end) {
+                  int64_t begin, int64_t end) {
   constexpr int64_t Block = 256;
-  FixedDecimal xs[Block], ys[Block];
-  int32_t statuses[Block];
-  FixedDecimal x = XAt(min, step, begin);
+  int64_t xs[Block];
+  EvalFailure fails[Block];
+  // The sum modulo 2^64: within [min, max] up to the last sample, and the
+  // one step beyond it is never used.
+  auto x = static_cast<uint64_t>(XAt(min, step, begin).Raw());
+  const auto delta = static_cast<uint64_t>(step.Raw());
   for (int64_t j = begin; j < end; j += Block) {
     const int64_t n = std::min(Block, end - j);
-    for (int64_t i = 0; i < n; ++i) {
-      xs[i] = x;
-      // Within [min, max] up to the last sample; the one after is never used,
-      // and the sum modulo 2^64 keeps that step from being an overflow.
-      x = FixedDecimal::FromRaw(static_cast<int64_t>(static_cast<uint64_t>(x.Raw()) +
-                                                     static_cast<uint64_t>(step.Raw())));
+    for (int64_t i = 0; i < n; ++i, x += delta) xs[i] = static_cast<int64_t>(x);
+    // The values go straight into the store, 0 where they failed.
+    if (e.EvalBlockRaw(xs, n, store.YFrom(j + 1), fails)) {
+      for (int64_t i = 0; i < n; ++i) {
+        if (fails[i] != EvalFailure::None) store.MarkFailed(j + i + 1);
+      }
     }
-    e.EvalBlock(xs, n, ys, statuses);
-    for (int64_t i = 0; i < n; ++i) store.Put(j + i + 1, ys[i], statuses[i]);
   }
 }
 

@@ -78,6 +78,13 @@ class SampleStore {
     y_[static_cast<size_t>(k)] = y.Raw();
     if (evStat != 0) failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
   }
+  // Where samples j .. j + n - 1 are written in place, as Put would write
+  // their values; MarkFailed then sets the status of those that failed.
+  int64_t* YFrom(int64_t j) { return y_.get() + (j - 1); }
+  void MarkFailed(int64_t j) {
+    const int64_t k = j - 1;
+    failed_[static_cast<size_t>(k >> 6)] |= uint64_t{1} << (k & 63);
+  }
   // Samples 1..count (at most Room()) are all written, by Put or Append.
   void SetFilled(int64_t count) { filled_ = count; }
   // Summarises the complete blocks within samples begin + 1 .. end, all
