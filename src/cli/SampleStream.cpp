@@ -90,15 +90,22 @@ struct SampleJob {
 
   template <SampleFormat Format>
   size_t FillAs(int64_t first, int64_t n, char* out) const {
+    // Evaluated a block at a time, then formatted.
+    constexpr int64_t Block = 256;
+    FixedDecimal xs[Block], ys[Block];
+    int32_t statuses[Block];
     char* p = out;
-    FixedDecimal x = XAt(Min, Step, first);
-    for (int64_t i = 1;; ++i) {
-      int32_t status;
-      const FixedDecimal y = F.EvalFn(x, status);
-      p = PutSample<Format>(p, status, x, y);
-      // The last x of the range may have no successor within the type.
-      if (i == n) break;
-      x = FixedDecimal::FromRaw(x.Raw() + Step.Raw());
+    // The sum modulo 2^64: the last x of the range may have no successor
+    // within the type, and that step is never used.
+    auto x = static_cast<uint64_t>(XAt(Min, Step, first).Raw());
+    const auto delta = static_cast<uint64_t>(Step.Raw());
+    for (int64_t done = 0; done < n; done += Block) {
+      const int64_t m = std::min(Block, n - done);
+      for (int64_t i = 0; i < m; ++i, x += delta) {
+        xs[i] = FixedDecimal::FromRaw(static_cast<int64_t>(x));
+      }
+      F.EvalBlock(xs, m, ys, statuses);
+      for (int64_t i = 0; i < m; ++i) p = PutSample<Format>(p, statuses[i], xs[i], ys[i]);
     }
     return static_cast<size_t>(p - out);
   }
