@@ -5,10 +5,15 @@
 #include <QIcon>
 #include <QStringList>
 
+#include <string>
+#include <vector>
+
 #include "CurvixApplication.h"
+#include "PathText.h"
 
 #include "QtPlatform.h"
 #include "QtSettingsStore.h"
+#include "app/CommandLine.h"
 #include "frmMain.h"
 
 namespace {
@@ -26,20 +31,6 @@ QIcon ProgramIcon() {
   return icon;
 }
 
-// The command line is one document path, possibly quoted, taken as one piece
-// (`curvix My Graph.cvx`). A file manager starting the program through the
-// desktop entry (Exec=curvix %F) passes each selected file as a word of its
-// own: when the words together name no file but each word does, each is a
-// document.
-QStringList DocumentsToOpen(const QStringList& words) {
-  const QString whole = words.join(QLatin1Char(' '));
-  if (words.size() < 2 || QFileInfo(whole).isFile()) return {whole};
-  for (const QString& word : words) {
-    if (!QFileInfo(word).isFile()) return {whole};
-  }
-  return words;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,12 +44,15 @@ int main(int argc, char** argv) {
   curvix::SetPlatform(&platform);
   curvix::QtSettingsStore settings;
 
-  const QStringList documents = DocumentsToOpen(QApplication::arguments().mid(1));
+  std::vector<std::string> words;
+  for (const QString& word : QApplication::arguments().mid(1)) words.push_back(curvix::FsPath(word));
+  const std::vector<std::string> documents = curvix::DocumentsToOpen(
+      words, [](const std::string& path) { return QFileInfo(curvix::FromFsPath(path)).isFile(); });
   curvix::frmMain main(settings);
-  main.Startup(documents.first());
-  for (qsizetype i = 1; i < documents.size(); ++i) {
+  main.Startup(curvix::FromFsPath(documents.front()));
+  for (size_t i = 1; i < documents.size(); ++i) {
     // A file named twice comes forward instead of opening again.
-    const QString path = QFileInfo(documents[i]).absoluteFilePath();
+    const QString path = QFileInfo(curvix::FromFsPath(documents[i])).absoluteFilePath();
     if (!main.ActivateOpenDocument(path)) main.OpenFile(path);
   }
   const int code = QApplication::exec();
