@@ -3,7 +3,6 @@
 // product by a constant n / 2^k, mod by a constant), one instantiation per
 // operation and pair of operand sources, each in two forms: one x, and a
 // block of x values.
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -40,77 +39,30 @@ template <uint8_t Op, uint8_t SL, uint8_t SR>
 bool BatchBinary(const Node& n, const Block& b, int32_t count, int64_t* values,
                  EvalFailure* fails) {
   const auto a = FetchBlock<SL>(n.L, n.CL, n.VL, b, count, n.Level, 0);
-  bool any = false;
   if constexpr (Op == BModBy) {
-    if (!a.AnyFailed) {
-      for (int32_t i = 0; i < count; ++i) {
-        int32_t ia;
-        const bool ok = FixedDecimal::FromRaw(a.At(i)).TryToLong(ia);
-        const int32_t rest = shortcuts::RemainderBy(ok ? ia : 0, n.Divisor, n.Magic);
-        values[i] = FixedDecimal::FromLong(rest).Raw();
-        any |= !ok;
-      }
-      if (!any) {
-        std::fill(fails, fails + count, EvalFailure::None);
-        return false;
-      }
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      if (a.AnyFailed && a.Failed(i)) {
-        fails[i] = a.Fails[i];
-        any = true;
-        continue;
-      }
-      int32_t ia;
-      const bool ok = FixedDecimal::FromRaw(a.At(i)).TryToLong(ia);
-      const int32_t rest = shortcuts::RemainderBy(ok ? ia : 0, n.Divisor, n.Magic);
-      values[i] = FixedDecimal::FromLong(rest).Raw();
-      fails[i] = ok ? EvalFailure::None : EvalFailure::Overflow;
-      any |= !ok;
-    }
+    // The divisor is a constant whole number in range and not 0, so only
+    // the dividend can fail.
+    return BlockLoop(
+        a.AnyFailed, count, values, fails,
+        [&](int32_t i) { return a.Failed(i) ? a.Fails[i] : EvalFailure::None; },
+        [&](int32_t i, FixedDecimal& r) {
+          int32_t ia;
+          const bool ok = FixedDecimal::FromRaw(a.At(i)).TryToLong(ia);
+          r = FixedDecimal::FromLong(shortcuts::RemainderBy(ok ? ia : 0, n.Divisor, n.Magic));
+          return ok ? EvalFailure::None : EvalFailure::Overflow;
+        });
   } else {
     const auto c = FetchBlock<SR>(n.R, n.CR, n.VR, b, count, n.Level, 1);
-    if (!a.AnyFailed && !c.AnyFailed) {
-      // The common case: every operand is there, one tight loop that writes
-      // the values only; the failures are written in a second pass, when
-      // there are any.
-      for (int32_t i = 0; i < count; ++i) {
-        FixedDecimal r;
-        const EvalFailure f = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
-                                             FixedDecimal::FromRaw(c.At(i)), r);
-        values[i] = r.Raw();
-        any |= f != EvalFailure::None;
-      }
-      if (!any) {
-        std::fill(fails, fails + count, EvalFailure::None);
-        return false;
-      }
-      for (int32_t i = 0; i < count; ++i) {
-        FixedDecimal r;
-        fails[i] = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
-                                  FixedDecimal::FromRaw(c.At(i)), r);
-      }
-      return true;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-      if (a.Failed(i)) {
-        fails[i] = a.Fails[i];
-        any = true;
-        continue;
-      }
-      if (c.Failed(i)) {
-        fails[i] = c.Fails[i];
-        any = true;
-        continue;
-      }
-      FixedDecimal r;
-      fails[i] = NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
+    return BlockLoop(
+        a.AnyFailed || c.AnyFailed, count, values, fails,
+        [&](int32_t i) {
+          return a.Failed(i) ? a.Fails[i] : c.Failed(i) ? c.Fails[i] : EvalFailure::None;
+        },
+        [&](int32_t i, FixedDecimal& r) {
+          return NodeBinary<Op>(n, SL == SrcConst, FixedDecimal::FromRaw(a.At(i)),
                                 FixedDecimal::FromRaw(c.At(i)), r);
-      values[i] = r.Raw();
-      any |= fails[i] != EvalFailure::None;
-    }
+        });
   }
-  return any;
 }
 
 // [operation][left source][right source]

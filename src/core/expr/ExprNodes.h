@@ -8,6 +8,7 @@
 // knows nothing of nodes or of x, so another form of the nodes can reuse it.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -154,6 +155,48 @@ CURVIX_HOT_INLINE BlockOperand<S> FetchBlock(const Node* child, FixedDecimal con
     o.Single = Variable(b.Ctx, variable).Raw();
   }
   return o;
+}
+
+// The loop of a node over a block: op(i, r) is its operation on entry i,
+// operandFailure(i) the failure of an operand there (None when all are
+// there), which is then the entry's. When no operand failed anywhere
+// (operandsFailed false), one tight loop writes the values alone, and a second
+// pass the failures only when there are any. Returns whether any entry failed.
+template <typename OperandFailure, typename Operation>
+CURVIX_HOT_INLINE bool BlockLoop(bool operandsFailed, int32_t count, int64_t* values,
+                                 EvalFailure* fails, OperandFailure operandFailure,
+                                 Operation op) {
+  bool any = false;
+  if (!operandsFailed) {
+    for (int32_t i = 0; i < count; ++i) {
+      FixedDecimal r;
+      const EvalFailure f = op(i, r);
+      values[i] = r.Raw();
+      any |= f != EvalFailure::None;
+    }
+    if (!any) {
+      std::fill(fails, fails + count, EvalFailure::None);
+      return false;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+      FixedDecimal r;
+      fails[i] = op(i, r);
+    }
+    return true;
+  }
+  for (int32_t i = 0; i < count; ++i) {
+    const EvalFailure operand = operandFailure(i);
+    if (operand != EvalFailure::None) {
+      fails[i] = operand;
+      any = true;
+      continue;
+    }
+    FixedDecimal r;
+    fails[i] = op(i, r);
+    values[i] = r.Raw();
+    any |= fails[i] != EvalFailure::None;
+  }
+  return any;
 }
 
 // The block form of a node that reads only leaves: its own function once per

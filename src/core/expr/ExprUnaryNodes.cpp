@@ -3,7 +3,6 @@
 // for one x and for a block.
 // The hyperbolic functions share exp(v) and exp(-v), and sin and cos one
 // sincos, between the calls of one evaluation on the same argument.
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -89,36 +88,12 @@ template <uint8_t Op, uint8_t S>
 bool BatchUnary(const Node& n, const Block& b, int32_t count, int64_t* values,
                 EvalFailure* fails) {
   const auto a = FetchBlock<S>(n.R, n.CR, n.VR, b, count, n.Level, 0);
-  bool any = false;
-  if (!a.AnyFailed) {
-    // As for two operands: the values first, the failures only when there
-    // are any.
-    for (int32_t i = 0; i < count; ++i) {
-      FixedDecimal r;
-      const EvalFailure f =
-          UnaryValue<Op>(n, b.Exps[i], b.Trigs[i], FixedDecimal::FromRaw(a.At(i)), r);
-      values[i] = r.Raw();
-      any |= f != EvalFailure::None;
-    }
-    if (!any) {
-      std::fill(fails, fails + count, EvalFailure::None);
-      return false;
-    }
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    if (a.AnyFailed && a.Failed(i)) {
-      fails[i] = a.Fails[i];
-      any = true;
-      continue;
-    }
-    FixedDecimal r;
-    const EvalFailure f =
-        UnaryValue<Op>(n, b.Exps[i], b.Trigs[i], FixedDecimal::FromRaw(a.At(i)), r);
-    values[i] = r.Raw();
-    fails[i] = f;
-    any |= f != EvalFailure::None;
-  }
-  return any;
+  return BlockLoop(
+      a.AnyFailed, count, values, fails,
+      [&](int32_t i) { return a.Failed(i) ? a.Fails[i] : EvalFailure::None; },
+      [&](int32_t i, FixedDecimal& r) {
+        return UnaryValue<Op>(n, b.Exps[i], b.Trigs[i], FixedDecimal::FromRaw(a.At(i)), r);
+      });
 }
 
 // [operation][operand source]
