@@ -61,9 +61,9 @@ constexpr int WheelNotch = 120;
 
 // Adds a turn to what is left of the last ones in its direction and takes out
 // the whole notches, signed; a turn the other way starts afresh.
-int64_t TakeNotches(int& rest, int delta) {
+int64_t TakeNotches(int& rest, int64_t delta) {
   if ((rest > 0 && delta < 0) || (rest < 0 && delta > 0)) rest = 0;
-  const int64_t sum = int64_t{rest} + delta;
+  const int64_t sum = rest + delta;
   const int64_t notches = sum / WheelNotch;
   rest = static_cast<int>(sum - notches * WheelNotch);
   return notches;
@@ -368,7 +368,7 @@ void frmDocument::wheelEvent(QWheelEvent* event) {
     vertical = TakeNotches(wheelRest_.vertical, delta.y());
   } else if (mode == PanSideways) {
     // Whichever way the platform reports it, Shift's turn pans sideways.
-    horizontal = TakeNotches(wheelRest_.horizontal, delta.x() + delta.y());
+    horizontal = TakeNotches(wheelRest_.horizontal, int64_t{delta.x()} + delta.y());
   } else {
     vertical = TakeNotches(wheelRest_.vertical, delta.y());
     horizontal = TakeNotches(wheelRest_.horizontal, delta.x());

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <climits>
 #include <vector>
@@ -20,21 +19,6 @@
 using namespace curvix;
 
 namespace {
-
-// Closes the About box of the first start.
-class ModalCloser {
- public:
-  ModalCloser() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, [] {
-      if (QWidget* w = QApplication::activeModalWidget()) w->close();
-    });
-    timer_.start();
-  }
-
- private:
-  QTimer timer_;
-};
 
 struct View {
   int32_t scale, x, y;
@@ -68,6 +52,7 @@ class WheelTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testsupport::EnsureWidgetApp();
+    store.SaveSetting("Options", "ShowWelcome", "False");  // no About box to wait on
     main = std::make_unique<frmMain>(store);
     main->Startup(QString());
     QApplication::processEvents();
@@ -75,7 +60,6 @@ class WheelTest : public ::testing::Test {
     ASSERT_NE(doc, nullptr);
   }
 
-  ModalCloser closer;
   testsupport::ScriptedPlatform platform;
   MemorySettingsStore store;
   std::unique_ptr<frmMain> main;
@@ -199,6 +183,8 @@ TEST_F(WheelTest, AFastSpinIsDrawnInOneRedraw) {
                                                      QPoint(0, 120), Qt::NoButton,
                                                      Qt::ControlModifier, Qt::NoScrollPhase, false));
   }
+  // The spin, then the redraw it queued behind itself.
+  QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(redraws, 1);
   EXPECT_GT(doc->plngDocumentScale, start.scale);
@@ -220,6 +206,9 @@ TEST_F(WheelTest, AHugeTurnEndsAtTheViewsLimits) {
   EXPECT_EQ(doc->OriginY, INT32_MAX);
   Turn(doc, {INT_MIN, 0});
   EXPECT_EQ(doc->OriginX, INT32_MIN);
+  // Both ways at once with Shift: the two add up without wrapping round.
+  Turn(doc, {INT_MAX, INT_MAX}, Qt::ShiftModifier);
+  EXPECT_EQ(doc->OriginX, INT32_MAX);
 }
 
 }  // namespace
