@@ -15,6 +15,7 @@
 
 #include "GuiTestApp.h"
 #include "PdfPictures.h"
+#include "PictureDiff.h"
 #include "ScriptedPlatform.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
@@ -64,17 +65,7 @@ class HiDpiTest : public ::testing::Test {
   frmDocument* doc = nullptr;
 };
 
-// How many pixels of two pictures differ; every one when their sizes do.
-int DifferingPixels(const QImage& a, const QImage& b) {
-  if (a.size() != b.size()) return a.width() * a.height() + 1;
-  const QImage x = a.convertToFormat(QImage::Format_RGB32);
-  const QImage y = b.convertToFormat(QImage::Format_RGB32);
-  int n = 0;
-  for (int row = 0; row < x.height(); ++row) {
-    for (int col = 0; col < x.width(); ++col) n += x.pixel(col, row) != y.pixel(col, row);
-  }
-  return n;
-}
+using testsupport::DifferingPixels;
 
 // The pixels of the colour in column x.
 int CountInColumn(const QImage& image, int x, QRgb color) {
