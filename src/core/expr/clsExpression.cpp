@@ -1,6 +1,7 @@
 #include "expr/clsExpression.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "expr/FunctionTable.h"
 #include "expr/modEval.h"
@@ -199,17 +200,28 @@ FixedDecimal clsExpression::Evaluate(const FixedDecimal& X) const {
 
 void clsExpression::EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal* Y,
                               int32_t* EvStat) const {
+  // A FixedDecimal is its raw value and nothing else: the program reads the
+  // x values and writes the results in place, with no copy on either side.
+  static_assert(sizeof(FixedDecimal) == sizeof(int64_t) &&
+                std::is_standard_layout_v<FixedDecimal> &&
+                std::is_trivially_copyable_v<FixedDecimal>);
+  const auto* xs = reinterpret_cast<const int64_t*>(X);
+  auto* ys = reinterpret_cast<int64_t*>(Y);
   constexpr int64_t Chunk = 256;
-  int64_t xs[Chunk], ys[Chunk];
   EvalFailure fails[Chunk];
+  // The results may overwrite the x values (Y == X): the program reads an x
+  // again after writing the result there, so it then reads a copy.
+  const bool overlap = Count > 0 && xs < ys + Count && ys < xs + Count;
+  int64_t copy[Chunk];
   for (int64_t start = 0; start < Count; start += Chunk) {
     const int64_t n = std::min(Chunk, Count - start);
-    for (int64_t i = 0; i < n; ++i) xs[i] = X[start + i].Raw();
-    program_.RunBlock(xs, n, Variables, ys, fails);
-    for (int64_t i = 0; i < n; ++i) {
-      Y[start + i] = FixedDecimal::FromRaw(ys[i]);
-      EvStat[start + i] = fails[i] == EvalFailure::None ? 0 : 1;
+    const int64_t* x = xs + start;
+    if (overlap) x = std::copy(x, x + n, copy) - n;
+    if (!program_.RunBlock(x, n, Variables, ys + start, fails)) {
+      std::fill(EvStat + start, EvStat + start + n, 0);
+      continue;
     }
+    for (int64_t i = 0; i < n; ++i) EvStat[start + i] = fails[i] == EvalFailure::None ? 0 : 1;
   }
 }
 

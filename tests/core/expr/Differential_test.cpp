@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -213,4 +214,35 @@ TEST(Differential, FailuresInsideABlockStayOnTheirOwnEntries) {
 }
 
 }  // namespace
+// The results may go over the x values they come from (Y == X): every entry
+// still gets what a single run at its own x gives. In x*(x-x+1000) the
+// product at 10^13 overflows, so its block looks at each entry's failure
+// again; reading a result (10^14) as x there would fail at 10^11 too.
+TEST(Differential, BlockResultsMayOverwriteTheirX) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  for (const char* text : {"x*(x-x+1000)", "x/(x-1)+x", "sqr(x)-x", "x^2+3*x-1"}) {
+    clsExpression expr;
+    expr.Variables = &vars;
+    expr.Expression = text;
+    ASSERT_FALSE(expr.Build()) << text;
+    std::vector<FixedDecimal> xs;
+    for (int64_t raw = -3000000; raw <= 3000000; raw += 7000) {
+      xs.push_back(FixedDecimal::FromRaw(raw));
+    }
+    const FixedDecimal large[] = {FixedDecimal::FromRaw(int64_t{100000000000} * 10000),
+                                  FixedDecimal::FromRaw(int64_t{10000000000000} * 10000)};
+    xs.insert(xs.begin() + 100, std::begin(large), std::end(large));
+    const std::vector<FixedDecimal> original = xs;
+    std::vector<int32_t> statuses(xs.size(), -1);
+    expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), xs.data(), statuses.data());
+    for (size_t i = 0; i < xs.size(); ++i) {
+      int32_t status = -1;
+      const FixedDecimal y = expr.EvalFn(original[i], status);
+      ASSERT_EQ(statuses[i], status) << text << " at raw " << original[i].Raw();
+      ASSERT_EQ(xs[i].Raw(), y.Raw()) << text << " at raw " << original[i].Raw();
+    }
+  }
+}
+
 }  // namespace curvix
