@@ -1,6 +1,7 @@
 #include "view/SampleSummary.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace curvix {
 namespace {
@@ -17,6 +18,95 @@ uint32_t Kept(uint64_t jump) {
 
 // The first block of this size that starts at or after sample begin + 1.
 int64_t FirstBlock(int64_t begin, int64_t size) { return (begin + size - 1) / size; }
+
+constexpr int64_t BlockSize = SampleSummary::Size(1);
+
+// What a level-1 block of samples that all succeeded holds.
+struct LevelOne {
+  int64_t Min, Max;
+  uint64_t Jump;
+  bool Rises, Falls;
+};
+
+// Any values: the differences of neighbours taken without overflow.
+LevelOne SummariseAny(const int64_t* b) {
+  LevelOne s{b[0], b[0], 0, true, true};
+  for (int64_t i = 1; i < BlockSize; ++i) {
+    s.Min = std::min(s.Min, b[i]);
+    s.Max = std::max(s.Max, b[i]);
+    s.Jump = std::max(s.Jump, Distance(b[i], b[i - 1]));
+    s.Rises &= b[i] >= b[i - 1];
+    s.Falls &= b[i] <= b[i - 1];
+  }
+  return s;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+// Four samples at a time where the processor has 256-bit integer vectors,
+// which turns the pass over the samples from the larger part of a cheap
+// formula's sampling into a small one. When the block's values lie within
+// 2^63 of each other (the plotted curves), every difference of neighbours
+// fits in 64 bits: the largest jump is then the larger of the largest rise
+// and the largest fall, and the block rises when no difference is negative,
+// falls when none is positive. Otherwise (values across the whole range)
+// false, and the block is summarised one sample at a time.
+using Lanes = int64_t __attribute__((vector_size(32)));
+using UnsignedLanes = uint64_t __attribute__((vector_size(32)));
+
+[[gnu::target("avx2")]] Lanes Load(const int64_t* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+[[gnu::target("avx2")]] bool SummariseNearAvx2(const int64_t* b, LevelOne& s) {
+  Lanes lo = Load(b), hi = lo;
+  for (int64_t i = 4; i < BlockSize; i += 4) {
+    const Lanes v = Load(b + i);
+    lo = v < lo ? v : lo;
+    hi = v > hi ? v : hi;
+  }
+  s.Min = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
+  s.Max = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+  if (static_cast<uint64_t>(s.Max) - static_cast<uint64_t>(s.Min) >
+      static_cast<uint64_t>(INT64_MAX)) {
+    return false;
+  }
+  // The first lanes compare b[0] with itself: a difference of 0 changes
+  // neither the largest jump nor the direction.
+  Lanes previous = {b[0], b[0], b[1], b[2]};
+  Lanes fall = {0, 0, 0, 0}, rise = fall;
+  for (int64_t i = 0; i < BlockSize; i += 4) {
+    if (i > 0) previous = Load(b + i - 1);
+    const auto d = reinterpret_cast<Lanes>(reinterpret_cast<UnsignedLanes>(Load(b + i)) -
+                                           reinterpret_cast<UnsignedLanes>(previous));
+    fall = d < fall ? d : fall;
+    rise = d > rise ? d : rise;
+  }
+  const int64_t lowest = std::min(std::min(fall[0], fall[1]), std::min(fall[2], fall[3]));
+  const int64_t highest = std::max(std::max(rise[0], rise[1]), std::max(rise[2], rise[3]));
+  s.Jump = std::max(static_cast<uint64_t>(highest), static_cast<uint64_t>(-lowest));
+  s.Rises = lowest >= 0;
+  s.Falls = highest <= 0;
+  return true;
+}
+
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+#endif
+
+LevelOne Summarise(const int64_t* b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  LevelOne s;
+  if (HasAvx2() && SummariseNearAvx2(b, s)) return s;
+#endif
+  return SummariseAny(b);
+}
 
 }  // namespace
 
@@ -59,21 +149,11 @@ void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begi
       shapes_[k] = 0;
       continue;
     }
-    const int64_t* b = y + k * n;
-    int64_t lo = b[0], hi = b[0];
-    uint64_t jump = 0;
-    bool rises = true, falls = true;
-    for (int64_t i = 1; i < n; ++i) {
-      lo = std::min(lo, b[i]);
-      hi = std::max(hi, b[i]);
-      jump = std::max(jump, Distance(b[i], b[i - 1]));
-      rises &= b[i] >= b[i - 1];
-      falls &= b[i] <= b[i - 1];
-    }
-    one[k].Min = lo;
-    one[k].Max = hi;
-    one[k].Jump = Kept(jump);
-    shapes_[k] = static_cast<uint8_t>((rises ? Rising : 0) | (falls ? Falling : 0));
+    const LevelOne s = Summarise(y + k * n);
+    one[k].Min = s.Min;
+    one[k].Max = s.Max;
+    one[k].Jump = Kept(s.Jump);
+    shapes_[k] = static_cast<uint8_t>((s.Rises ? Rising : 0) | (s.Falls ? Falling : 0));
   }
 
   // Each further level from the one below, with the jumps between its blocks.

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ViewTestSupport.h"
@@ -146,6 +148,85 @@ TEST(Summary, ABudgetWithoutRoomForTheSummaryRefusesTheStore) {
   EXPECT_NE(SampleStore::Create(room, FixedDecimal{}, FixedDecimal::FromRaw(10),
                                 std::make_shared<SampleBudget>(SampleStore::BytesFor(room))),
             nullptr);
+}
+
+// Each level-1 block against a summary worked out sample by sample, on rows of
+// values a curve can give and some no curve gives: neighbours across the whole
+// 64-bit range (their difference does not fit in 64 bits), runs that only rise
+// or only fall, and a single step against the direction at each place in a
+// block, where a summary that skips a lane or the first neighbour is wrong.
+TEST(Summary, LevelOneBlocksMatchTheirSamplesForAnyValues) {
+  constexpr int64_t n = SampleSummary::Size(1);
+  const std::vector<std::pair<const char*, std::vector<int64_t>>> rows = [] {
+    std::vector<std::pair<const char*, std::vector<int64_t>>> r;
+    std::vector<int64_t> v(static_cast<size_t>(n * 8));
+    uint64_t seed = 12345;
+    const auto next = [&seed] {
+      seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+      return static_cast<int64_t>(seed >> 11) - (int64_t{1} << 52);
+    };
+    for (auto& e : v) e = next() >> 20;
+    r.emplace_back("RandomSmall", v);
+    for (auto& e : v) e = next() << 11;
+    r.emplace_back("RandomAcrossTheRange", v);
+    for (size_t i = 0; i < v.size(); ++i) {
+      v[i] = i % 2 == 0 ? INT64_MIN : INT64_MAX - static_cast<int64_t>(i);
+    }
+    r.emplace_back("ExtremesAlternate", v);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = static_cast<int64_t>(i / 3) * 7 - 500;
+    r.emplace_back("Rising", v);
+    for (size_t i = 0; i < v.size(); ++i) v[i] = 1000 - static_cast<int64_t>(i) * 5;
+    r.emplace_back("Falling", v);
+    std::fill(v.begin(), v.end(), -42);
+    r.emplace_back("Constant", v);
+    // Block k rises but for one step down at sample k of the block; likewise
+    // a falling run with one step up.
+    for (size_t i = 0; i < v.size(); ++i) {
+      const auto at = static_cast<int64_t>(i) % n, block = static_cast<int64_t>(i) / n;
+      v[i] = at * 10 - (at >= block * 8 + 1 ? 3 : 0);
+    }
+    r.emplace_back("OneStepDown", v);
+    for (size_t i = 0; i < v.size(); ++i) {
+      const auto at = static_cast<int64_t>(i) % n, block = static_cast<int64_t>(i) / n;
+      v[i] = -at * 10 + (at >= block * 8 + 7 ? 3 : 0);
+    }
+    r.emplace_back("OneStepUp", v);
+    // The largest jump at the first, a middle and the last neighbours.
+    for (size_t i = 0; i < v.size(); ++i) {
+      const auto at = static_cast<int64_t>(i) % n, block = static_cast<int64_t>(i) / n;
+      const int64_t where = block % 3 == 0 ? 1 : block % 3 == 1 ? 33 : n - 1;
+      v[i] = at % 2 + (at >= where ? int64_t{1} << 40 : 0);
+    }
+    r.emplace_back("OneLargeJump", v);
+    return r;
+  }();
+  for (const auto& [name, y] : rows) {
+    const auto samples = static_cast<int64_t>(y.size());
+    std::vector<uint64_t> failed(static_cast<size_t>(samples / n + 1), 0);
+    SampleSummary s;
+    ASSERT_TRUE(s.Allocate(samples));
+    s.Build(y.data(), failed.data(), 0, samples);
+    for (int64_t k = 0; k < samples / n; ++k) {
+      const int64_t* b = y.data() + k * n;
+      uint64_t jump = 0;
+      bool rises = true, falls = true;
+      for (int64_t i = 1; i < n; ++i) {
+        const uint64_t step = b[i] > b[i - 1]
+                                  ? static_cast<uint64_t>(b[i]) - static_cast<uint64_t>(b[i - 1])
+                                  : static_cast<uint64_t>(b[i - 1]) - static_cast<uint64_t>(b[i]);
+        jump = std::max(jump, step);
+        rises &= b[i] >= b[i - 1];
+        falls &= b[i] <= b[i - 1];
+      }
+      const std::string where = std::string(name) + ", block " + std::to_string(k);
+      EXPECT_EQ(s.Min(1, k), *std::min_element(b, b + n)) << where;
+      EXPECT_EQ(s.Max(1, k), *std::max_element(b, b + n)) << where;
+      EXPECT_EQ(s.Jump(1, k), std::min<uint64_t>(jump, SampleSummary::Saturated)) << where;
+      EXPECT_EQ(s.Shape(k), (rises ? SampleSummary::Rising : 0) |
+                                (falls ? SampleSummary::Falling : 0))
+          << where;
+    }
+  }
 }
 
 }  // namespace
