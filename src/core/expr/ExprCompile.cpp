@@ -157,6 +157,21 @@ bool ExprProgram::TryFuse(const std::vector<clsEvTreeNode>& nodes, int unary, in
     return false;
   }
   const clsEvTreeNode& inner = nodes[static_cast<size_t>(child - 1)];
+  // abs or the negation of a leaf.
+  const FunctionInfo* innerFunction = FindFunction(inner.Value);
+  const bool isAbs = innerFunction != nullptr && innerFunction->Id == Fn::Abs && inner.Left == 0;
+  const bool isNeg = inner.Value == "-" && inner.Left == 0;
+  if ((isAbs || isNeg) && inner.Right > 0 &&
+      IsPlainLeaf(nodes[static_cast<size_t>(inner.Right - 1)])) {
+    Operand o;
+    LeafOperand(nodes[static_cast<size_t>(inner.Right - 1)], o);
+    const size_t g = isAbs ? 0 : 1;
+    node.Fn = FusedOfUnaryNodeFn(static_cast<size_t>(f), g, o.Src);
+    node.Batch = FusedOfUnaryBatchFn(static_cast<size_t>(f), g, o.Src);
+    node.CR = o.Constant;
+    node.VR = o.Variable;
+    return true;
+  }
   int b = FusedOperationIndex(inner.Value);
   if (b < 0 || inner.Left <= 0 || inner.Right <= 0) return false;
   if (!IsPlainLeaf(nodes[static_cast<size_t>(inner.Left - 1)]) ||

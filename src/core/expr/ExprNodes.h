@@ -53,6 +53,9 @@ constexpr std::array<Fn, 7> fusedFunctions{Fn::Sin, Fn::Cos, Fn::Tan, Fn::Atn,
                                            Fn::Sqr, Fn::Ln,  Fn::Abs};
 constexpr std::array<uint8_t, 5> fusedOperations{BAdd, BSub, BMul, BDiv, BMulK};
 constexpr int LeafSources = SrcCount - 1;  // x, a constant, a variable
+// The same functions of abs or the negation of a leaf, such as sqr(abs(x)):
+// one call, and in a block one loop instead of two.
+constexpr std::array<uint8_t, 2> fusedInnerFunctions{UFn + static_cast<int>(Fn::Abs), UNeg};
 
 // A wave, a·f(k·x) + b and its relatives, the usual shape of a plotted
 // oscillation, in one call instead of three: f is sin or cos, its argument a
@@ -71,6 +74,9 @@ NodeFn BinaryNodeFn(int op, uint8_t srcL, uint8_t srcR);
 NodeFn FusedNodeFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR);
 // f is sin or cos.
 NodeFn WaveNodeFn(Fn f, uint8_t argument, uint8_t end);
+// A common function of abs or the negation of a leaf, such as sqr(abs(x)):
+// function indexes fusedFunctions, inner fusedInnerFunctions, src is a leaf.
+NodeFn FusedOfUnaryNodeFn(size_t function, size_t inner, uint8_t src);
 
 // The block forms, chosen alike. A leaf, a number that fails, a fused node
 // and a wave read only leaves, so their block form is their own function
@@ -81,6 +87,7 @@ BatchFn UnaryBatchFn(int op, uint8_t src);
 BatchFn BinaryBatchFn(int op, uint8_t srcL, uint8_t srcR);
 BatchFn FusedBatchFn(size_t function, size_t operation, uint8_t srcL, uint8_t srcR);
 BatchFn WaveBatchFn(Fn f, uint8_t argument, uint8_t end);
+BatchFn FusedOfUnaryBatchFn(size_t function, size_t inner, uint8_t src);
 
 // The value of the first variable of that name. The variable found at compile
 // time is used while the collection is as it was then (see Fresh); otherwise

@@ -245,4 +245,48 @@ TEST(Differential, BlockResultsMayOverwriteTheirX) {
   }
 }
 
+// A common function of abs or the negation of a leaf runs as one node: each
+// function, each leaf source, against the plain walk and, a block at a time,
+// against single runs, on both sides of 0 and at the most negative value,
+// whose abs and negation overflow.
+TEST(Differential, FunctionsOfAbsAndNegationOfALeaf) {
+  testsupport::RecordingMessageService boxes;
+  clsVariablesCollection vars;
+  vars.Add("a", FixedDecimal::FromRaw(-20000));
+  clsVariable& gone = vars.Add("gone", FixedDecimal::FromRaw(7));
+  std::vector<FixedDecimal> xs;
+  for (int64_t raw = -40000; raw <= 40000; raw += 700) xs.push_back(FixedDecimal::FromRaw(raw));
+  for (int64_t raw : {int64_t{0}, INT64_MIN, INT64_MAX, INT64_MIN + 1}) {
+    xs.push_back(FixedDecimal::FromRaw(raw));
+  }
+  std::vector<FixedDecimal> ys(xs.size());
+  std::vector<int32_t> statuses(xs.size());
+  for (const char* f : {"sin", "cos", "tan", "atn", "sqr", "ln", "abs"}) {
+    for (const char* inner : {"abs(", "-("}) {
+      for (const char* leaf : {"x", "a", "2.5", "gone"}) {
+        clsExpression expr;
+        expr.Variables = &vars;
+        expr.Expression = std::string(f) + "(" + inner + leaf + "))";
+        gone.Name = "gone";
+        ASSERT_FALSE(expr.Build()) << expr.Expression;
+        gone.Name = "renamed";  // read by name from now on: 0
+        const testsupport::ReferenceEvaluator reference(expr, &vars);
+        expr.EvalBlock(xs.data(), static_cast<int64_t>(xs.size()), ys.data(), statuses.data());
+        for (size_t i = 0; i < xs.size(); ++i) {
+          FixedDecimal expected;
+          const bool ok = reference.Evaluate(xs[i], expected) == EvalFailure::None;
+          int32_t status = -1;
+          const FixedDecimal got = expr.EvalFn(xs[i], status);
+          ASSERT_EQ(status, ok ? 0 : 1) << expr.Expression << " at raw " << xs[i].Raw();
+          if (ok) {
+            ASSERT_EQ(got.Raw(), expected.Raw()) << expr.Expression << " at raw " << xs[i].Raw();
+          }
+          ASSERT_EQ(statuses[i], status) << expr.Expression << " block at raw " << xs[i].Raw();
+          ASSERT_EQ(ys[i].Raw(), got.Raw()) << expr.Expression << " block at raw " << xs[i].Raw();
+        }
+      }
+    }
+  }
+}
+
 }  // namespace curvix
