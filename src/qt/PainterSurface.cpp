@@ -231,6 +231,26 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   batch_.append(line);
 }
 
+void PainterSurface::PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) {
+  const int64_t m = 2 * penPixels_ + 1;
+  if (bits_ == nullptr || mode_ != DrawCopyPen || style_ != DrawSolid || column <= -m ||
+      std::min(row1, row2) <= -m || column >= size_.width() + m ||
+      std::max(row1, row2) >= size_.height() + m) {
+    Surface::PixelColumn(column, row1, row2, color);
+    return;
+  }
+  // As Line paints a line along a column: the pen's square at each end and
+  // all between.
+  if (color != batchColor_ || batch_.size() >= BatchSize) {
+    Flush();
+    batchColor_ = color;
+  }
+  const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
+  const auto c = static_cast<int>(column);
+  FillPixels(c - h, static_cast<int>(std::min(row1, row2)) - h, c + g,
+             static_cast<int>(std::max(row1, row2)) + g, color);
+}
+
 void PainterSurface::FillPixels(int x1, int y1, int x2, int y2, int32_t color) {
   x1 = std::max(x1, 0);
   y1 = std::max(y1, 0);

@@ -64,6 +64,7 @@ class PainterSurface : public Surface {
   // file or a printer) while the pen paints (not inverts); 0 otherwise.
   double PixelTwips() const override;
   void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override;
+  void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) override;
 
  private:
   void ApplyPen(int32_t color);

@@ -36,6 +36,10 @@ class CountingSurface : public PainterSurface {
     ++Columns;
     PainterSurface::DotColumn(x, y1, y2, color);
   }
+  void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) override {
+    ++Columns;
+    PainterSurface::PixelColumn(column, row1, row2, color);
+  }
   int64_t Lines = 0, Dots = 0, Columns = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "number/HotInline.h"
 #include "view/Rounding.h"
 
 namespace curvix {
@@ -96,6 +97,10 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
     return;
   }
   grid_ = PixelGrid(tpp_);
+  if (grid_.Whole() > 0) {
+    originY4_ = int64_t{v_.OriginY} * FixedDecimal::Scale;
+    invRow_ = 1.0 / (static_cast<double>(FixedDecimal::Scale) * static_cast<double>(grid_.Whole()));
+  }
   // Window y falls as Y grows: the raw Y of the samples strictly inside the
   // window, where no clipping step moves a line's end, are a range. (Far
   // beyond the type's range a window y saturates, far outside.)
@@ -111,6 +116,27 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
   const double step =
       std::floor((tpp_ - 1) * FixedDecimal::Scale / static_cast<double>(v_.Scale)) - 1;
   dotStep_ = step < 0 ? -1 : step > 1e15 ? static_cast<int64_t>(1e15) : static_cast<int64_t>(step);
+}
+
+CURVIX_HOT_INLINE int64_t CurveWalk::RowReach(int64_t k) const {
+  const int64_t t = ((2 * k - 1) * grid_.Whole() + 1) / 2;  // as ColumnStart
+  // A half rounds to the even neighbour: to t from below only when t is even.
+  return t * FixedDecimal::Scale - FixedDecimal::Scale / 2 + (t & 1);
+}
+
+CURVIX_HOT_INLINE int64_t CurveWalk::Row(int64_t rawY) const {
+  if (invRow_ == 0) return RowOf(rawY);
+  // Window y within the edges keeps scale · Y within a few times 10^4 ×
+  // OriginY (an int32): no overflow. The estimate is within a row of the
+  // truth; the exact reaches of the rows around it put it right.
+  const int64_t num = originY4_ - v_.Scale * rawY;
+  auto k = static_cast<int64_t>(static_cast<double>(num) * invRow_ + 0.5);
+  if (k > 0 && num < RowReach(k)) {
+    --k;
+  } else if (num >= RowReach(k + 1)) {
+    ++k;
+  }
+  return k;
 }
 
 bool CurveWalk::Joins(int64_t a, int64_t b) const {
@@ -170,9 +196,8 @@ void CurveWalk::Lines(bool runs) {
   // Runs pay only where samples outnumber the pixel columns.
   if (runs && tpp_ > 0 && dx_ > 0 &&
       last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
-    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t x, int64_t c, bool end) {
-      LineRuns(j, e, x, c, end);
-    });
+    ByColumns(first, last,
+              [&](int64_t j, int64_t e, int64_t, int64_t c, bool end) { LineRuns(j, e, c, end); });
   } else {
     LinesOneByOne(first, last);
   }
@@ -232,7 +257,7 @@ void CurveWalk::DotsOneByOne(int64_t first, int64_t last) {
 
 // --- by pixel columns ---
 
-int64_t CurveWalk::ColumnStart(int64_t c) const {
+CURVIX_HOT_INLINE int64_t CurveWalk::ColumnStart(int64_t c) const {
   // Whole twips per pixel (every usual screen): twip t lands on pixel c >= 1
   // from (c - 1/2)·tpp on, a half rounding away from zero.
   if (grid_.Whole() > 0 && c >= 1) return ((2 * c - 1) * grid_.Whole() + 1) / 2;
@@ -345,24 +370,21 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
     s += size;
   }
   // Only the rows matter: a part is read when its block reaches past them.
-  run.PyHigh = Py(hi);
-  run.PyLow = Py(lo);
   for (int i = 0; i < parts; ++i) {
-    const bool above = partHi[i] > hi && RowOf(partHi[i]) < PixelOf(run.PyHigh);
-    const bool below = partLo[i] < lo && RowOf(partLo[i]) > PixelOf(run.PyLow);
+    const bool above = partHi[i] > hi && Row(partHi[i]) < Row(hi);
+    const bool below = partLo[i] < lo && Row(partLo[i]) > Row(lo);
     if (!above && !below) continue;
-    int64_t l = lo, h = hi;
     for (int64_t k = partFrom[i]; k <= partTo[i]; ++k) {
-      l = std::min(l, Y(k));
-      h = std::max(h, Y(k));
+      lo = std::min(lo, Y(k));
+      hi = std::max(hi, Y(k));
     }
-    if (h != hi) run.PyHigh = Py(hi = h);
-    if (l != lo) run.PyLow = Py(lo = l);
   }
+  run.High = hi;
+  run.Low = lo;
   return true;
 }
 
-void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool lastColumn) {
+void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) {
   const int64_t gap = v_.MaxGap < 0 ? -1 : int64_t{v_.MaxGap} * FixedDecimal::Scale;
   // The column's samples lie right of x = 0 (the first one drawn does), and
   // left of R but perhaps for the very last one.
@@ -373,12 +395,12 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool l
   Run whole;
   if (inner && e > j && gap >= 0 && WholeRun(j, e, gap, insideLo_, insideHi_, whole)) {
     const bool covered = lastRun_ == j - 1 && lastColumn_ == column - 1 &&
-                         (Y(j - 1) == Y(j) || lastRow_ == RowOf(Y(j)));
+                         (Y(j - 1) == Y(j) || lastRow_ == Row(Y(j)));
     if (!covered) SegmentTo(j);
-    surface_.Line(x, whole.PyHigh, x, whole.PyLow, v_.Color);
+    surface_.PixelColumn(column, Row(whole.High), Row(whole.Low), v_.Color);
     lastRun_ = e;
     lastColumn_ = column;
-    lastRow_ = RowOf(Y(e));
+    lastRow_ = Row(Y(e));
     return;
   }
   lastRun_ = -1;
@@ -400,7 +422,7 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool l
   bool segments = false;
   int64_t lo = Y(j), hi = lo;
   auto end = [&] {
-    if (run && segments) surface_.Line(x, Py(hi), x, Py(lo), v_.Color);
+    if (run && segments) surface_.PixelColumn(column, Row(hi), Row(lo), v_.Color);
     segments = false;
   };
   for (int64_t k = j + 1; k <= e;) {
@@ -457,7 +479,7 @@ void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
   // highest and lowest sample and at no other.
   Run whole;
   if (dotStep_ >= 0 && WholeRun(j, e, dotStep_, dotLo_, dotHi_, whole)) {
-    surface_.DotColumn(x, whole.PyHigh, whole.PyLow, v_.Color);
+    surface_.DotColumn(x, Py(whole.High), Py(whole.Low), v_.Color);
     return;
   }
   auto inside = [&](int64_t r) { return r >= dotLo_ && r <= dotHi_; };

@@ -71,15 +71,22 @@ class CurveWalk {
   // samples as the arithmetic gives it).
   int64_t FirstAt(int64_t t) const;
   // The samples j..e of one pixel column (the last column drawn when last).
-  void LineRuns(int64_t j, int64_t e, int64_t x, int64_t column, bool last);
+  void LineRuns(int64_t j, int64_t e, int64_t column, bool last);
   void DotRuns(int64_t j, int64_t e, int64_t x);
   // The pixel a window position lands on, as PixelIndex tells it.
   int64_t PixelOf(int64_t t) const { return grid_.Index(t); }
   // The pixel row of a sample's Y.
   int64_t RowOf(int64_t rawY) const { return PixelOf(Py(rawY)); }
-  // Window y (twips) in the rows of a run's highest and lowest sample.
+  // RowOf for a Y whose window y lies within the window's edges, without
+  // its divisions on a picture of whole twips per pixel.
+  int64_t Row(int64_t rawY) const;
+  // 10^4 × the first window y of pixel row k >= 1, less what still rounds up
+  // to it: window y (10^4 × OriginY - scale · Y, rounded) is on row k or
+  // below from there on.
+  int64_t RowReach(int64_t k) const;
+  // The raw Y of a run's highest and lowest sample.
   struct Run {
-    int64_t PyHigh, PyLow;
+    int64_t High, Low;
   };
   // Samples j..e as one run, told from the summary without reading them all:
   // each evaluated, its raw Y within lowest..highest, and joined to the one
@@ -105,6 +112,10 @@ class CurveWalk {
   // X of sample 1 and the step between samples, raw.
   int64_t x1_ = 0, dx_ = 0;
   double invStep_ = 0;  // 1 / (scale · dx): where columns begin, without a division
+  // 10^4 × OriginY, and 1 / (10^4 × twips per pixel) when those are whole
+  // (else 0): where rows begin, without a division.
+  int64_t originY4_ = 0;
+  double invRow_ = 0;
   // The last sample, the pixel column and that sample's row of the last
   // column drawn as one run.
   int64_t lastRun_ = -1, lastColumn_ = 0, lastRow_ = 0;

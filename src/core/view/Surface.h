@@ -108,6 +108,16 @@ class Surface {
   // Where many samples of a curve fall into one pixel column, the drawing
   // then paints them as one piece of exactly the same pixels.
   virtual double PixelTwips() const { return 0; }
+  // Exactly what Line paints from a point on pixel row row1 to one on row2
+  // (either order), both in pixel column `column`, with the current pen: a
+  // dense curve knows its pixels, and need not pass them as twips to be
+  // found again. Called only while PixelTwips() is above 1.
+  virtual void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) {
+    const double tpp = PixelTwips();
+    const int64_t x = std::llround(static_cast<double>(column) * tpp);
+    Line(x, std::llround(static_cast<double>(row1) * tpp), x,
+         std::llround(static_cast<double>(row2) * tpp), color);
+  }
   // Exactly what Dot would paint at every pixel row from that of y1 to that of
   // y2 (either order), in the pixel column of x, with the current pen. Called
   // only while PixelTwips() is above 1.
