@@ -256,15 +256,23 @@ BENCHMARK(BM_ParallelSampling_Small)
 // of 2,000,001 (-100 to 100 by 0.0001), redrawn into a 1920x1080 picture at
 // the default view, at the smallest scale and panned to the end of the range,
 // against one graph of 2,001 samples (-10 to 10 by 0.01) at the default view.
-// Each row reports vs2001: its processor time per redraw over the 2,001-sample
-// redraw's, measured in the same run (processor time, so that other work on a
-// shared machine weighs less).
+// Each row reports vs2001: its time per redraw over the 2,001-sample redraw's,
+// measured in the same run, by the clock on the wall (the curves of several
+// large graphs are worked out on every core, and the window waits for all of
+// them); ms, that time per redraw; and cpu_ms, the processor time of all the
+// process's threads per redraw (what the cores spent together).
 
 const QSize HugeSize(1920, 1080);
 
-double ThreadSeconds() {
+double WallSeconds() {
   timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double ProcessSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
@@ -281,9 +289,9 @@ double SecondsPerRedraw(const DocumentModel& doc, QImage& image, int redraws) {
   QPainter painter(&image);
   PainterSurface surface(painter, HugeSize);
   doc.Draw(surface);  // once to warm up
-  const double start = ThreadSeconds();
+  const double start = WallSeconds();
   for (int i = 0; i < redraws; ++i) doc.Draw(surface);
-  return (ThreadSeconds() - start) / redraws;
+  return (WallSeconds() - start) / redraws;
 }
 
 const DocumentModel& Baseline2001() {
@@ -341,14 +349,16 @@ void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView v
   QImage image = NewPicture(HugeSize);
   QPainter painter(&image);
   PainterSurface surface(painter, HugeSize);
-  const double start = ThreadSeconds();
+  const double start = WallSeconds(), startCpu = ProcessSeconds();
   for (auto _ : state) {
     doc.Draw(surface);
     benchmark::DoNotOptimize(image.constBits());
   }
-  const double seconds = (ThreadSeconds() - start) / static_cast<double>(state.iterations());
+  const auto redraws = static_cast<double>(state.iterations());
+  const double seconds = (WallSeconds() - start) / redraws;
+  state.counters["cpu_ms"] = (ProcessSeconds() - startCpu) / redraws * 1000;
   state.counters["vs2001"] = seconds / BaselineSeconds();
-  state.counters["cpu_ms"] = seconds * 1000;
+  state.counters["ms"] = seconds * 1000;
   doc.plngDocumentScale = scale;
   doc.OriginX = originX;
 }
@@ -356,37 +366,37 @@ void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView v
 void BM_Huge_Baseline_OneGraph2001(benchmark::State& state) {
   RedrawHuge(state, Baseline2001(), HugeView::Default, 10);
 }
-BENCHMARK(BM_Huge_Baseline_OneGraph2001)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_Baseline_OneGraph2001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_OneGraph200M_DefaultView(benchmark::State& state) {
   RedrawHuge(state, OneGraph200M(), HugeView::Default, 10000);
 }
-BENCHMARK(BM_Huge_OneGraph200M_DefaultView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_OneGraph200M_DefaultView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_OneGraph200M_SmallestScale(benchmark::State& state) {
   RedrawHuge(state, OneGraph200M(), HugeView::SmallestScale, 10000);
 }
-BENCHMARK(BM_Huge_OneGraph200M_SmallestScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_OneGraph200M_SmallestScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_OneGraph200M_EndOfRange(benchmark::State& state) {
   RedrawHuge(state, OneGraph200M(), HugeView::EndOfRange, 10000);
 }
-BENCHMARK(BM_Huge_OneGraph200M_EndOfRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_OneGraph200M_EndOfRange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_32Graphs2M_DefaultView(benchmark::State& state) {
   RedrawHuge(state, Graphs32Of2M(), HugeView::Default, 100);
 }
-BENCHMARK(BM_Huge_32Graphs2M_DefaultView)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_32Graphs2M_DefaultView)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_32Graphs2M_SmallestScale(benchmark::State& state) {
   RedrawHuge(state, Graphs32Of2M(), HugeView::SmallestScale, 100);
 }
-BENCHMARK(BM_Huge_32Graphs2M_SmallestScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_32Graphs2M_SmallestScale)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Huge_32Graphs2M_EndOfRange(benchmark::State& state) {
   RedrawHuge(state, Graphs32Of2M(), HugeView::EndOfRange, 100);
 }
-BENCHMARK(BM_Huge_32Graphs2M_EndOfRange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Huge_32Graphs2M_EndOfRange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

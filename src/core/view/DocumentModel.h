@@ -142,6 +142,16 @@ class DocumentModel {
   void DrawAxes(Surface& surface) const;
   void DrawValues(Surface& surface) const;
   void GraphsDraw(Surface& surface) const;
+  // How many threads work out the curves of a redraw with several large
+  // graphs on a picture; the painting stays on the calling thread, in the
+  // graphs' order. 0 (the default) is one per core.
+  void SetDrawingThreads(int threads) { drawingThreads_ = std::max(threads, 0); }
+  int DrawingThreads() const;
+  // Measured: a dense graph's curve costs 0.1-0.3 ms to work out, starting and
+  // joining a thread about 30 µs. Below this many stored samples in the visible
+  // graphs together the curves are few or sparse, and their painting (which
+  // stays on one thread) weighs most.
+  static constexpr int64_t ParallelDrawingThreshold = 1'000'000;
   void DrawGraphLines(Surface& surface, int32_t GraphIndex) const;
   void DrawGraphPoints(Surface& surface, int32_t GraphIndex) const;
   // The trace cross at sample Pos of graph Index, in the surface's draw mode.
@@ -180,11 +190,17 @@ class DocumentModel {
 
  private:
   bool ZoomTo(int32_t newScale);
+  // Graph i's lines and dots, pen width included.
+  void DrawGraph(Surface& surface, int32_t i) const;
+  // GraphsDraw with the curves worked out on several threads; false when
+  // that does not pay (nothing was drawn then).
+  bool GraphsDrawOnThreads(Surface& surface) const;
 
   const ViewOptions* options_;
   std::shared_ptr<SampleBudget> budget_;
   int64_t samplingCount_ = 0;
   int samplingThreads_ = 0;
+  int drawingThreads_ = 0;
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused

@@ -1,0 +1,93 @@
+// Several large graphs' curves are worked out on several threads and painted
+// in the graphs' order: the surface must receive exactly the calls, pen
+// states included, that drawing the graphs one after another on one thread
+// makes, also for a graph too long to record (drawn directly in its turn).
+#include <gtest/gtest.h>
+
+#include <tuple>
+#include <vector>
+
+#include "RecordingSurface.h"
+#include "ViewTestSupport.h"
+#include "view/DocumentModel.h"
+
+using namespace curvix;
+using namespace curvix::testsupport;
+
+namespace {
+
+auto Fields(const SurfaceCall& c) {
+  return std::tie(c.What, c.X1, c.Y1, c.X2, c.Y2, c.Color, c.Style, c.Width, c.Mode, c.Text);
+}
+
+std::vector<SurfaceCall> DrawnCalls(DocumentModel& doc, int threads, double pixelTwips) {
+  doc.SetDrawingThreads(threads);
+  RecordingSurface s(6000, 4500);
+  s.PixelTwipsValue = pixelTwips;
+  doc.GraphsDraw(s);
+  // The pen is left as the curves found it.
+  EXPECT_EQ(s.Width, 1);
+  return s.Calls;
+}
+
+void ExpectSameCalls(const std::vector<SurfaceCall>& threaded, const std::vector<SurfaceCall>& one,
+                     const char* what) {
+  ASSERT_EQ(threaded.size(), one.size()) << what;
+  for (size_t i = 0; i < one.size(); ++i) {
+    ASSERT_TRUE(Fields(threaded[i]) == Fields(one[i])) << what << ": call " << i << " of "
+                                                      << one.size();
+  }
+}
+
+}  // namespace
+
+TEST(ParallelDrawing, SameCallsInTheGraphsOrderAsOneThread) {
+  DocumentModel doc;
+  doc.SetDocumentDefaults(6000, 4500);
+  // Dense lines, more than the threads need to be used.
+  AddSampled(doc, "sin(x)", "-60", "60", "0.0001").Color = 0x0000FF;
+  // Breaks at the poles, a wide pen, dots on.
+  clsGraph& tan = AddSampled(doc, "tan(x)", "-10", "10", "0.001");
+  tan.Color = 0x00FF00;
+  tan.LinesWidth = 3;
+  tan.DrawPoints = true;
+  tan.PointsSize = 2;
+  // Failures between successes.
+  AddSampled(doc, "x!", "-5", "5", "0.0007").Color = 0xFF0000;
+  // Hidden: nothing of it may appear.
+  AddSampled(doc, "x", "-5", "5", "0.001").Visible = false;
+  // Every segment crosses the window (the sign alternates from sample to
+  // sample): far too many calls to record, so it is
+  // drawn directly, in its turn.
+  clsGraph& crossing = AddSampled(doc, "cos(31415.9265*x)*1000", "-5", "5", "0.0001");
+  crossing.Color = 0x808080;
+  crossing.MaxGap = 5000;
+  // Dense dots alone.
+  clsGraph& dots = AddSampled(doc, "cos(x)", "-5", "5", "0.0001");
+  dots.DrawLines = false;
+  dots.DrawPoints = true;
+  dots.Color = 0x00FFFF;
+  ASSERT_EQ(doc.Graphs.Count(), 6);
+  for (int32_t i = 1; i <= doc.Graphs.Count(); ++i) ASSERT_GT(doc.Graphs.Item(i).ValuesCount, 0);
+
+  for (double pixelTwips : {15.0, 7.5}) {
+    const std::vector<SurfaceCall> one = DrawnCalls(doc, 1, pixelTwips);
+    int64_t crossing = 0;
+    for (const SurfaceCall& c : one) crossing += c.Color == 0x808080;
+    ASSERT_GT(crossing, 90000) << "the long graph must be drawn";
+    for (int threads : {2, 3, 8}) {
+      ExpectSameCalls(DrawnCalls(doc, threads, pixelTwips), one,
+                      pixelTwips == 15.0 ? "15 twips a pixel" : "7.5 twips a pixel");
+    }
+  }
+}
+
+TEST(ParallelDrawing, PrintersAndSmallDocumentsDrawOnOneThread) {
+  // Nothing to check but that the calls are the same: a surface of no pixels
+  // (a printer) and a document below the threshold take the plain path.
+  DocumentModel doc;
+  doc.SetDocumentDefaults(6000, 4500);
+  AddSampled(doc, "sin(x)", "-60", "60", "0.0001");
+  AddSampled(doc, "cos(x)", "-60", "60", "0.0001").LinesWidth = 2;
+  ExpectSameCalls(DrawnCalls(doc, 4, 0), DrawnCalls(doc, 1, 0), "printer");
+}
