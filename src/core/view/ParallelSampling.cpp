@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -131,16 +132,26 @@ class Sampling {
 
 void WriteSamples(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
                   int64_t begin, int64_t end) {
-  constexpr int64_t Block = 256;
-  int64_t xs[Block];
+  // Several of the evaluator's blocks a call, so that what a call costs once
+  // (finding the scratch, checking the variables) is spread over more samples;
+  // the x values still fit in the first-level cache.
+  constexpr int64_t Block = 2048;
+  int64_t xs[Block + 1];  // room for the pair that begins at an odd count's last entry
   EvalFailure fails[Block];
   // The sum modulo 2^64: within [min, max] up to the last sample, and the
   // one step beyond it is never used.
   auto x = static_cast<uint64_t>(XAt(min, step, begin).Raw());
   const auto delta = static_cast<uint64_t>(step.Raw());
+  using Pair = uint64_t __attribute__((vector_size(16)));
+  const Pair twoSteps = {delta * 2, delta * 2};
   for (int64_t j = begin; j < end; j += Block) {
     const int64_t n = std::min(Block, end - j);
-    for (int64_t i = 0; i < n; ++i, x += delta) xs[i] = static_cast<int64_t>(x);
+    // Two values a store: one at a time, the x values of a cheap formula
+    // cost a good part of its evaluation. An odd count writes one more
+    // value, into the spare entry, which is never read.
+    Pair pair = {x, x + delta};
+    for (int64_t i = 0; i < n; i += 2, pair += twoSteps) std::memcpy(xs + i, &pair, sizeof pair);
+    x += delta * static_cast<uint64_t>(n);
     // The values go straight into the store, 0 where they failed.
     if (e.EvalBlockRaw(xs, n, store.YFrom(j + 1), fails)) {
       for (int64_t i = 0; i < n; ++i) {
