@@ -53,59 +53,100 @@ LevelOne SummariseAny(const int64_t* b) {
 using Lanes = int64_t __attribute__((vector_size(32)));
 using UnsignedLanes = uint64_t __attribute__((vector_size(32)));
 
-[[gnu::target("avx2")]] Lanes Load(const int64_t* p) {
+#define CURVIX_LANES [[gnu::always_inline, gnu::target("avx2")]] inline
+
+CURVIX_LANES Lanes Load(const int64_t* p) {
   Lanes v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
+// Wrapping: a difference that does not fit is thrown away with its block.
+CURVIX_LANES Lanes Minus(Lanes a, Lanes b) {
+  return reinterpret_cast<Lanes>(reinterpret_cast<UnsignedLanes>(a) -
+                                 reinterpret_cast<UnsignedLanes>(b));
+}
+CURVIX_LANES Lanes Lower(Lanes a, Lanes b) { return a < b ? a : b; }
+CURVIX_LANES Lanes Higher(Lanes a, Lanes b) { return a > b ? a : b; }
+CURVIX_LANES int64_t Lowest(Lanes a) {
+  return std::min(std::min(a[0], a[1]), std::min(a[2], a[3]));
+}
+CURVIX_LANES int64_t Highest(Lanes a) {
+  return std::max(std::max(a[0], a[1]), std::max(a[2], a[3]));
+}
 
-[[gnu::target("avx2")]] bool SummariseNearAvx2(const int64_t* b, LevelOne& s) {
-  Lanes lo = Load(b), hi = lo;
-  for (int64_t i = 4; i < BlockSize; i += 4) {
-    const Lanes v = Load(b + i);
-    lo = v < lo ? v : lo;
-    hi = v > hi ? v : hi;
+// One pass, eight samples a step in two independent halves: the lowest and
+// highest of 64-bit lanes take a few cycles each, and one chain of them
+// through the block would wait on every step.
+CURVIX_LANES bool SummariseNear(const int64_t* b, LevelOne& s) {
+  Lanes lo0 = Load(b), lo1 = Load(b + 4), hi0 = lo0, hi1 = lo1;
+  // The first lanes compare b[0] with itself: a difference of 0 changes
+  // neither the largest jump nor the direction.
+  const Lanes first = {b[0], b[0], b[1], b[2]};
+  Lanes fall0 = Minus(lo0, first), fall1 = Minus(lo1, Load(b + 3));
+  Lanes rise0 = fall0, rise1 = fall1;
+  for (int64_t i = 8; i < BlockSize; i += 8) {
+    const Lanes v0 = Load(b + i), v1 = Load(b + i + 4);
+    const Lanes d0 = Minus(v0, Load(b + i - 1)), d1 = Minus(v1, Load(b + i + 3));
+    lo0 = Lower(lo0, v0);
+    lo1 = Lower(lo1, v1);
+    hi0 = Higher(hi0, v0);
+    hi1 = Higher(hi1, v1);
+    fall0 = Lower(fall0, d0);
+    fall1 = Lower(fall1, d1);
+    rise0 = Higher(rise0, d0);
+    rise1 = Higher(rise1, d1);
   }
-  s.Min = std::min(std::min(lo[0], lo[1]), std::min(lo[2], lo[3]));
-  s.Max = std::max(std::max(hi[0], hi[1]), std::max(hi[2], hi[3]));
+  s.Min = Lowest(Lower(lo0, lo1));
+  s.Max = Highest(Higher(hi0, hi1));
   if (static_cast<uint64_t>(s.Max) - static_cast<uint64_t>(s.Min) >
       static_cast<uint64_t>(INT64_MAX)) {
     return false;
   }
-  // The first lanes compare b[0] with itself: a difference of 0 changes
-  // neither the largest jump nor the direction.
-  Lanes previous = {b[0], b[0], b[1], b[2]};
-  Lanes fall = {0, 0, 0, 0}, rise = fall;
-  for (int64_t i = 0; i < BlockSize; i += 4) {
-    if (i > 0) previous = Load(b + i - 1);
-    const auto d = reinterpret_cast<Lanes>(reinterpret_cast<UnsignedLanes>(Load(b + i)) -
-                                           reinterpret_cast<UnsignedLanes>(previous));
-    fall = d < fall ? d : fall;
-    rise = d > rise ? d : rise;
-  }
-  const int64_t lowest = std::min(std::min(fall[0], fall[1]), std::min(fall[2], fall[3]));
-  const int64_t highest = std::max(std::max(rise[0], rise[1]), std::max(rise[2], rise[3]));
+  const int64_t lowest = Lowest(Lower(fall0, fall1)), highest = Highest(Higher(rise0, rise1));
   s.Jump = std::max(static_cast<uint64_t>(highest), static_cast<uint64_t>(-lowest));
   s.Rises = lowest >= 0;
   s.Falls = highest <= 0;
   return true;
 }
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
+// Blocks k0 .. k1 - 1 of y into out, all in one call so that nothing waits
+// on a call per block; a block the pass cannot take is summarised one sample
+// at a time. Made for two kinds of processor: 256-bit vectors, and the same
+// with the 64-bit lowest and highest of one instruction.
+CURVIX_LANES void SummariseRun(const int64_t* y, int64_t k0, int64_t k1, LevelOne* out) {
+  for (int64_t k = k0; k < k1; ++k) {
+    if (!SummariseNear(y + k * BlockSize, out[k - k0])) out[k - k0] = SummariseAny(y + k * BlockSize);
+  }
 }
+[[gnu::target("avx2")]] void SummariseRunAvx2(const int64_t* y, int64_t k0, int64_t k1,
+                                              LevelOne* out) {
+  SummariseRun(y, k0, k1, out);
+}
+[[gnu::target("avx2,avx512f,avx512vl")]] void SummariseRunAvx512(const int64_t* y, int64_t k0,
+                                                                 int64_t k1, LevelOne* out) {
+  SummariseRun(y, k0, k1, out);
+}
+#undef CURVIX_LANES
 #endif
 
-LevelOne Summarise(const int64_t* b) {
+void SummariseRunAny(const int64_t* y, int64_t k0, int64_t k1, LevelOne* out) {
+  for (int64_t k = k0; k < k1; ++k) out[k - k0] = SummariseAny(y + k * BlockSize);
+}
+
+using RunFn = void (*)(const int64_t* y, int64_t k0, int64_t k1, LevelOne* out);
+
+// The pass this processor runs.
+RunFn Summariser() {
+  static const RunFn chosen = [] {
 #if defined(__x86_64__) && defined(__GNUC__)
-  LevelOne s;
-  if (HasAvx2() && SummariseNearAvx2(b, s)) return s;
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) {
+      return __builtin_cpu_supports("avx512vl") ? &SummariseRunAvx512 : &SummariseRunAvx2;
+    }
 #endif
-  return SummariseAny(b);
+    return &SummariseRunAny;
+  }();
+  return chosen;
 }
 
 }  // namespace
@@ -141,19 +182,28 @@ void SampleSummary::Link(const int64_t* y, const uint64_t* failed, int64_t begin
 void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begin, int64_t end) {
   constexpr int64_t n = Size(1);
   Block* one = levels_[0].get();
-  for (int64_t k = FirstBlock(begin, n); (k + 1) * n <= end; ++k) {
-    if (k * n > begin) Link(y, failed, k * n);
-    if (failed[k] != 0) {
-      one[k].Min = one[k].Max = 0;
-      one[k].Jump = Broken;
-      shapes_[k] = 0;
-      continue;
+  const RunFn summarise = Summariser();
+  // A run of blocks at a time; a block with a failed sample is summarised
+  // too (its values are 0 there) but not kept.
+  constexpr int64_t Run = 64;
+  LevelOne run[Run];
+  for (int64_t k0 = FirstBlock(begin, n); (k0 + 1) * n <= end; k0 += Run) {
+    const int64_t k1 = std::min(k0 + Run, end / n);
+    summarise(y, k0, k1, run);
+    for (int64_t k = k0; k < k1; ++k) {
+      if (k * n > begin) Link(y, failed, k * n);
+      if (failed[k] != 0) {
+        one[k].Min = one[k].Max = 0;
+        one[k].Jump = Broken;
+        shapes_[k] = 0;
+        continue;
+      }
+      const LevelOne& s = run[k - k0];
+      one[k].Min = s.Min;
+      one[k].Max = s.Max;
+      one[k].Jump = Kept(s.Jump);
+      shapes_[k] = static_cast<uint8_t>((s.Rises ? Rising : 0) | (s.Falls ? Falling : 0));
     }
-    const LevelOne s = Summarise(y + k * n);
-    one[k].Min = s.Min;
-    one[k].Max = s.Max;
-    one[k].Jump = Kept(s.Jump);
-    shapes_[k] = static_cast<uint8_t>((s.Rises ? Rising : 0) | (s.Falls ? Falling : 0));
   }
 
   // Each further level from the one below, with the jumps between its blocks.
