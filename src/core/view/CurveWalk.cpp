@@ -196,8 +196,7 @@ void CurveWalk::Lines(bool runs) {
   // Runs pay only where samples outnumber the pixel columns.
   if (runs && tpp_ > 0 && dx_ > 0 &&
       last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
-    ByColumns(first, last,
-              [&](int64_t j, int64_t e, int64_t, int64_t c, bool end) { LineRuns(j, e, c, end); });
+    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t c, bool end) { LineRuns(j, e, c, end); });
   } else {
     LinesOneByOne(first, last);
   }
@@ -239,8 +238,7 @@ void CurveWalk::Dots(bool runs) {
   if (first > last) return;
   if (runs && tpp_ > 0 && dx_ > 0 &&
       last - first > 2 * static_cast<int64_t>(static_cast<double>(R_) / tpp_)) {
-    ByColumns(first, last,
-              [&](int64_t j, int64_t e, int64_t x, int64_t, bool) { DotRuns(j, e, x); });
+    ByColumns(first, last, [&](int64_t j, int64_t e, int64_t, bool) { DotRuns(j, e, Px(j)); });
   } else {
     DotsOneByOne(first, last);
   }
@@ -308,52 +306,82 @@ void CurveWalk::ByColumns(int64_t first, int64_t last, const Column& column) {
   // last column's when the graph is dense: from memory, not the cache. Asking
   // for those of a column some way ahead lets the reads overlap.
   constexpr int64_t ahead = 8;
-  for (int64_t j = first; j <= last;) {
-    const int64_t x = Px(j);
-    const int64_t c = PixelOf(x);
-    const int64_t e = LastInColumn(c, j, last);
+  int64_t c = PixelOf(Px(first));
+  int64_t e = LastInColumn(c, first, last);
+  for (int64_t j = first;;) {
     const int64_t next = e + ahead * (e - j + 1);
     if (next < last) {
       __builtin_prefetch(y_ + next - 1);
       __builtin_prefetch(y_ + next);
     }
-    column(j, e, x, c, e == last);
+    column(j, e, c, e == last);
+    if (e >= last) return;
     j = e + 1;
+    // Sample j lies at or right of column c + 1's start; it opens that column
+    // unless the column holds no sample at all, and then it is found anew.
+    const int64_t end = FirstAt(ColumnStart(c + 2)) - 1;
+    if (end >= j) {
+      ++c;
+      e = std::min(end, last);
+    } else {
+      c = PixelOf(Px(j));
+      e = LastInColumn(c, j, last);
+    }
   }
 }
 
 bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest,
                          Run& run) const {
-  constexpr int64_t n1 = SampleSummary::Size(1), n2 = SampleSummary::Size(2);
+  constexpr int64_t n1 = SampleSummary::Size(1);
+  constexpr int64_t per2 = SampleSummary::Size(2) / n1;  // level-1 blocks in a level-2 one
   if (((e - 1) / n1 + 1) * n1 > store_.Filled()) return false;  // e's block is not summarised
   const auto blockLimit =
       static_cast<uint32_t>(std::min<int64_t>(limit, SampleSummary::Saturated - 1));
   int64_t lo = std::min(Y(j), Y(e)), hi = std::max(Y(j), Y(e));
-  // Blocks that reach beyond j..e only bound their part of it: read later if
-  // need be (at most one at each end).
+  // The level-1 blocks of j and e, and the blocks that lie wholly within j..e.
+  const int64_t bj = (j - 1) / n1, be = (e - 1) / n1;
+  const bool jStarts = (j - 1) % n1 == 0, eEnds = e % n1 == 0;
+  const int64_t b0 = jStarts ? bj : bj + 1, b1 = eEnds ? be : be - 1;
+  // Every block's samples, and the jump into each block after j's: the worst
+  // of them and the extremes, without a branch for each block.
+  uint32_t worst = 0;
+  int64_t mn = lo, mx = hi;
+  for (int64_t b = b0; b <= b1;) {
+    const uint32_t entry = b != bj ? summary_.Entry(b) : 0;
+    if (b % per2 == 0 && b + per2 - 1 <= b1) {
+      const SampleSummary::Block& block = summary_.At(2, b / per2);
+      worst = std::max({worst, block.Jump, entry});
+      mn = std::min(mn, block.Min);
+      mx = std::max(mx, block.Max);
+      b += per2;
+      continue;
+    }
+    const SampleSummary::Block& block = summary_.At(1, b);
+    worst = std::max({worst, block.Jump, entry});
+    mn = std::min(mn, block.Min);
+    mx = std::max(mx, block.Max);
+    ++b;
+  }
+  if (worst > blockLimit || mn < lowest || mx > highest) return false;
+  lo = mn;
+  hi = mx;
+  // Blocks that reach beyond j..e only bound their part of it (at most one at
+  // each end): read later if need be.
   int64_t partFrom[2], partTo[2], partLo[2], partHi[2];
   int parts = 0;
-  for (int64_t s = ((j - 1) / n1) * n1 + 1; s <= e;) {
-    // The largest block starting at s: a level-2 one only when it lies within.
-    const bool two = (s - 1) % n2 == 0 && s >= j && s - 1 + n2 <= e;
-    const int level = two ? 2 : 1;
-    const int64_t size = two ? n2 : n1, b = (s - 1) / size;
-    const SampleSummary::Block& block = summary_.At(level, b);
-    // Its samples, and the jump into it when both its ends belong to the run.
+  const auto partial = [&](int64_t b, int64_t from, int64_t to) {
+    const SampleSummary::Block& block = summary_.At(1, b);
+    const int64_t s = b * n1 + 1;
     if (block.Jump > blockLimit || block.Min < lowest || block.Max > highest ||
-        (s > j && summary_.Entry((s - 1) / n1) > blockLimit)) {
+        (s > j && summary_.Entry(b) > blockLimit)) {
       return false;
     }
-    const bool startsIn = s >= j, endsIn = s - 1 + size <= e;
-    if (startsIn && endsIn) {
-      lo = std::min(lo, block.Min);
-      hi = std::max(hi, block.Max);
-    } else if (const uint8_t shape = summary_.Shape(b); shape != 0) {
-      // A level-1 block that only rises or only falls has the extremes of
-      // its part at the part's ends: j or e, and (when the part reaches it)
-      // one end of the block, which is its lowest or highest sample. No
-      // sample is read.
+    if (const uint8_t shape = summary_.Shape(b); shape != 0) {
+      // A block that only rises or only falls has the extremes of its part at
+      // the part's ends: j or e, and (when the part reaches it) one end of the
+      // block, which is its lowest or highest sample. No sample is read.
       const bool rises = (shape & SampleSummary::Rising) != 0;
+      const bool startsIn = from == s, endsIn = to == s + n1 - 1;
       if (startsIn || endsIn) {
         const int64_t edge = startsIn ? (rises ? block.Min : block.Max)   // the block's first
                                       : (rises ? block.Max : block.Min);  // the block's last
@@ -361,14 +389,16 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
         hi = std::max(hi, edge);
       }
     } else {
-      partFrom[parts] = std::max(s, j);
-      partTo[parts] = std::min(s - 1 + size, e);
+      partFrom[parts] = from;
+      partTo[parts] = to;
       partLo[parts] = block.Min;
       partHi[parts] = block.Max;
       ++parts;
     }
-    s += size;
-  }
+    return true;
+  };
+  if (!jStarts && !partial(bj, j, std::min(e, (bj + 1) * n1))) return false;
+  if (!eEnds && (be != bj || jStarts) && !partial(be, std::max(j, be * n1 + 1), e)) return false;
   // Only the rows matter: a part is read when its block reaches past them.
   for (int i = 0; i < parts; ++i) {
     const bool above = partHi[i] > hi && Row(partHi[i]) < Row(hi);

@@ -59,8 +59,8 @@ class CurveWalk {
   void LinesOneByOne(int64_t first, int64_t last);
   void DotsOneByOne(int64_t first, int64_t last);
 
-  // Samples first..last by pixel columns: column(j, e, x, c, e == last) for
-  // the samples j..e of each column c, x a window position in that column.
+  // Samples first..last by pixel columns: column(j, e, c, e == last) for
+  // the samples j..e of each column c that holds any.
   template <class Column>
   void ByColumns(int64_t first, int64_t last, const Column& column);
   // The first window x of pixel column c.
