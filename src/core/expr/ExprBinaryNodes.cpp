@@ -3,8 +3,10 @@
 // product by a constant n / 2^k, mod by a constant), one instantiation per
 // operation and pair of operand sources, each in two forms: one x, and a
 // block of x values.
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstring>
 #include <utility>
 
 #include "expr/ExprNodes.h"
@@ -32,6 +34,48 @@ Result EvalBinary(const Node& n, const Context& ctx, int64_t x) {
   return Of(f, r);
 }
 
+// a + b or a - b over a block whose operands all succeeded, two entries a
+// step in wrapping arithmetic (which needs no branch and no flag per entry,
+// so a cheap sum is not held back by its checks), with the overflows of the
+// whole block gathered in one sign bit: a sum overflows when its operands
+// have one sign and the result the other, a difference when its operands
+// differ in sign and the result's is not the first's. False when any
+// entry overflowed: the caller then takes each entry on its own.
+using Pair = uint64_t __attribute__((vector_size(16)));
+
+template <uint8_t S>
+CURVIX_HOT_INLINE Pair PairAt(const BlockOperand<S>& o, int32_t i) {
+  if constexpr (S == SrcNode || S == SrcX) {
+    Pair v;
+    std::memcpy(&v, o.Values + i, sizeof v);
+    return v;
+  } else {
+    const auto single = static_cast<uint64_t>(o.Single);
+    return Pair{single, single};
+  }
+}
+
+template <uint8_t Op, uint8_t SL, uint8_t SR>
+CURVIX_HOT_INLINE bool WrappingSums(const BlockOperand<SL>& a, const BlockOperand<SR>& c,
+                                    int32_t count, int64_t* values) {
+  Pair overflow{0, 0};
+  int32_t i = 0;
+  for (; i + 2 <= count; i += 2) {
+    const Pair x = PairAt(a, i), y = PairAt(c, i);
+    const Pair r = Op == BAdd ? x + y : x - y;
+    overflow |= Op == BAdd ? ~(x ^ y) & (x ^ r) : (x ^ y) & (x ^ r);
+    std::memcpy(values + i, &r, sizeof r);
+  }
+  uint64_t any = overflow[0] | overflow[1];
+  if (i < count) {
+    const auto x = static_cast<uint64_t>(a.At(i)), y = static_cast<uint64_t>(c.At(i));
+    const uint64_t r = Op == BAdd ? x + y : x - y;
+    any |= Op == BAdd ? ~(x ^ y) & (x ^ r) : (x ^ y) & (x ^ r);
+    values[i] = static_cast<int64_t>(r);
+  }
+  return static_cast<int64_t>(any) >= 0;
+}
+
 // The same over a block. Where the left operand failed, the right one's value
 // is computed but not used: nothing an operand computes has an effect beyond
 // its own value (the shared sincos and exp are kept by argument).
@@ -53,6 +97,12 @@ bool BatchBinary(const Node& n, const Block& b, int32_t count, int64_t* values,
         });
   } else {
     const auto c = FetchBlock<SR>(n.R, n.CR, n.VR, b, count, n.Level, 1);
+    if constexpr (Op == BAdd || Op == BSub) {
+      if (!a.AnyFailed && !c.AnyFailed && WrappingSums<Op>(a, c, count, values)) {
+        std::fill(fails, fails + count, EvalFailure::None);
+        return false;
+      }
+    }
     return BlockLoop(
         a.AnyFailed || c.AnyFailed, count, values, fails,
         [&](int32_t i) {
