@@ -1,6 +1,7 @@
 #include "expr/clsExpression.h"
 
 #include <algorithm>
+#include <functional>
 #include <type_traits>
 
 #include "expr/FunctionTable.h"
@@ -211,7 +212,8 @@ void clsExpression::EvalBlock(const FixedDecimal* X, int64_t Count, FixedDecimal
   EvalFailure fails[Chunk];
   // The results may overwrite the x values (Y == X): the program reads an x
   // again after writing the result there, so it then reads a copy.
-  const bool overlap = Count > 0 && xs < ys + Count && ys < xs + Count;
+  const std::less<const int64_t*> before;  // a total order, even between unrelated arrays
+  const bool overlap = Count > 0 && before(xs, ys + Count) && before(ys, xs + Count);
   int64_t copy[Chunk];
   for (int64_t start = 0; start < Count; start += Chunk) {
     const int64_t n = std::min(Chunk, Count - start);
