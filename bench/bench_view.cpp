@@ -299,12 +299,10 @@ const DocumentModel& Baseline2001() {
   return *doc;
 }
 
+// Measured again beside each case, so that both see the machine alike.
 double BaselineSeconds() {
-  static const double seconds = [] {
-    QImage image = NewPicture(HugeSize);
-    return SecondsPerRedraw(Baseline2001(), image, 200);
-  }();
-  return seconds;
+  QImage image = NewPicture(HugeSize);
+  return SecondsPerRedraw(Baseline2001(), image, 100);
 }
 
 const DocumentModel& OneGraph200M() {
@@ -357,7 +355,7 @@ void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView v
   const auto redraws = static_cast<double>(state.iterations());
   const double seconds = (WallSeconds() - start) / redraws;
   state.counters["cpu_ms"] = (ProcessSeconds() - startCpu) / redraws * 1000;
-  state.counters["vs2001"] = seconds / BaselineSeconds();
+  state.counters["vs2001"] = seconds / BaselineSeconds();  // after the timed loop
   state.counters["ms"] = seconds * 1000;
   doc.plngDocumentScale = scale;
   doc.OriginX = originX;

@@ -37,11 +37,13 @@ Frame FrameOf(const DocumentModel& d, const Surface& surface) {
 void DocumentModel::Draw(Surface& surface) const {
   ++drawCount_;
   ResetVectorState();
+  // Large curves are worked out on other cores while the background is drawn.
+  const CurveJobsPtr jobs = StartCurves(surface);
   surface.Clear(plngBackgroundColor);
   if (pblnGridVisible) DrawGrid(surface);
   if (pblnAxesVisible) DrawAxes(surface);
   if (pblnValuesVisible) DrawValues(surface);
-  GraphsDraw(surface);
+  PaintCurves(jobs.get(), surface);
   surface.Flush();
 }
 

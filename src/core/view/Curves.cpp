@@ -27,14 +27,14 @@ namespace {
 // curve that makes more (a huge graph that keeps crossing the window's edge)
 // is drawn directly: its recording would cost more memory than it saves time.
 constexpr size_t MaxRecordedCalls = size_t{1} << 16;
+// A recording with room for more than this many calls is not kept for the next
+// redraw: a dense curve needs a few thousand.
+constexpr size_t KeptRecordedCalls = size_t{1} << 13;
 
 }  // namespace
 
 void DocumentModel::GraphsDraw(Surface& surface) const {
-  if (!GraphsDrawOnThreads(surface)) {
-    for (int32_t i = 1; i <= Graphs.Count(); ++i) DrawGraph(surface, i);
-  }
-  surface.SetDrawWidth(1);
+  PaintCurves(StartCurves(surface).get(), surface);
 }
 
 void DocumentModel::DrawGraph(Surface& surface, int32_t i) const {
@@ -55,10 +55,26 @@ int DocumentModel::DrawingThreads() const {
   return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
-bool DocumentModel::GraphsDrawOnThreads(Surface& surface) const {
-  if (!(surface.PixelTwips() > 1)) return false;  // printers and vector files: one by one
-  if (Graphs.Count() > MaxGraphs) return false;
-  std::array<int32_t, MaxGraphs> shown;
+// The visible graphs to draw, their recordings' states (each set once, by
+// whoever recorded it) and the next graph a thread may take.
+struct DocumentModel::CurveJobs {
+  enum : int { Waiting, Recorded, Failed };
+  std::array<int32_t, MaxGraphs> Shown{};
+  size_t Count = 0;
+  std::array<std::atomic<int>, MaxGraphs> State{};
+  std::atomic<size_t> Next{0};
+  std::vector<std::thread> Workers;
+};
+
+void DocumentModel::EndCurveJobs::operator()(CurveJobs* jobs) const {
+  for (std::thread& w : jobs->Workers) w.join();
+  delete jobs;
+}
+
+DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) const {
+  if (!(surface.PixelTwips() > 1)) return nullptr;  // printers and vector files: one by one
+  if (Graphs.Count() > MaxGraphs) return nullptr;
+  std::array<int32_t, MaxGraphs> shown{};
   size_t count = 0;
   int64_t samples = 0;
   for (int32_t i = 1; i <= Graphs.Count(); ++i) {
@@ -69,47 +85,77 @@ bool DocumentModel::GraphsDrawOnThreads(Surface& surface) const {
     samples += store->Filled();
   }
   const int threads = std::min(DrawingThreads(), static_cast<int>(count));
-  if (threads < 2 || samples < ParallelDrawingThreshold) return false;
+  if (threads < 2 || samples < ParallelDrawingThreshold) return nullptr;
 
-  // One recording for each graph; a graph whose recording failed (too long, or
-  // no memory) is drawn directly in its turn.
-  std::array<std::unique_ptr<RecordedSurface>, MaxGraphs> recorded;
-  std::vector<std::thread> workers;
+  // What the curves ask of the surface is asked here, on the thread that
+  // owns it; the workers touch only their recordings and the samples.
+  CurveJobsPtr jobs;
   try {
-    workers.reserve(static_cast<size_t>(threads));
-  } catch (const std::bad_alloc&) {
-    return false;
-  }
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t k; (k = next.fetch_add(1)) < count;) {
-      try {
-        auto r = std::make_unique<RecordedSurface>(surface, MaxRecordedCalls);
-        DrawGraph(*r, shown[k]);
-        recorded[k] = std::move(r);
-      } catch (...) {
-        recorded[k].reset();
+    jobs.reset(new CurveJobs);
+    jobs->Workers.reserve(static_cast<size_t>(threads - 1));
+    for (size_t k = 0; k < count; ++k) {
+      std::unique_ptr<RecordedSurface>& r = recordings_[k];
+      if (r) {
+        r->Restart(surface, MaxRecordedCalls);
+      } else {
+        r = std::make_unique<RecordedSurface>(surface, MaxRecordedCalls);
       }
     }
-  };
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  jobs->Shown = shown;
+  jobs->Count = count;
+  CurveJobs* j = jobs.get();
   for (int t = 1; t < threads; ++t) {
     try {
-      workers.emplace_back(work);
+      j->Workers.emplace_back([this, j] {
+        for (size_t k; (k = j->Next.fetch_add(1)) < j->Count;) RecordCurve(*j, k);
+      });
     } catch (const std::system_error&) {
-      break;  // fewer threads: this one does the rest
+      break;  // fewer threads: the caller does the rest
     }
   }
-  work();
-  for (std::thread& w : workers) w.join();
+  return jobs;
+}
 
-  for (size_t k = 0; k < count; ++k) {
-    if (recorded[k]) {
-      recorded[k]->Replay(surface);
-    } else {
-      DrawGraph(surface, shown[k]);
-    }
+void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k) const {
+  int state = CurveJobs::Recorded;
+  try {
+    DrawGraph(*recordings_[k], jobs.Shown[k]);
+  } catch (...) {
+    state = CurveJobs::Failed;  // too long, or no memory: drawn directly
   }
-  return true;
+  jobs.State[k].store(state, std::memory_order_release);
+  jobs.State[k].notify_all();
+}
+
+void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
+  if (jobs == nullptr) {
+    for (int32_t i = 1; i <= Graphs.Count(); ++i) DrawGraph(surface, i);
+    surface.SetDrawWidth(1);
+    return;
+  }
+  // Each graph in turn once its recording is there; while it is not, this
+  // thread records a graph no one has begun, or waits for the one in hand.
+  for (size_t k = 0; k < jobs->Count; ++k) {
+    int state;
+    while ((state = jobs->State[k].load(std::memory_order_acquire)) == CurveJobs::Waiting) {
+      const size_t m = jobs->Next.fetch_add(1);
+      if (m < jobs->Count) {
+        RecordCurve(*jobs, m);
+      } else {
+        jobs->State[k].wait(CurveJobs::Waiting, std::memory_order_acquire);
+      }
+    }
+    if (state == CurveJobs::Recorded) {
+      recordings_[k]->Replay(surface);
+    } else {
+      DrawGraph(surface, jobs->Shown[k]);
+    }
+    if (recordings_[k]->Room() > KeptRecordedCalls) recordings_[k].reset();
+  }
+  surface.SetDrawWidth(1);
 }
 
 namespace {

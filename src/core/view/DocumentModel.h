@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "view/ParallelSampling.h"
+#include "view/RecordedSurface.h"
 #include "view/Rounding.h"
 #include "view/SampleBudget.h"
 #include "view/SampleStore.h"
@@ -192,15 +193,30 @@ class DocumentModel {
   bool ZoomTo(int32_t newScale);
   // Graph i's lines and dots, pen width included.
   void DrawGraph(Surface& surface, int32_t i) const;
-  // GraphsDraw with the curves worked out on several threads; false when
-  // that does not pay (nothing was drawn then).
-  bool GraphsDrawOnThreads(Surface& surface) const;
+  // The curves worked out on worker threads while the caller goes on (it
+  // draws the background meanwhile), to be painted by PaintCurves.
+  struct CurveJobs;
+  struct EndCurveJobs {
+    void operator()(CurveJobs* jobs) const;  // waits for the workers
+  };
+  using CurveJobsPtr = std::unique_ptr<CurveJobs, EndCurveJobs>;
+  // Starts the workers when the curves of several large graphs are to be
+  // drawn on a picture; null when that does not pay.
+  CurveJobsPtr StartCurves(const Surface& surface) const;
+  // The curves in the graphs' order: from the workers' recordings (the caller
+  // working out those not yet begun), or one by one without jobs.
+  void PaintCurves(CurveJobs* jobs, Surface& surface) const;
+  void RecordCurve(CurveJobs& jobs, size_t k) const;
 
   const ViewOptions* options_;
   std::shared_ptr<SampleBudget> budget_;
   int64_t samplingCount_ = 0;
   int samplingThreads_ = 0;
   int drawingThreads_ = 0;
+  // The curves' recordings of the last redraw on threads, kept with their
+  // room for the next one (a drag redraws at every mouse move); one that grew
+  // large is let go.
+  mutable std::array<std::unique_ptr<RecordedSurface>, MaxGraphs> recordings_;
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused

@@ -9,6 +9,15 @@ RecordedSurface::RecordedSurface(const Surface& target, size_t maxCalls)
       mode_(target.GetDrawMode()),
       maxCalls_(maxCalls) {}
 
+void RecordedSurface::Restart(const Surface& target, size_t maxCalls) {
+  scaleWidth_ = target.ScaleWidth();
+  scaleHeight_ = target.ScaleHeight();
+  pixelTwips_ = target.PixelTwips();
+  mode_ = target.GetDrawMode();
+  maxCalls_ = maxCalls;
+  calls_.clear();
+}
+
 void RecordedSurface::Replay(Surface& target) const {
   for (const Call& c : calls_) {
     switch (c.What) {

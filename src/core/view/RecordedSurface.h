@@ -25,6 +25,8 @@ class RecordedSurface : public Surface {
   struct Unrecordable {};
 
   RecordedSurface(const Surface& target, size_t maxCalls);
+  // Empties the recording for a new one on target, keeping its room.
+  void Restart(const Surface& target, size_t maxCalls);
 
   double ScaleWidth() const override { return scaleWidth_; }
   double ScaleHeight() const override { return scaleHeight_; }
@@ -54,6 +56,8 @@ class RecordedSurface : public Surface {
   // Makes the recorded calls on target, in order.
   void Replay(Surface& target) const;
   size_t Calls() const { return calls_.size(); }
+  // The calls it has room for without growing.
+  size_t Room() const { return calls_.capacity(); }
 
  private:
   struct Call {

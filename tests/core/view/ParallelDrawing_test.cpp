@@ -4,6 +4,7 @@
 // makes, also for a graph too long to record (drawn directly in its turn).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <tuple>
 #include <vector>
 
@@ -20,11 +21,18 @@ auto Fields(const SurfaceCall& c) {
   return std::tie(c.What, c.X1, c.Y1, c.X2, c.Y2, c.Color, c.Style, c.Width, c.Mode, c.Text);
 }
 
-std::vector<SurfaceCall> DrawnCalls(DocumentModel& doc, int threads, double pixelTwips) {
+// The curves alone, or (whole) the document with its background, whose
+// drawing goes on while the workers record the curves.
+std::vector<SurfaceCall> DrawnCalls(DocumentModel& doc, int threads, double pixelTwips,
+                                    bool whole = false) {
   doc.SetDrawingThreads(threads);
   RecordingSurface s(6000, 4500);
   s.PixelTwipsValue = pixelTwips;
-  doc.GraphsDraw(s);
+  if (whole) {
+    doc.Draw(s);
+  } else {
+    doc.GraphsDraw(s);
+  }
   // The pen is left as the curves found it.
   EXPECT_EQ(s.Width, 1);
   return s.Calls;
@@ -79,6 +87,14 @@ TEST(ParallelDrawing, SameCallsInTheGraphsOrderAsOneThread) {
       ExpectSameCalls(DrawnCalls(doc, threads, pixelTwips), one,
                       pixelTwips == 15.0 ? "15 twips a pixel" : "7.5 twips a pixel");
     }
+  }
+  // The whole document, grid, axes and labels included, drawn again and again
+  // (recordings are kept from one redraw to the next).
+  const std::vector<SurfaceCall> whole = DrawnCalls(doc, 1, 15, true);
+  ASSERT_TRUE(std::any_of(whole.begin(), whole.end(),
+                          [](const SurfaceCall& c) { return c.What == SurfaceCall::Print; }));
+  for (int redraw = 0; redraw < 3; ++redraw) {
+    ExpectSameCalls(DrawnCalls(doc, 2, 15, true), whole, "the whole document");
   }
 }
 
