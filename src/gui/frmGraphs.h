@@ -3,33 +3,25 @@
 // its visibility, and adds, edits and deletes graphs through the Graph
 // Properties dialog. It holds no document: it asks the main window for the
 // active one whenever it acts.
-//
-// Positions and sizes are designed in twips and converted through the
-// window's logical DPI (15 twips per pixel at 96 DPI).
 #pragma once
 
 #include <QPointer>
-#include <QWidget>
 
 #include <cstdint>
 
-class QListWidget;
+#include "ListToolWindow.h"
+
 class QListWidgetItem;
-class QPushButton;
 
 namespace curvix {
 
 class frmDocument;
 class frmMain;
 
-class frmGraphs : public QWidget {
+class frmGraphs : public ListToolWindow {
   Q_OBJECT
 
  public:
-  // The design client area, in twips.
-  static constexpr int DesignWidthTwips = 5295;
-  static constexpr int DesignHeightTwips = 2415;
-
   // Loads the window: marks it loaded in the main window, places it and fills
   // the list. It deletes itself when closed.
   explicit frmGraphs(frmMain& main);
@@ -53,16 +45,12 @@ class frmGraphs : public QWidget {
   bool ApplyGraphChanges();
 
   // The buttons' commands (also what clicking them does).
-  void cmdAdd_Click();
-  void cmdProperties_Click();
-  void cmdDelete_Click();
-
-  double TwipsPerPixelX() const;
-  double TwipsPerPixelY() const;
+  void cmdAdd_Click() override;
+  void cmdProperties_Click() override;
+  void cmdDelete_Click() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void Unloaded() override;
 
  private:
   void UpdateButtons();
@@ -70,18 +58,8 @@ class frmGraphs : public QWidget {
   // the other flags tell what it changed.
   void ShowGraphProperties(frmDocument& document, bool addNewGraph);
   void lstFunctions_ItemCheck(QListWidgetItem* item);
-  // Enter acts as Properties, Delete as Delete.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void PlaceWindow();
-  void SetTwipsGeometry(QWidget* control, int left, int top, int width, int height);
-  int PixelsX(double twips) const;
-  int PixelsY(double twips) const;
 
-  frmMain& main_;
-  QListWidget* lstFunctions = nullptr;
-  QPushButton* cmdAdd = nullptr;
-  QPushButton* cmdProperties = nullptr;
-  QPushButton* cmdDelete = nullptr;
+  QListWidget* const lstFunctions = list_;
 
   QPointer<frmDocument> editedDocument_;  // the document of the open dialog
   int32_t CurrentIndex = 0;   // 1-based graph handed to the dialog

@@ -3,29 +3,19 @@
 // each, and adds, edits and deletes them through the Variable Properties
 // dialog. It holds no document: it asks the main window for the active one
 // whenever it acts.
-//
-// Positions and sizes are designed in twips and converted through the
-// window's logical DPI (15 twips per pixel at 96 DPI).
 #pragma once
 
-#include <QWidget>
-
-class QListWidget;
-class QPushButton;
+#include "ListToolWindow.h"
 
 namespace curvix {
 
 class frmDocument;
 class frmMain;
 
-class frmVariables : public QWidget {
+class frmVariables : public ListToolWindow {
   Q_OBJECT
 
  public:
-  // The design client area, in twips.
-  static constexpr int DesignWidthTwips = 5295;
-  static constexpr int DesignHeightTwips = 2415;
-
   // Loads the window: marks it loaded in the main window, places it and fills
   // the list. It deletes itself when closed.
   explicit frmVariables(frmMain& main);
@@ -39,31 +29,17 @@ class frmVariables : public QWidget {
   void UpdateList();
 
   // The buttons' commands (also what clicking them does).
-  void cmdAdd_Click();
-  void cmdProperties_Click();
-  void cmdDelete_Click();
-
-  double TwipsPerPixelX() const;
-  double TwipsPerPixelY() const;
+  void cmdAdd_Click() override;
+  void cmdProperties_Click() override;
+  void cmdDelete_Click() override;
 
  protected:
-  void resizeEvent(QResizeEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void Unloaded() override;
 
  private:
   void UpdateButtons();
-  // Enter acts as Properties, Delete as Delete.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-  void PlaceWindow();
-  void SetTwipsGeometry(QWidget* control, int left, int top, int width, int height);
-  int PixelsX(double twips) const;
-  int PixelsY(double twips) const;
 
-  frmMain& main_;
-  QListWidget* lstVariables = nullptr;
-  QPushButton* cmdAdd = nullptr;
-  QPushButton* cmdProperties = nullptr;
-  QPushButton* cmdDelete = nullptr;
+  QListWidget* const lstVariables = list_;
 };
 
 }  // namespace curvix

@@ -1,0 +1,66 @@
+// ListToolWindow: what the Graphs and Variables windows share. A modeless
+// tool window over the main window with a list on the left and the Add,
+// Properties and Delete buttons on the right; Enter on the list acts as
+// Properties, Delete as Delete, a double click edits the line. Its place is
+// kept in the settings under its kind when the option says so.
+//
+// Positions and sizes are designed in twips and converted through the
+// window's logical DPI (15 twips per pixel at 96 DPI).
+#pragma once
+
+#include <QWidget>
+
+#include "app/AppSettings.h"
+
+class QListWidget;
+class QPushButton;
+
+namespace curvix {
+
+class frmMain;
+
+class ListToolWindow : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The design client area, in twips.
+  static constexpr int DesignWidthTwips = 5295;
+  static constexpr int DesignHeightTwips = 2415;
+
+  // The buttons' commands (also what clicking them does).
+  virtual void cmdAdd_Click() = 0;
+  virtual void cmdProperties_Click() = 0;
+  virtual void cmdDelete_Click() = 0;
+
+  double TwipsPerPixelX() const;
+  double TwipsPerPixelY() const;
+
+ protected:
+  // Builds the list (named listName), the buttons, and sizes the window; the
+  // window places itself with PlaceWindow once it is ready.
+  ListToolWindow(frmMain& main, ListWindow kind, const char* windowName, const char* listName);
+
+  // Where the settings put the window, or centred over the main window.
+  void PlaceWindow();
+  // The window closes: the main window forgets it.
+  virtual void Unloaded() = 0;
+
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  frmMain& main_;
+  QListWidget* list_ = nullptr;
+  QPushButton* cmdAdd = nullptr;
+  QPushButton* cmdProperties = nullptr;
+  QPushButton* cmdDelete = nullptr;
+
+ private:
+  void SetTwipsGeometry(QWidget* control, int left, int top, int width, int height);
+  int PixelsX(double twips) const;
+  int PixelsY(double twips) const;
+
+  ListWindow kind_;
+};
+
+}  // namespace curvix
