@@ -191,14 +191,8 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
     const int64_t px2 = x1 == x2 ? px1 : grid_.Index(x2), py2 = y1 == y2 ? py1 : grid_.Index(y2);
     if (std::min({px1, py1, px2, py2}) > -m && std::max(px1, px2) < size_.width() + m &&
         std::max(py1, py2) < size_.height() + m) {
-      if (color != batchColor_ || batch_.size() >= BatchSize) {
-        Flush();
-        batchColor_ = color;
-      }
-      const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
-      FillPixels(static_cast<int>(std::min(px1, px2)) - h, static_cast<int>(std::min(py1, py2)) - h,
-                 static_cast<int>(std::max(px1, px2)) + g, static_cast<int>(std::max(py1, py2)) + g,
-                 color);
+      PenAlong(static_cast<int>(px1), static_cast<int>(py1), static_cast<int>(px2),
+               static_cast<int>(py2), color);
       return;
     }
   }
@@ -216,13 +210,7 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   const QLine line(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by));
   if (bits_ != nullptr && mode_ == DrawCopyPen && style_ == DrawSolid &&
       (line.x1() == line.x2() || line.y1() == line.y2())) {
-    // Along a row or a column: the pen's square with its top-left corner
-    // width / 2 pixels up and left of each end, and all between. Lines still
-    // waiting in the batch have this colour (a new one flushed them above):
-    // the order of painting is free.
-    const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
-    FillPixels(std::min(line.x1(), line.x2()) - h, std::min(line.y1(), line.y2()) - h,
-               std::max(line.x1(), line.x2()) + g, std::max(line.y1(), line.y2()) + g, color);
+    PenAlong(line.x1(), line.y1(), line.x2(), line.y2(), color);
     return;
   }
   // A dense curve maps many samples in a row onto the same pixels; painting
@@ -239,16 +227,22 @@ void PainterSurface::PixelColumn(int64_t column, int64_t row1, int64_t row2, int
     Surface::PixelColumn(column, row1, row2, color);
     return;
   }
-  // As Line paints a line along a column: the pen's square at each end and
-  // all between.
+  const auto c = static_cast<int>(column);
+  PenAlong(c, static_cast<int>(row1), c, static_cast<int>(row2), color);
+}
+
+void PainterSurface::PenAlong(int x1, int y1, int x2, int y2, int32_t color) {
+  // Lines still waiting in the batch are painted first when their colour
+  // differs; of one colour, the order of painting is free.
   if (color != batchColor_ || batch_.size() >= BatchSize) {
     Flush();
     batchColor_ = color;
   }
+  // The pen's square with its top-left corner width / 2 pixels up and left
+  // of each end, and all between.
   const int h = penPixels_ / 2, g = penPixels_ - 1 - h;
-  const auto c = static_cast<int>(column);
-  FillPixels(c - h, static_cast<int>(std::min(row1, row2)) - h, c + g,
-             static_cast<int>(std::max(row1, row2)) + g, color);
+  FillPixels(std::min(x1, x2) - h, std::min(y1, y2) - h, std::max(x1, x2) + g,
+             std::max(y1, y2) + g, color);
 }
 
 void PainterSurface::FillPixels(int x1, int y1, int x2, int y2, int32_t color) {

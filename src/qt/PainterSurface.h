@@ -74,6 +74,9 @@ class PainterSurface : public Surface {
   // Paints the pixels x1..x2 by y1..y2 (inclusive, in any order, clipped to
   // the picture) in the colour.
   void FillPixels(int x1, int y1, int x2, int y2, int32_t color);
+  // A solid line along a row or a column, from pixel (x1, y1) to (x2, y2),
+  // painted straight into the picture as the pen covers it.
+  void PenAlong(int x1, int y1, int x2, int y2, int32_t color);
   double ToPixel(int64_t twips) const { return static_cast<double>(twips) / tpp_; }
 
   QPainter& painter_;

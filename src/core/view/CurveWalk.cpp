@@ -119,7 +119,7 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
 }
 
 CURVIX_HOT_INLINE int64_t CurveWalk::RowReach(int64_t k) const {
-  const int64_t t = ((2 * k - 1) * grid_.Whole() + 1) / 2;  // as ColumnStart
+  const int64_t t = ColumnStart(k);  // rows and columns share the grid
   // A half rounds to the even neighbour: to t from below only when t is even.
   return t * FixedDecimal::Scale - FixedDecimal::Scale / 2 + (t & 1);
 }
