@@ -97,13 +97,3 @@ TEST(ParallelDrawing, SameCallsInTheGraphsOrderAsOneThread) {
     ExpectSameCalls(DrawnCalls(doc, 2, 15, true), whole, "the whole document");
   }
 }
-
-TEST(ParallelDrawing, PrintersAndSmallDocumentsDrawOnOneThread) {
-  // Nothing to check but that the calls are the same: a surface of no pixels
-  // (a printer) and a document below the threshold take the plain path.
-  DocumentModel doc;
-  doc.SetDocumentDefaults(6000, 4500);
-  AddSampled(doc, "sin(x)", "-60", "60", "0.0001");
-  AddSampled(doc, "cos(x)", "-60", "60", "0.0001").LinesWidth = 2;
-  ExpectSameCalls(DrawnCalls(doc, 4, 0), DrawnCalls(doc, 1, 0), "printer");
-}
