@@ -80,6 +80,11 @@ ListToolWindow::ListToolWindow(frmMain& main, ListWindow kind, const char* windo
   resize(PixelsX(DesignWidthTwips), PixelsY(DesignHeightTwips));
 }
 
+int ListToolWindow::SelectedLine() const {
+  const QList<QListWidgetItem*> selected = list_->selectedItems();
+  return selected.isEmpty() ? -1 : list_->row(selected.front());
+}
+
 double ListToolWindow::TwipsPerPixelX() const { return TwipsPerPixel(logicalDpiX()); }
 double ListToolWindow::TwipsPerPixelY() const { return TwipsPerPixel(logicalDpiY()); }
 

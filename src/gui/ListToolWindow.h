@@ -27,13 +27,19 @@ class ListToolWindow : public QWidget {
   static constexpr int DesignWidthTwips = 5295;
   static constexpr int DesignHeightTwips = 2415;
 
-  // The buttons' commands (also what clicking them does).
+  // The buttons' commands (also what clicking them does). Each gives the
+  // focus back to the list once its dialogs and boxes have closed.
   virtual void cmdAdd_Click() = 0;
   virtual void cmdProperties_Click() = 0;
   virtual void cmdDelete_Click() = 0;
 
   double TwipsPerPixelX() const;
   double TwipsPerPixelY() const;
+
+  // The line the user sees highlighted (from 0), or -1. A click on the empty
+  // part of the list clears the highlight but leaves the current row behind;
+  // Properties and Delete act on what is seen, never on that row.
+  int SelectedLine() const;
 
  protected:
   // Builds the list (named listName), the buttons, and sizes the window; the

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "FocusReturn.h"
 #include "frmMain.h"
 
 namespace curvix {
@@ -80,7 +81,7 @@ ToolDialog::ToolDialog(frmMain& main, ToolWindow window)
 int ToolDialog::exec() {
   PlaceWindow();
   const int result = QDialog::exec();
-  main_.activateWindow();
+  TakeFocusBack(main_);
   return result;
 }
 

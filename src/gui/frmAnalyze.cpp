@@ -159,6 +159,7 @@ void frmAnalyze::cmdAnalyze_Click() {
     const clsGraph& graph = doc->Graphs.Item(item + 1);
     QStringList lines;
     bool finished = false;
+    FixedDecimal stoppedAt;
     LongRunProgress progress(this, QStringLiteral("Searching for zeroes..."));
     try {
       finished = FindZeroes(
@@ -171,16 +172,19 @@ void frmAnalyze::cmdAnalyze_Click() {
             }
             lines.append(QString::fromLatin1(FormatFixed(zero)));
           },
-          progress);
+          progress, &stoppedAt);
     } catch (const RuntimeFailure& f) {
       failure = f;
     } catch (const std::bad_alloc&) {
       failure = OutOfMemory();
     }
     // The lines found before an overflow or a Cancel stay. Only a search that
-    // went to its end may say that there is no zero.
+    // went to its end may say that there is no zero; a cancelled one says
+    // where it stopped, so neither the list nor its copy passes for whole.
     lstResults->addItems(lines);
-    if (finished && lstResults->count() == 0) {
+    if (!finished && !failure) {
+      lstResults->addItem(QString::fromLatin1(AnalyzeCancelledLine(stoppedAt)));
+    } else if (finished && lstResults->count() == 0) {
       lstResults->addItem(QStringLiteral("No zeroes found"));
     }
     lstResults->show();

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "FocusReturn.h"
 #include "WaitCursor.h"
 #include "frmDocument.h"
 #include "frmGraphProperties.h"
@@ -98,6 +99,7 @@ void frmGraphs::ShowGraphProperties(frmDocument& document, bool addNewGraph) {
 }
 
 void frmGraphs::cmdAdd_Click() {
+  const FocusReturn back(*this, lstFunctions);
   QPointer<frmDocument> document = main_.ActiveDocument();
   if (document == nullptr || document->Graphs.Count() >= DocumentModel::MaxGraphs) return;
   document->GraphsAdd();
@@ -118,8 +120,9 @@ void frmGraphs::cmdAdd_Click() {
 }
 
 void frmGraphs::cmdProperties_Click() {
+  const FocusReturn back(*this, lstFunctions);
   QPointer<frmDocument> document = main_.ActiveDocument();
-  const int line = lstFunctions->currentRow();
+  const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
   CurrentIndex = line + 1;
   ShowGraphProperties(*document, false);
@@ -137,8 +140,9 @@ void frmGraphs::cmdProperties_Click() {
 }
 
 void frmGraphs::cmdDelete_Click() {
+  const FocusReturn back(*this, lstFunctions);
   frmDocument* document = main_.ActiveDocument();
-  const int line = lstFunctions->currentRow();
+  const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
   if (main_.Options().ConfirmDelete &&
       MsgBox("Are you sure you want to delete this graph?", vbYesNo, MsgIcon::Question) == vbNo) {

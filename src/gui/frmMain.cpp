@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 
+#include "FocusReturn.h"
 #include "PathText.h"
 #include "Platform.h"
 #include "WaitCursor.h"
@@ -330,7 +331,7 @@ void frmMain::ShowVariablesWindow() {
 void frmMain::ShowAboutBox() {
   frmAbout about(this);
   about.exec();
-  activateWindow();
+  TakeFocusBack(*this);
 }
 
 void frmMain::ShowDocumentProperties() {
@@ -338,13 +339,13 @@ void frmMain::ShowDocumentProperties() {
   if (document == nullptr) return;
   frmDocumentProperties properties(*document, this);
   properties.exec();
-  activateWindow();
+  TakeFocusBack(*this);
 }
 
 void frmMain::ShowOptions() {
   frmOptions options(options_, this);
   options.exec();
-  activateWindow();
+  TakeFocusBack(*this);
 }
 
 void frmMain::TileHorizontally() {

@@ -10,9 +10,12 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 #include "expr/modEval.h"
+#include "number/FixedFormat.h"
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "view/Surface.h"
@@ -21,6 +24,24 @@ namespace curvix {
 namespace {
 
 QString FromText(const std::string& text) { return QString::fromLatin1(text); }
+
+// The width at which box shows text without scrolling: the text, the frame
+// and the margins the style puts around it.
+int BoxWidthFor(const QLineEdit& box, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(&box);
+  option.rect = box.rect();
+  option.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &box);
+  option.midLineWidth = 0;
+  option.state |= QStyle::State_Sunken;
+  option.features = QStyleOptionFrame::None;
+  const QMargins margins = box.textMargins();
+  const int textWidth = box.fontMetrics().horizontalAdvance(text) + margins.left() + margins.right();
+  // QLineEdit's own inner margin, two pixels a side, plus its frame.
+  const QSize size = box.style()->sizeFromContents(QStyle::CT_LineEdit, &option,
+                                                   QSize(textWidth + 4, box.sizeHint().height()), &box);
+  return size.width() + 2;
+}
 
 }  // namespace
 
@@ -48,13 +69,16 @@ frmTrace::frmTrace(frmMain& main)
 
   auto* fraValues = new QGroupBox(QStringLiteral("Values"), this);
   fraValues->setObjectName(QStringLiteral("fraValues"));
-  const int digit = fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  // Every value shows and copies whole: the boxes hold and show the longest
+  // number text there is, "-922337203685477.5808". A shorter limit would cut
+  // -9999999999999.8766 to -9999999999999.8, a plainly wrong number.
+  const QString longest(static_cast<qsizetype>(FixedTextMax), QLatin1Char('8'));
   for (int i = 0; i < 2; ++i) {
     txtEval[i] = new QLineEdit(fraValues);
     txtEval[i]->setObjectName(QStringLiteral("txtEval%1").arg(i));
-    txtEval[i]->setMaxLength(16);
+    txtEval[i]->setMaxLength(static_cast<int>(FixedTextMax));
     txtEval[i]->setReadOnly(true);
-    txtEval[i]->setMinimumWidth(digit * 12 + 12);
+    txtEval[i]->setMinimumWidth(BoxWidthFor(*txtEval[i], longest));
     ShowButtonFace(txtEval[i], true);
     SelectAllOnFocus(txtEval[i]);
   }

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <cstdint>
 
+#include "FocusReturn.h"
 #include "WaitCursor.h"
 #include "frmDocument.h"
 #include "frmMain.h"
@@ -57,6 +58,7 @@ void frmVariables::UpdateButtons() {
 }
 
 void frmVariables::cmdAdd_Click() {
+  const FocusReturn back(*this, lstVariables);
   QPointer<frmDocument> document = main_.ActiveDocument();
   if (document == nullptr) return;
   clsVariable added;  // empty name, value 0; not in the document until OK
@@ -82,8 +84,9 @@ void frmVariables::cmdAdd_Click() {
 }
 
 void frmVariables::cmdProperties_Click() {
+  const FocusReturn back(*this, lstVariables);
   QPointer<frmDocument> document = main_.ActiveDocument();
-  const int line = lstVariables->currentRow();
+  const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Variables.Count()) return;
   const int index = line + 1;
   {
@@ -106,8 +109,9 @@ void frmVariables::cmdProperties_Click() {
 }
 
 void frmVariables::cmdDelete_Click() {
+  const FocusReturn back(*this, lstVariables);
   frmDocument* document = main_.ActiveDocument();
-  const int line = lstVariables->currentRow();
+  const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Variables.Count()) return;
   // The protection holds whatever the confirmation option says.
   if (document->IsVariableInUse(document->Variables.Item(line + 1).Name)) {

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -125,6 +126,40 @@ class GraphsFixture : public testing::Test {
     if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
     doc.GraphsEval(doc.Graphs.Count());
     return g;
+  }
+
+  // Stands in for the window manager, which activates the main window once a
+  // modal box or dialog closes (openbox does, whoever opened it).
+  void MainTakesActivation() {
+    main->activateWindow();
+    static_cast<void>(QTest::qWaitFor([this] { return QApplication::activeWindow() == main.get(); }, 2000));
+  }
+  void MainTakesActivationWhenClosed(QDialog& dialog) {
+    QObject::connect(&dialog, &QDialog::finished, main.get(), [this] { main->activateWindow(); });
+  }
+
+  // The window is active and the keys go to focus.
+  static bool ActiveWithFocusOn(QWidget& window, QWidget& focus) {
+    static_cast<void>(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+    return QApplication::activeWindow() == &window && QApplication::focusWidget() == &focus;
+  }
+  static bool MakeActive(QWidget& window) {
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window, 2000);
+  }
+
+  // A click on the empty part of a list, below its last line: the highlight
+  // goes, the row that was current stays current behind it.
+  static void ClickBelowTheLines(QListWidget& list) {
+    const QRect last = list.visualItemRect(list.item(list.count() - 1));
+    const QPoint below(list.viewport()->width() / 2, list.viewport()->height() - 4);
+    if (below.y() <= last.bottom()) throw std::logic_error("no empty part below the lines");
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+  }
+  static void DoubleClickBelowTheLines(QListWidget& list) {
+    const QPoint below(list.viewport()->width() / 2, list.viewport()->height() - 4);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
   }
 
   QListWidget& List(frmGraphs& g) { return Child<QListWidget>(g, "lstFunctions"); }

@@ -353,7 +353,7 @@ TEST_F(AnalyzeWindow, CancelKeepsTheZeroesFoundSoFar) {
   EXPECT_TRUE(listHidden) << "the list is hidden while the search fills it";
 
   const Lines lines = Shown();
-  ASSERT_GT(lines.size(), 2u) << "sin has a zero every 31416 scan points";
+  ASSERT_GT(lines.size(), 3u) << "sin has a zero every 31416 scan points";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "No zeroes found"), 0);
   // The first zero of sin at or above -9999999 is -3183098 pi, found to the
   // resolution of the numbers.
@@ -362,20 +362,52 @@ TEST_F(AnalyzeWindow, CancelKeepsTheZeroesFoundSoFar) {
   EXPECT_TRUE(CopyButtonsEnabled());
   EXPECT_TRUE(platform.Boxes.empty()) << "Cancel is no failure";
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+  // The last line says the list is not whole, and where the scan stood: past
+  // the last zero listed, before Max.
+  const QString prefix = QStringLiteral("Search cancelled at x = ");
+  const QString last = lines.back();
+  ASSERT_TRUE(last.startsWith(prefix)) << last.toStdString();
+  bool isNumber = false;
+  const double stoppedAt = last.mid(prefix.size()).toDouble(&isNumber);
+  ASSERT_TRUE(isNumber) << last.toStdString();
+  EXPECT_GT(stoppedAt, lines[lines.size() - 2].toDouble());
+  EXPECT_LT(stoppedAt, 99999999.0);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(prefix); }), 1);
+
+  // Copy ends with it; Copy sel copies it when it is selected, and only then.
+  Button("cmdCopy").click();
+  EXPECT_TRUE(Clipboard().startsWith(QStringLiteral("Function: sin(x)\r\nMin: -9999999\r\n")));
+  EXPECT_TRUE(Clipboard().endsWith(QStringLiteral("\r\n") + lines[lines.size() - 2] + QStringLiteral("\r\n") + last))
+      << Clipboard().toStdString();
+  List().clearSelection();
+  List().item(List().count() - 2)->setSelected(true);
+  List().item(List().count() - 1)->setSelected(true);
+  Button("cmdCopySel").click();
+  EXPECT_EQ(Clipboard(), lines[lines.size() - 2] + QStringLiteral("\r\n") + last);
+  List().item(List().count() - 1)->setSelected(false);
+  Button("cmdCopySel").click();
+  EXPECT_EQ(Clipboard(), lines[lines.size() - 2]);
 }
 
 // A search given up before its end found nothing yet; it did not find that
-// there is nothing.
-TEST_F(AnalyzeWindow, CancelBeforeAnyZeroListsNothing) {
+// there is nothing: its one line says where it stopped, and Copy puts that
+// under "Zeroes:".
+TEST_F(AnalyzeWindow, CancelBeforeAnyZeroListsOnlyWhereItStopped) {
   DocumentWith({"x^2+1"});
   Open();
   SetPrecision("-9999999", "99999999", "0.0001");
   CancelWhenProgressShows cancel;
   Analyze();
   ASSERT_TRUE(cancel.Seen.BoxShown);
-  EXPECT_EQ(List().count(), 0);
-  EXPECT_TRUE(CopyButtonsDisabled());
+  ASSERT_EQ(List().count(), 1);
+  const QString line = List().item(0)->text();
+  EXPECT_TRUE(line.startsWith(QStringLiteral("Search cancelled at x = -99"))) << line.toStdString();
+  EXPECT_TRUE(CopyButtonsEnabled());
   EXPECT_TRUE(platform.Boxes.empty());
+  Button("cmdCopy").click();
+  EXPECT_EQ(Clipboard(), QStringLiteral("Function: x^2+1\r\nMin: -9999999\r\nMax: 99999999\r\n"
+                                        "Precision: 0.0001\r\n\r\nZeroes:\r\n") + line);
 }
 
 // A function that is 0 everywhere makes every scan point a line: the lines

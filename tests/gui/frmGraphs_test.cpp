@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+#include <deque>
+#include <functional>
 #include <ostream>
 
 #include "GraphsFixture.h"
@@ -529,6 +531,97 @@ TEST_F(GraphsWindow, KeysOnAnEmptyListDoNothing) {
   QTest::keyClick(&List(g), Qt::Key_Delete);
   EXPECT_FALSE(opened);
   EXPECT_TRUE(platform.Boxes.empty());
+}
+
+// A click on the empty part of the list clears the highlight; no command may
+// then act on the line that stayed current behind it, not even without the
+// delete question.
+TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
+  const struct {
+    const char* name;
+    std::function<void(frmGraphs&)> act;
+  } actions[] = {
+      {"Properties button", [this](frmGraphs& g) { Button(g, "cmdProperties").click(); }},
+      {"Delete button", [this](frmGraphs& g) { Button(g, "cmdDelete").click(); }},
+      {"Delete key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Delete); }},
+      {"Enter key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Return); }},
+      {"double click", [this](frmGraphs& g) { DoubleClickBelowTheLines(List(g)); }},
+  };
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "sin(x)");
+  AddGraph(doc, "cos(x)");
+  main->Options().ConfirmDelete = false;
+  frmGraphs& g = OpenGraphs();
+  for (const auto& a : actions) {
+    SCOPED_TRACE(a.name);
+    List(g).setCurrentRow(1);
+    ClickBelowTheLines(List(g));
+    ASSERT_TRUE(List(g).selectedItems().isEmpty());
+    ASSERT_EQ(List(g).currentRow(), 1) << "a current row stays behind the cleared highlight";
+    bool opened = false;
+    DialogScript script([&](frmGraphProperties& d) {
+      opened = true;
+      ClickCancel(d);
+    });
+    a.act(g);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(doc.Graphs.Count(), 2);
+    EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"sin(x)", "cos(x)"}));
+    EXPECT_TRUE(platform.Boxes.empty());
+    EXPECT_FALSE(doc.FileChanged);
+  }
+  // A line clicked again is acted on.
+  const QRect line = List(g).visualItemRect(List(g).item(1));
+  QTest::mouseClick(List(g).viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(line.right() - 4, line.center().y()));
+  Button(g, "cmdDelete").click();
+  EXPECT_EQ(Lines(List(g)), std::vector<QString>{"sin(x)"});
+}
+
+// Whatever a command shows, a dialog or a box, the Graphs window and its list
+// have the keys again once it closed, though the window manager gave them to
+// the main window: the next arrow moves in the list.
+TEST_F(GraphsWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "x");
+  AddGraph(doc, "x+1");
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  frmGraphs& g = OpenGraphs();
+  platform.OnMessage = [this](const MessageRequest&) { MainTakesActivation(); };
+  const struct {
+    const char* name;
+    const char* button;
+    std::function<void(frmGraphProperties&)> dialog;
+    std::deque<int> answers;
+  } cases[] = {
+      {"Add, OK", "cmdAdd", [](frmGraphProperties& d) { Fill(d, {.Function = "x+2"}); ClickOK(d); }, {}},
+      {"Add, Cancel", "cmdAdd", [](frmGraphProperties& d) { ClickCancel(d); }, {}},
+      {"Properties, OK", "cmdProperties", [](frmGraphProperties& d) { Fill(d, {.Description = "d"}); ClickOK(d); }, {}},
+      {"Delete, No", "cmdDelete", {}, {vbNo}},
+      {"Delete, Yes", "cmdDelete", {}, {vbYes}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MakeActive(g));
+    Button(g, c.button).setFocus();  // as a click on the button leaves it
+    platform.Answers = c.answers;
+    bool ran = false;
+    DialogScript script([&](frmGraphProperties& d) {
+      ran = true;
+      MainTakesActivationWhenClosed(d);
+      c.dialog(d);
+    });
+    Button(g, c.button).click();
+    EXPECT_EQ(ran, static_cast<bool>(c.dialog));
+    EXPECT_TRUE(ActiveWithFocusOn(g, List(g)))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+  }
+  EXPECT_EQ(platform.Boxes.size(), 2u);
+  // The keys move in the list.
+  List(g).setCurrentRow(0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(List(g).currentRow(), 1);
 }
 
 TEST_F(GraphsWindow, HidingAGraphInTheDialogUnchecksItsLine) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -30,6 +31,7 @@
 #include "app/AppSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
+#include "number/NumberText.h"
 #include "view/Surface.h"
 
 using namespace curvix;
@@ -179,7 +181,7 @@ TEST_F(TraceWindow, OpensOnTheFirstGraphAtItsFirstSample) {
   EXPECT_EQ(Y(*t).text(), "-5");
   for (QLineEdit* box : {&X(*t), &Y(*t)}) {
     EXPECT_TRUE(box->isReadOnly());
-    EXPECT_EQ(box->maxLength(), 16);
+    EXPECT_EQ(box->maxLength(), 21);  // the longest number text
     EXPECT_EQ(box->palette().color(QPalette::Base), box->palette().color(QPalette::Button));
   }
   EXPECT_EQ(Child<QGroupBox>(*t, "fraValues").title(), "Values");
@@ -342,6 +344,45 @@ TEST_F(TraceWindow, WithoutSaveWindowsPosItOpensCentredAndWritesNothing) {
     t.close();
   });
   EXPECT_TRUE(store.Writes.empty());
+}
+
+// The boxes show and copy the whole value however long its text: a box that
+// cut "-9999999999999.8766" to its first 16 characters would show and copy
+// another number. The graph y = x on [v, v + 1] puts v in both boxes.
+TEST_F(TraceWindow, TheBoxesShowAndCopyTheWholeValue) {
+  const FixedDecimal values[] = {FixedDecimal::FromRaw(-99999999999998766),  // -9999999999999.8766
+                                 FixedDecimal::FromRaw(-9223372036854770001),
+                                 FixedDecimal::MinValue()};  // -922337203685477.5808, the longest
+  for (const FixedDecimal v : values) {
+    const QString text = QString::fromLatin1(FormatFixed(v));
+    SCOPED_TRACE(text.toStdString());
+    clsGraph& g = doc->GraphsAdd();
+    g.Expression.Expression = "x";
+    ASSERT_FALSE(g.Expression.Build());
+    g.Min = v;
+    g.Max = FixedDecimal::FromRaw(v.Raw() + 10000);
+    g.Precision = FixedDecimal::FromLong(1);
+    ASSERT_TRUE(doc->GraphsEval(doc->Graphs.Count()));
+    auto t = Open();
+    Combo(*t).setCurrentIndex(doc->Graphs.Count() - 1);
+    Q_EMIT Combo(*t).activated(doc->Graphs.Count() - 1);
+    for (QLineEdit* box : {&X(*t), &Y(*t)}) {
+      EXPECT_EQ(box->text(), text) << box->objectName().toStdString();
+      // Seen whole: with the caret at the end the first character is still
+      // inside the box, nothing scrolled out on the left.
+      box->end(false);
+      const int caret = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+      const int textWidth = box->fontMetrics().horizontalAdvance(text);
+      EXPECT_GE(caret - textWidth, 0) << box->objectName().toStdString();
+      EXPECT_LE(caret, box->width()) << box->objectName().toStdString();
+      // Copied whole: the box gets the focus (its text is selected), Ctrl+C.
+      QGuiApplication::clipboard()->clear();
+      box->setFocus();
+      QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+      EXPECT_EQ(QGuiApplication::clipboard()->text(), text) << box->objectName().toStdString();
+    }
+    t->close();
+  }
 }
 
 TEST_F(TraceWindow, ReachesTheLastOfMoreSamplesThanASixteenBitBarHolds) {

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -365,6 +366,100 @@ TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
   EXPECT_FALSE(Enabled(v, "cmdDelete"));
   EXPECT_TRUE(Enabled(v, "cmdAdd"));
   EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0}));
+}
+
+// -------------------------------------------------- what the user sees --
+
+// A click on the empty part of the list clears the highlight; no command may
+// then act on the line that stayed current behind it, not even without the
+// delete question.
+TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
+  const struct {
+    const char* name;
+    std::function<void(frmVariables&)> act;
+  } actions[] = {
+      {"Properties button", [this](frmVariables& v) { Button(v, "cmdProperties").click(); }},
+      {"Delete button", [this](frmVariables& v) { Button(v, "cmdDelete").click(); }},
+      {"Delete key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Delete); }},
+      {"Enter key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Return); }},
+      {"double click", [this](frmVariables& v) { DoubleClickBelowTheLines(List(v)); }},
+  };
+  frmDocument& doc = NewDocument();
+  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Variables.Add("b", ParseFixed("2"));
+  main->Options().ConfirmDelete = false;
+  frmVariables& v = OpenVariables();
+  for (const auto& a : actions) {
+    SCOPED_TRACE(a.name);
+    List(v).setCurrentRow(1);
+    ClickBelowTheLines(List(v));
+    ASSERT_TRUE(List(v).selectedItems().isEmpty());
+    ASSERT_EQ(List(v).currentRow(), 1) << "a current row stays behind the cleared highlight";
+    VariableScript script([](frmVariableProperties& d) { d.reject(); });
+    a.act(v);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(script.Ran);
+    EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"a = 1", "b = 2"}));
+    EXPECT_EQ(doc.Variables.Count(), 2);
+    EXPECT_TRUE(platform.Boxes.empty());
+    EXPECT_FALSE(doc.FileChanged);
+  }
+  // A line clicked again is acted on.
+  const QRect line = List(v).visualItemRect(List(v).item(1));
+  QTest::mouseClick(List(v).viewport(), Qt::LeftButton, Qt::NoModifier, line.center());
+  Button(v, "cmdDelete").click();
+  EXPECT_EQ(Lines(List(v)), std::vector<QString>{"a = 1"});
+}
+
+// Whatever a command shows, a dialog or a box, the Variables window and its
+// list have the keys again once it closed, though the window manager gave
+// them to the main window: the next arrow moves in the list.
+TEST_F(VariablesWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
+  frmDocument& doc = NewDocument();
+  doc.Variables.Add("k", ParseFixed("1"));
+  AddGraph(doc, "k*x");
+  doc.Variables.Add("a", ParseFixed("1"));
+  main->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  frmVariables& v = OpenVariables();
+  platform.OnMessage = [this](const MessageRequest&) { MainTakesActivation(); };
+  const struct {
+    const char* name;
+    const char* button;
+    int row;
+    std::function<void(frmVariableProperties&)> dialog;
+    std::deque<int> answers;
+  } cases[] = {
+      {"Add, OK", "cmdAdd", 0, [](frmVariableProperties& d) { Type(d, "b", "2"); OK(d); }, {}},
+      {"Add, Cancel", "cmdAdd", 0, [](frmVariableProperties& d) { d.reject(); }, {}},
+      {"Properties, OK", "cmdProperties", 0, [](frmVariableProperties& d) { Type(d, {}, "3"); OK(d); }, {}},
+      {"Delete, in use", "cmdDelete", 0, {}, {}},
+      {"Delete, No", "cmdDelete", 1, {}, {vbNo}},
+      {"Delete, Yes", "cmdDelete", 1, {}, {vbYes}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(MakeActive(v));
+    List(v).setCurrentRow(c.row);
+    Button(v, c.button).setFocus();  // as a click on the button leaves it
+    platform.Answers = c.answers;
+    VariableScript script([&](frmVariableProperties& d) {
+      MainTakesActivationWhenClosed(d);
+      c.dialog(d);
+    });
+    Button(v, c.button).click();
+    EXPECT_EQ(script.Ran, static_cast<bool>(c.dialog));
+    EXPECT_TRUE(ActiveWithFocusOn(v, List(v)))
+        << "active: " << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+  }
+  EXPECT_EQ(platform.Texts(), (std::vector<std::string>{"Can't delete variable. Variable is in use.",
+                                                        "Are you sure you want to delete this variable?",
+                                                        "Are you sure you want to delete this variable?"}));
+  EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"k = 3", "b = 2"}));
+  // The keys move in the list.
+  List(v).setCurrentRow(0);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  EXPECT_EQ(List(v).currentRow(), 1);
 }
 
 // ------------------------------------------------------- layout and placement --

@@ -2,6 +2,8 @@
 // just the selected lines.
 #include "tools/AnalyzeText.h"
 
+#include "number/NumberText.h"
+
 namespace curvix {
 
 std::string AnalyzeCopyText(const std::string& function, const IntervalTexts& boxes,
@@ -17,6 +19,8 @@ std::string AnalyzeCopyText(const std::string& function, const IntervalTexts& bo
   lines.insert(lines.end(), results.begin(), results.end());
   return JoinLines(lines);
 }
+
+std::string AnalyzeCancelledLine(FixedDecimal x) { return "Search cancelled at x = " + FormatFixed(x); }
 
 std::string JoinLines(const std::vector<std::string>& lines) {
   std::string text;

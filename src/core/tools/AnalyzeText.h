@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "number/FixedDecimal.h"
 #include "tools/IntervalParameters.h"
 
 namespace curvix {
@@ -13,6 +14,10 @@ namespace curvix {
 // empty line, "Zeroes:", then the result lines; built from the boxes' texts.
 std::string AnalyzeCopyText(const std::string& function, const IntervalTexts& boxes,
                             const std::vector<std::string>& results);
+// The last line of a search the user cancelled, "Search cancelled at x = "
+// and the scan point it stood at: the list above it is not the whole answer,
+// and a copy of it says so.
+std::string AnalyzeCancelledLine(FixedDecimal x);
 // The selected lines, in list order.
 std::string JoinLines(const std::vector<std::string>& lines);
 

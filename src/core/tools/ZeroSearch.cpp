@@ -121,7 +121,7 @@ bool RefineZero(const clsExpression& f, FixedDecimal& a, FixedDecimal& b, FixedD
 
 bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDecimal Max,
                 FixedDecimal step, const std::function<void(FixedDecimal)>& found,
-                const RunProgress& progress) {
+                const RunProgress& progress, FixedDecimal* stoppedAt) {
   // A step that does not move x would scan for ever.
   if (step <= FixedDecimal{}) throw InvalidCall();
   // A window system may have left the vector registers in the slow state.
@@ -139,7 +139,10 @@ bool FindZeroes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDeci
   while (x < Max) {
     if (--untilReport <= 0) [[unlikely]] {
       untilReport = PointsPerReport;
-      if (progress && !progress(scale.Of(Min, x), total)) return false;
+      if (progress && !progress(scale.Of(Min, x), total)) {
+        if (stoppedAt != nullptr) *stoppedAt = x;
+        return false;
+      }
     }
     FixedDecimal next;
     if (!FixedDecimal::TryAdd(x, step, next)) ThrowOverflow();

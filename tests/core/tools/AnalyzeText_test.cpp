@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "number/NumberText.h"
 #include "tools/AnalyzeText.h"
 
 namespace curvix {
@@ -38,6 +39,21 @@ TEST(AnalyzeCopyText, BoxesAsTheyStandEvenIfNeverChecked) {
   boxes.Max = "";
   EXPECT_EQ(AnalyzeCopyText("x", boxes, {}),
             "Function: x\r\nMin: -.5\r\nMax: \r\nPrecision: 0.05\r\n\r\nZeroes:");
+}
+
+// The last line of a cancelled search names the scan point it stood at, in
+// the number text the list uses.
+TEST(AnalyzeCancelledLine, NamesWhereTheSearchStood) {
+  const struct {
+    const char* x;
+    const char* line;
+  } cases[] = {
+      {"1.2345", "Search cancelled at x = 1.2345"},
+      {"-0.5", "Search cancelled at x = -0.5"},
+      {"13", "Search cancelled at x = 13"},
+      {"-9999999999999.8766", "Search cancelled at x = -9999999999999.8766"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AnalyzeCancelledLine(ParseFixed(c.x)), c.line) << c.x;
 }
 
 TEST(JoinLines, LinesBetweenBreaksNoneAtTheEnds) {
