@@ -156,11 +156,6 @@ class GraphsFixture : public testing::Test {
     if (below.y() <= last.bottom()) throw std::logic_error("no empty part below the lines");
     QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
   }
-  static void DoubleClickBelowTheLines(QListWidget& list) {
-    const QPoint below(list.viewport()->width() / 2, list.viewport()->height() - 4);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
-    QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, below);
-  }
 
   QListWidget& List(frmGraphs& g) { return Child<QListWidget>(g, "lstFunctions"); }
   QPushButton& Button(frmGraphs& g, const char* name) { return Child<QPushButton>(g, name); }

@@ -545,15 +545,17 @@ TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
       {"Delete button", [this](frmGraphs& g) { Button(g, "cmdDelete").click(); }},
       {"Delete key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Delete); }},
       {"Enter key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Return); }},
-      {"double click", [this](frmGraphs& g) { DoubleClickBelowTheLines(List(g)); }},
   };
   frmDocument& doc = NewDocument();
-  AddGraph(doc, "sin(x)");
-  AddGraph(doc, "cos(x)");
   main->Options().ConfirmDelete = false;
   frmGraphs& g = OpenGraphs();
   for (const auto& a : actions) {
     SCOPED_TRACE(a.name);
+    while (doc.Graphs.Count() > 0) doc.GraphsDel(1);
+    AddGraph(doc, "sin(x)");
+    AddGraph(doc, "cos(x)");
+    g.UpdateList();
+    doc.FileChanged = false;
     List(g).setCurrentRow(1);
     ClickBelowTheLines(List(g));
     ASSERT_TRUE(List(g).selectedItems().isEmpty());

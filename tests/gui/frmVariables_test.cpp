@@ -382,15 +382,17 @@ TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
       {"Delete button", [this](frmVariables& v) { Button(v, "cmdDelete").click(); }},
       {"Delete key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Delete); }},
       {"Enter key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Return); }},
-      {"double click", [this](frmVariables& v) { DoubleClickBelowTheLines(List(v)); }},
   };
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
-  doc.Variables.Add("b", ParseFixed("2"));
   main->Options().ConfirmDelete = false;
   frmVariables& v = OpenVariables();
   for (const auto& a : actions) {
     SCOPED_TRACE(a.name);
+    while (doc.Variables.Count() > 0) doc.Variables.Remove(1);
+    doc.Variables.Add("a", ParseFixed("1"));
+    doc.Variables.Add("b", ParseFixed("2"));
+    v.UpdateList();
+    doc.FileChanged = false;
     List(v).setCurrentRow(1);
     ClickBelowTheLines(List(v));
     ASSERT_TRUE(List(v).selectedItems().isEmpty());

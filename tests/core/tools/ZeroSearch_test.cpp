@@ -243,39 +243,28 @@ TEST(FindZeroes, ZeroesFoundBeforeACancelAreKept) {
 }
 
 // A cancelled run tells where its scan stood: every zero below that point was
-// listed, and a new run from there finds exactly the rest.
+// listed, nothing from it on was looked at, and a new run from there finds
+// exactly the rest. sin(x) moves the scan off its grid with every bisection;
+// 0 is a zero at every scan point, so one step too far or too short shows.
 TEST(FindZeroes, ACancelledRunSaysWhereItStoodAndTheRestFollowsFromThere) {
-  const auto cancelledAtSecondReport = [](const std::string& function, FixedDecimal& stoppedAt) {
+  for (const char* function : {"sin(x)", "0"}) {
+    SCOPED_TRACE(function);
     ToolFunction f(function);
     Lines lines;
     int reports = 0;
-    stoppedAt = Fd("-1");
+    FixedDecimal stop = Fd("-1");
     const bool finished = FindZeroes(
-        f.Expr(), 75, Fd("0"), Fd("100"), Fd("0.0001"),
+        f.Expr(), 75, Fd("0"), Fd("20"), Fd("0.0001"),
         [&](FixedDecimal z) { lines.push_back(FormatFixed(z)); },
-        [&](int64_t, int64_t) { return ++reports < 2; }, &stoppedAt);
-    EXPECT_FALSE(finished) << function;
-    return lines;
-  };
-
-  FixedDecimal stop;
-  const Lines before = cancelledAtSecondReport("sin(x)", stop);
-  ASSERT_GT(stop, Fd("12.5664")) << "past the last zero listed";
-  ASSERT_LT(stop, Fd("100"));
-  Lines resumed = before;
-  const Lines rest = ZeroLines("sin(x)", FormatFixed(stop).c_str(), "100", "0.0001");
-  resumed.insert(resumed.end(), rest.begin(), rest.end());
-  EXPECT_EQ(resumed, ZeroLines("sin(x)", "0", "100", "0.0001"));
-
-  // A zero exactly where the scan stood was not looked at yet: it is not in
-  // the cancelled list, and the run from there starts with it.
-  const std::string atStop = "x-" + FormatFixed(stop);
-  FixedDecimal stopAgain;
-  EXPECT_EQ(cancelledAtSecondReport(atStop, stopAgain), Lines{});
-  EXPECT_EQ(stopAgain, stop) << "no bisection moved the scan";
-  const Lines fromStop = ZeroLines(atStop, FormatFixed(stop).c_str(), "100", "0.0001");
-  ASSERT_FALSE(fromStop.empty());
-  EXPECT_EQ(fromStop.front(), FormatFixed(stop));
+        [&](int64_t, int64_t) { return ++reports < 2; }, &stop);
+    ASSERT_FALSE(finished);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_LT(ParseFixed(lines.back()), stop);
+    EXPECT_LT(stop, Fd("20"));
+    const Lines rest = ZeroLines(function, FormatFixed(stop).c_str(), "20", "0.0001");
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    EXPECT_EQ(lines, ZeroLines(function, "0", "20", "0.0001"));
+  }
 }
 
 // --- agreement with a plain re-implementation ---
