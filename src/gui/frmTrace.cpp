@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "expr/modEval.h"
-#include "number/FixedFormat.h"
 #include "frmDocument.h"
 #include "frmMain.h"
+#include "number/FixedFormat.h"
 #include "view/Surface.h"
 
 namespace curvix {
