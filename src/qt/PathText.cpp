@@ -103,6 +103,15 @@ QString DisplayPath(const std::string& path) {
   return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()));
 }
 
+bool SamePathIgnoringCase(const QString& a, const QString& b) {
+  if (a.size() != b.size()) return false;
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    if (a[i] == b[i]) continue;
+    if (a[i].isSurrogate() || b[i].isSurrogate() || a[i].toLower() != b[i].toLower()) return false;
+  }
+  return true;
+}
+
 QString AbsoluteFsPath(const QString& path) {
   if (path.isEmpty()) return path;
   std::error_code ec;

@@ -24,6 +24,11 @@ QString FromFsPath(const std::string& path);
 // A path (or a caption made of one) to show: what is not UTF-8 becomes U+FFFD.
 QString DisplayPath(const std::string& path);
 
+// Whether two paths are the same but for letter case, a kept byte matching
+// only itself. (QString::toLower turns a kept byte into U+FFFD as soon as
+// anything else in the text changes, and two names would match.)
+bool SamePathIgnoringCase(const QString& a, const QString& b);
+
 // The path made absolute against the current folder, "." and ".." taken out
 // (by the text alone, links are not followed).
 QString AbsoluteFsPath(const QString& path);
