@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DocumentInput.h"
 #include "ImageOutput.h"
+#include "PathText.h"
 #include "PictureApp.h"
 #include "QtSafeFileWriter.h"
 #include "file/DocumentFile.h"
@@ -114,8 +115,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!input.Opened || !document.ResizeEnabled) return ExitRejected;
 
   QString error;
-  if (!WriteDocumentPicture(document, size, QString::fromLocal8Bit(output->second.c_str()), error)) {
-    err << "curvix-cli: cannot write " << output->second << ": " << error.toStdString() << "\n";
+  if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
+    err << "curvix-cli: cannot write " << output->second << ": " << FsPath(error) << "\n";
     return ExitRejected;
   }
   return ExitOk;
@@ -157,7 +158,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     QtSafeFileWriter writer;  // as File > Save writes: all or nothing, the old mode kept
     SaveDocumentFile(document, parsed.Positional[1], writer);
   } catch (const RuntimeFailure& failure) {
-    err << "curvix-cli: cannot write " << parsed.Positional[1] << ": " << failure.Description() << "\n";
+    err << "curvix-cli: cannot write " << parsed.Positional[1] << ": " << FailureText(failure) << "\n";
     return ExitRejected;
   }
   return ExitOk;

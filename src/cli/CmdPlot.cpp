@@ -8,6 +8,7 @@
 #include "Cli.h"
 #include "Commands.h"
 #include "ImageOutput.h"
+#include "PathText.h"
 #include "PictureApp.h"
 #include "view/DocumentModel.h"
 #include "view/DocumentProperties.h"
@@ -196,8 +197,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   document.ResizeEnabled = true;
 
   QString error;
-  if (!WriteDocumentPicture(document, size, QString::fromLocal8Bit(output->second.c_str()), error)) {
-    err << "curvix-cli: cannot write " << output->second << ": " << error.toStdString() << "\n";
+  if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
+    err << "curvix-cli: cannot write " << output->second << ": " << FsPath(error) << "\n";
     return ExitRejected;
   }
   return ExitOk;

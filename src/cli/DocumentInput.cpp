@@ -1,10 +1,10 @@
 #include "DocumentInput.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
 
-#include "app/modMain.h"
 #include "file/DocumentFile.h"
+#include "file/DocumentPath.h"
 #include "platform/MessageService.h"
 
 namespace curvix::cli {
@@ -25,25 +25,14 @@ class CountingMessageService final : public MessageService {
   MessageService* previous_;
 };
 
-std::string Lower(std::string t) {
-  for (char& c : t) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + ('a' - 'A'));
-  }
-  return t;
-}
-
 }  // namespace
 
 DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document, int clientWidth,
                                int clientHeight, const std::function<void(DocumentModel&)>& beforeCompile) {
   DocumentInput result;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    MsgBox("File not found: " + path, vbOKOnly, MsgIcon::Critical);
-    return result;
-  }
-  if (Lower(GetFileExtension(path)) != "cvx") {
-    MsgBox("Unknown file format: " + path, vbOKOnly, MsgIcon::Critical);
+  const std::string problem = DocumentPathProblem(path);
+  if (!problem.empty()) {
+    MsgBox(problem, vbOKOnly, MsgIcon::Critical);
     return result;
   }
   // A file far larger than any document is refused before it is read.
@@ -53,9 +42,10 @@ DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document,
     ShowError(failure, vbOKOnly);
     return result;
   }
+  errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ShowError(RuntimeFailure(75, "Path/File access error"), vbOKOnly);
+    ShowError(FileFailure(75, "Path/File access error", path, errno), vbOKOnly);
     return result;
   }
   document.SetDocumentDefaults(clientWidth * 15.0, clientHeight * 15.0);

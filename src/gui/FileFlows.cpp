@@ -3,11 +3,11 @@
 // document's close prompt asks for.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QUrl>
 #include <QPointer>
+#include <cerrno>
 #include <fstream>
 #include <new>
 
@@ -17,6 +17,7 @@
 #include "WaitCursor.h"
 #include "app/modMain.h"
 #include "file/DocumentFile.h"
+#include "file/DocumentPath.h"
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "platform/MessageService.h"
@@ -27,6 +28,14 @@ namespace {
 TwipsPerPixel ScreenOf(const frmDocument& document) {
   const double tpp = document.TwipsPerPixel();
   return TwipsPerPixel{tpp, tpp};
+}
+
+// The path a file URL names, its bytes kept: toLocalFile decodes the
+// percent-encoded bytes as UTF-8, which loses a name that is not.
+QString PathOfFileUrl(const QUrl& url) {
+  if (!url.host().isEmpty()) return url.toLocalFile();  // a share: "//host/path"
+  const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+  return FromFsPath(bytes.toStdString());
 }
 
 }  // namespace
@@ -43,16 +52,10 @@ void frmMain::OpenCommand() {
 }
 
 bool frmMain::OpenFile(const QString& path) {
-  const std::string name = FsPath(path);
-  // A folder, or nothing at all, is not a document.
-  if (!QFileInfo(path).isFile()) {
-    MsgBox("File not found: " + name, vbOKOnly, MsgIcon::Critical);
-    return false;
-  }
-  std::string extension = GetFileExtension(name);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (extension != "cvx") {
-    MsgBox("Unknown file format: " + name, vbOKOnly, MsgIcon::Critical);
+  // A folder, a device or nothing at all is not a document.
+  const std::string problem = DocumentPathProblem(FsPath(path));
+  if (!problem.empty()) {
+    MsgBox(problem, vbOKOnly, MsgIcon::Critical);
     return false;
   }
   WaitCursor wait;
@@ -75,9 +78,10 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     untouched = active;
   }
   for (;;) {
+    errno = 0;
     std::ifstream in(name, std::ios::binary);
     try {
-      if (!in) throw RuntimeFailure(75, "Path/File access error");
+      if (!in) throw FileFailure(75, "Path/File access error", name, errno);
       // A document is a few kilobytes: a huge file is refused before a
       // window is made for it.
       CheckDocumentFileSize(name);
@@ -106,7 +110,7 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
       document->parentWidget()->close();
       return ReadOutcome::Failed;
     }
-    document->SetCaption(FromFsPath(result.Caption));
+    document->SetCaption(DisplayPath(result.Caption));
     if (result.Failure) {
       // A value that cannot be read: Retry reads the file again into a new
       // window; Cancel keeps what was read.
@@ -156,7 +160,7 @@ bool frmMain::SaveFileAs(frmDocument& document) {
   FileDialogRequest request;
   request.Title = QStringLiteral("Save As");
   request.Folder = recentFolder_;
-  request.FileName = FromFsPath(GetFileTitle(document.FileName));
+  request.FileName = DisplayPath(GetFileTitle(document.FileName));
   const std::optional<QString> chosen = CurrentPlatform().GetSaveFileName(this, request);
   if (!chosen) return false;  // cancelled
   const std::string path = FsPath(*chosen);
@@ -164,7 +168,7 @@ bool frmMain::SaveFileAs(frmDocument& document) {
   document.FileName = path;
   SaveFile(document);
   // The new name and caption stand even when the writing was cancelled.
-  document.SetCaption(FromFsPath(ShortCaption(GetFileTitle(path))));
+  document.SetCaption(DisplayPath(ShortCaption(GetFileTitle(path))));
   AddRecentFile(*chosen);
   // The Graphs window's caption names the document: it follows the new name.
   UpdateGraphsList();
@@ -201,7 +205,7 @@ void frmMain::dropEvent(QDropEvent* event) {
   event->accept();
   for (const QUrl& url : event->mimeData()->urls()) {
     if (!url.isLocalFile()) continue;
-    const QString path = url.toLocalFile();
+    const QString path = PathOfFileUrl(url);
     if (!ActivateOpenDocument(path)) OpenFile(path);
   }
 }

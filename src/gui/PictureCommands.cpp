@@ -35,7 +35,7 @@ QString ProposedName(const std::string& fileName) {
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (extension == "cvx") title.resize(title.size() - 4);
-  return FromFsPath(title);
+  return DisplayPath(title);
 }
 
 // The extension says the format; a name with another one (or none) is

@@ -8,8 +8,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <QUrl>
 
+#include "BoxText.h"
 #include "PainterSurface.h"
 #include "frmHelp.h"
 
@@ -73,9 +75,14 @@ QString SuffixOf(const QString& filter, const QString& fallback) {
 }  // namespace
 
 int QtPlatform::ShowMessage(const MessageRequest& request) {
-  QMessageBox box(IconOf(request.Icon), QString::fromStdString(request.Title),
-                  QString::fromStdString(request.Text), ButtonsOf(request.Buttons),
-                  QApplication::activeWindow());
+  QWidget* owner = QApplication::activeWindow();
+  QMessageBox box(IconOf(request.Icon), QString::fromStdString(request.Title), QString(),
+                  ButtonsOf(request.Buttons), owner);
+  // No line wider than the screen: a long path keeps its ends, the box fits.
+  const QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+  const int widest = screen != nullptr ? screen->availableGeometry().width() : 800;
+  box.setTextFormat(Qt::PlainText);  // a "<" in a path is a letter, not a tag
+  box.setText(BoxText(QString::fromStdString(request.Text), box.fontMetrics(), widest));
   // Enter presses the first button of the set, as the classic boxes do.
   switch (request.Buttons) {
     case vbOKOnly:

@@ -122,7 +122,7 @@ QString frmDocument::Caption() const { return windowTitle(); }
 
 void frmDocument::FileNew(int32_t newFileCount) {
   FileName = "Document" + std::to_string(newFileCount);
-  SetCaption(FromFsPath(FileName));
+  SetCaption(DisplayPath(FileName));
   ResizeEnabled = true;
   WindowRefresh();
 }

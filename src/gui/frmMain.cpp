@@ -214,12 +214,10 @@ QList<frmDocument*> frmMain::Documents() const {
 }
 
 bool frmMain::ActivateOpenDocument(const QString& path) {
-  const QString wanted = path.toLower();
   bool found = false;
   // Every window is looked at; the last match keeps the focus.
   for (frmDocument* d : Documents()) {
-    const QString name = FromFsPath(d->FileName);
-    if (name.toLower() != wanted) continue;
+    if (!SamePathIgnoringCase(FromFsPath(d->FileName), path)) continue;
     found = true;
     auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget());
     if (sub != nullptr && sub->isMinimized()) {
@@ -240,7 +238,7 @@ void frmMain::UpdateRecentMenu() {
   for (int n = 1; n <= RecentFilesList::Count; ++n) {
     QAction* item = Action(QStringLiteral("mnuFile_MRU%1").arg(n));
     item->setVisible(recent_.ItemVisible(n));
-    if (recent_.ItemVisible(n)) item->setText(FromFsPath(recent_.Caption(n)));
+    if (recent_.ItemVisible(n)) item->setText(DisplayPath(recent_.Caption(n)));
   }
 }
 
@@ -409,7 +407,7 @@ void frmMain::Startup(const QString& commandLine) {
       if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"'))) {
         path = path.mid(1, path.size() - 2);
       }
-      OpenFile(QFileInfo(path).absoluteFilePath());
+      OpenFile(AbsoluteFsPath(path));
     } else {
       NewFile();
     }

@@ -1,12 +1,12 @@
 // curvix: the program. Installs the Qt platform and the per-user settings
 // store, tells the desktop which launcher entry and icon are its own, then
 // hands over to the main window's start-up.
-#include <QFileInfo>
 #include <QIcon>
-#include <QStringList>
 
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "CurvixApplication.h"
 #include "PathText.h"
@@ -44,15 +44,18 @@ int main(int argc, char** argv) {
   curvix::SetPlatform(&platform);
   curvix::QtSettingsStore settings;
 
-  std::vector<std::string> words;
-  for (const QString& word : QApplication::arguments().mid(1)) words.push_back(curvix::FsPath(word));
-  const std::vector<std::string> documents = curvix::DocumentsToOpen(
-      words, [](const std::string& path) { return QFileInfo(curvix::FromFsPath(path)).isFile(); });
+  // The words as the system gave them (QApplication has taken out its own
+  // options): arguments() would decode them as UTF-8 and lose any other byte.
+  const std::vector<std::string> words(argv + 1, argv + argc);
+  const std::vector<std::string> documents = curvix::DocumentsToOpen(words, [](const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  });
   curvix::frmMain main(settings);
   main.Startup(curvix::FromFsPath(documents.front()));
   for (size_t i = 1; i < documents.size(); ++i) {
     // A file named twice comes forward instead of opening again.
-    const QString path = QFileInfo(curvix::FromFsPath(documents[i])).absoluteFilePath();
+    const QString path = curvix::AbsoluteFsPath(curvix::FromFsPath(documents[i]));
     if (!main.ActivateOpenDocument(path)) main.OpenFile(path);
   }
   const int code = QApplication::exec();

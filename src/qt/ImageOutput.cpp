@@ -11,6 +11,7 @@
 #include <new>
 
 #include "PainterSurface.h"
+#include "PathText.h"
 #include "QtSafeFileWriter.h"
 #include "view/DocumentModel.h"
 
@@ -146,9 +147,10 @@ bool WriteDocumentPicture(const DocumentModel& document, QSize pixels, const QSt
     return false;
   }
   try {
-    SaveDocumentPicture(document, pixels, *format, QFile::encodeName(path).toStdString());
+    SaveDocumentPicture(document, pixels, *format, FsPath(path));
   } catch (const RuntimeFailure& failure) {
-    error = QString::fromStdString(failure.Description());
+    // The path in the text keeps its bytes: FsPath gives them back.
+    error = FromFsPath(FailureText(failure));
     return false;
   } catch (const std::bad_alloc&) {
     error = QString::fromStdString(OutOfMemory().Description());

@@ -37,6 +37,8 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
   // Values this store wrote are always single strings. A hand-edited value
   // with unquoted commas reads as a list, whose items QSettings has trimmed:
   // join them back the way such a text is usually typed.
+  // A text that is not UTF-8 (a path with such a name) was kept as bytes.
+  if (value.metaType().id() == QMetaType::QByteArray) return value.toByteArray().toStdString();
   if (value.metaType().id() == QMetaType::QStringList) {
     return ToUtf8(value.toStringList().join(QStringLiteral(", ")));
   }
@@ -44,7 +46,14 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
 }
 
 void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& text) {
-  settings_.setValue(Path(section, key), FromUtf8(text));
+  const QString decoded = FromUtf8(text);
+  if (ToUtf8(decoded) == text) {
+    settings_.setValue(Path(section, key), decoded);
+  } else {
+    // Not UTF-8 (a path whose name is not): a QString would lose the bytes,
+    // so they go in as they are, written "@ByteArray(...)" with escapes.
+    settings_.setValue(Path(section, key), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+  }
   settings_.sync();
 }
 

@@ -2,7 +2,8 @@
 // section, every value a QString. Settings texts are UTF-8 (paths as the file
 // system encodes them; function texts are plain ASCII), so the file shows
 // "Граф.cvx" as it is, and every text round-trips exactly (QSettings quotes
-// and escapes what needs it in the file).
+// and escapes what needs it in the file). A text that is not UTF-8, a path
+// whose name is not, is kept as bytes: "@ByteArray(lat\xe9.cvx)".
 #pragma once
 
 #include <QSettings>

@@ -2,9 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "CliRun.h"
 #include "PdfPictures.h"
@@ -86,7 +92,8 @@ TEST_F(CliDocument, ConvertReplacesTheOutputAsTheWindowSaves) {
   std::ofstream(out, std::ios::trunc) << "old";
   CliRun refused = RunTool({"convert", Example.string(), out.string()});
   EXPECT_EQ(refused.Code, 1);
-  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + out.string() + ": Path/File access error\n");
+  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + out.string() + ": Path/File access error\n" +
+                            out.string() + "\n" + std::strerror(EACCES) + "\n");
   EXPECT_EQ(Bytes(out), "old");
 }
 
@@ -150,12 +157,61 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliDocument, CheckReportsMissingFilesAndOtherKinds) {
   CliRun missing = RunTool({"check", (folder_ / "absent.cvx").string()});
   EXPECT_EQ(missing.Code, 1);
-  EXPECT_EQ(missing.Out, "File not found: " + (folder_ / "absent.cvx").string() + "\n");
+  EXPECT_EQ(missing.Out,
+            "File not found: " + (folder_ / "absent.cvx").string() + "\n" + std::strerror(ENOENT) + "\n");
   const std::string picture = Write("plot.PNG", "x");
   CliRun other = RunTool({"check", picture});
   EXPECT_EQ(other.Code, 1);
   EXPECT_EQ(other.Out, "Unknown file format: " + picture + "\n");
   EXPECT_EQ(RunTool({"check", Write("Upper.CVX", "")}).Code, 0);
+}
+
+// What is there but is no document says what it is: a folder is not found,
+// a device is no document, a pipe named like one is refused unread (reading
+// it would wait for a writer for ever).
+TEST_F(CliDocument, CheckNamesThePathAndTheReasonForWhatIsNoDocument) {
+  fs::create_directory(folder_ / "folder.cvx");
+  const std::string pipe = (folder_ / "pipe.cvx").string();
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string folder = (folder_ / "folder.cvx").string();
+  const struct {
+    std::string path;
+    std::string out;
+  } rows[] = {
+      {folder, "File not found: " + folder + "\n" + std::strerror(EISDIR) + "\n"},
+      {"/dev/zero", "Unknown file format: /dev/zero\n"},
+      {pipe, "Path/File access error\n" + pipe + "\nNot a regular file\n"},
+      {(folder_ / "x.cvx/y.cvx").string(),
+       "File not found: " + (folder_ / "x.cvx/y.cvx").string() + "\n" + std::strerror(ENOENT) + "\n"},
+  };
+  for (const auto& row : rows) {
+    CliRun r = RunTool({"check", row.path});
+    EXPECT_EQ(r.Code, 1) << row.path;
+    EXPECT_EQ(r.Out, row.out);
+  }
+}
+
+// Names that are not UTF-8 reach the file system as they were typed: convert
+// writes exactly the name given, two such names stay two files, and the
+// messages give the bytes back.
+TEST_F(CliDocument, NamesThatAreNotUtf8AreKeptByteForByte) {
+  const std::string first = (folder_ / "lat\xe9\xff.cvx").string();
+  const std::string second = (folder_ / "lat\xe9\xfe.cvx").string();
+  ASSERT_EQ(RunTool({"convert", Example.string(), first}).Code, 0);
+  CliRun r = RunTool({"convert", first, second});
+  ASSERT_EQ(r.Code, 0) << r.Err;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder_)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"lat\xe9\xfe.cvx", "lat\xe9\xff.cvx"}));
+  EXPECT_EQ(Bytes(second), Bytes(Example));
+
+  const std::string png = (folder_ / "bild\xfc.png").string();
+  ASSERT_EQ(RunTool({"render", second, "-o", png}).Code, 0);
+  EXPECT_TRUE(fs::is_regular_file(png));
+
+  const std::string missing = (folder_ / "fehlt\xe4.cvx").string();
+  EXPECT_EQ(RunTool({"check", missing}).Out, "File not found: " + missing + "\n" + std::strerror(ENOENT) + "\n");
 }
 
 // The picture is the window's: the same document built by hand and drawn on a
@@ -207,7 +263,8 @@ TEST_F(CliDocument, RenderWritesPdfAndKeepsAFileItCannotReplace) {
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   CliRun refused = RunTool({"render", Example.string(), "-o", locked});
   EXPECT_EQ(refused.Code, 1);
-  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + locked + ": Path/File access error\n");
+  EXPECT_EQ(refused.Err, "curvix-cli: cannot write " + locked + ": Path/File access error\n" + locked + "\n" +
+                            std::strerror(EACCES) + "\n");
   EXPECT_EQ(Bytes(locked), "old bytes");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 2);
 }

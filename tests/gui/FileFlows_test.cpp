@@ -13,11 +13,17 @@
 #include <QUrl>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "GuiTestApp.h"
 #include "LongRunProgress.h"
+#include "PathText.h"
 #include "ScriptedPlatform.h"
 #include "app/AppSettings.h"
 #include "frmDocument.h"
@@ -115,9 +121,11 @@ TEST_F(FileFlowsTest, OpeningReplacesOnlyTheUntouchedFirstDocument) {
 
 TEST_F(FileFlowsTest, MissingFilesAndOtherFormatsAreReportedAndNothingOpens) {
   EXPECT_FALSE(main->OpenFile(PathOf("nothing.cvx")));
-  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("nothing.cvx").toStdString());
+  const std::string noSuchFile = std::strerror(ENOENT);
+  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("nothing.cvx").toStdString() + "\n" + noSuchFile);
   EXPECT_EQ(platform.Boxes.back().Icon, MsgIcon::Critical);
   EXPECT_FALSE(main->OpenFile(dir.path()));  // a folder is not a file
+  EXPECT_EQ(platform.LastText(), "File not found: " + dir.path().toStdString() + "\n" + std::strerror(EISDIR));
   std::ofstream(PathOf("picture.png").toStdString()) << "png";
   EXPECT_FALSE(main->OpenFile(PathOf("picture.png")));
   EXPECT_EQ(platform.LastText(), "Unknown file format: " + PathOf("picture.png").toStdString());
@@ -188,7 +196,7 @@ TEST_F(FileFlowsTest, CommandLineOpensOneQuotedPathAndDroppedFilesAreCheckedEach
   main->Startup(PathOf("gone.cvx"));
   Settle();
   EXPECT_TRUE(main->Documents().isEmpty());
-  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("gone.cvx").toStdString());
+  EXPECT_EQ(platform.LastText(), "File not found: " + PathOf("gone.cvx").toStdString() + "\n" + std::strerror(ENOENT));
   EXPECT_FALSE(main->Action(QStringLiteral("mnuFile_Save"))->isEnabled());
 
   // Three dropped files, one of them a picture: two documents and one message.
@@ -291,7 +299,68 @@ TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
 
   // A missing file is named as it is called.
   EXPECT_FALSE(main->OpenFile(folder + QString::fromUtf8("/\u00c4rger.cvx")));
-  EXPECT_EQ(platform.LastText(), "File not found: " + (folder + QString::fromUtf8("/\u00c4rger.cvx")).toUtf8().toStdString());
+  EXPECT_EQ(platform.LastText(), "File not found: " + (folder + QString::fromUtf8("/\u00c4rger.cvx")).toUtf8().toStdString() +
+                                     "\n" + std::strerror(ENOENT));
+}
+
+// Names that are not UTF-8 (a file from an old Latin-1 system) open from the
+// command line and from a drop under exactly their bytes, the caption shows
+// what can be read of them, and Save writes back to that very file instead
+// of making another whose name has U+FFFD in it.
+TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
+  SaveWithGraph(main->ActiveDocument(), "Saved.cvx");
+  std::ifstream in(PathOf("Saved.cvx").toStdString(), std::ios::binary);
+  const std::string contents((std::istreambuf_iterator<char>(in)), {});
+  // A capital in the folder: a match without regard to case must still tell
+  // the two names apart.
+  const std::string folder = dir.path().toStdString() + "/Alt";
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  const std::string first = folder + "/lat\xe9\xff.cvx";
+  const std::string second = folder + "/lat\xe9\xfe.cvx";
+  std::ofstream(first, std::ios::binary) << contents;
+  std::ofstream(second, std::ios::binary) << contents;
+  ASSERT_TRUE(QFile::remove(PathOf("Saved.cvx")));
+  for (frmDocument* d : main->Documents()) d->FileChanged = false;
+
+  main = std::make_unique<frmMain>(store);
+  platform.Boxes.clear();
+  main->Startup(FromFsPath(first));
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  ASSERT_EQ(main->Documents().size(), 1);
+  frmDocument* opened = main->ActiveDocument();
+  EXPECT_EQ(opened->FileName, first);
+  EXPECT_EQ(opened->Graphs.Count(), 1);
+  EXPECT_EQ(opened->Caption(), QString::fromUtf8("lat\ufffd\ufffd"));
+  EXPECT_EQ(main->RecentFiles().Entry(1), first);
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(), QString::fromUtf8("&1 lat\ufffd\ufffd"));
+
+  // A dropped file URL carries the bytes percent-encoded.
+  QMimeData data;
+  data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(second).toPercentEncoding("/"))});
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &enter);
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &drop);
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+  ASSERT_EQ(main->Documents().size(), 2);
+  EXPECT_EQ(main->ActiveDocument()->FileName, second);
+
+  // Saving the first writes that file and no other.
+  opened->Graphs.Item(1).Expression.Expression = "cos(x)";
+  ASSERT_FALSE(opened->Graphs.Item(1).Expression.Build());
+  opened->FileChanged = true;
+  ASSERT_TRUE(main->SaveFile(*opened));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"lat\xe9\xfe.cvx", "lat\xe9\xff.cvx"}));
+  std::ifstream saved(first, std::ios::binary);
+  EXPECT_NE(std::string((std::istreambuf_iterator<char>(saved)), {}).find("cos(x)"), std::string::npos);
+  for (frmDocument* d : main->Documents()) d->FileChanged = false;
 }
 
 // The untouched Document1 gives way only to a file that was read: a file

@@ -5,6 +5,8 @@
 // exported files' pixels.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -390,7 +392,7 @@ TEST_F(PictureCommandsTest, ExportFailureKeepsTheOldFile) {
   Trigger("mnuFile_Export");
   ASSERT_EQ(platform.Boxes.size(), 2u);
   for (const MessageRequest& box : platform.Boxes) {
-    EXPECT_EQ(box.Text, "Path/File access error");
+    EXPECT_EQ(box.Text, "Path/File access error\n" + locked.toStdString() + "\n" + std::strerror(EACCES));
     EXPECT_EQ(box.Buttons, vbRetryCancel);
     EXPECT_EQ(box.Icon, MsgIcon::Critical);
   }

@@ -9,12 +9,19 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "QtSafeFileWriter.h"
@@ -162,6 +169,136 @@ TEST_F(QtSafeFileWriterTest, FileWithoutWritePermissionIsRefusedAndUntouched) {
   EXPECT_EQ(Failure(Path(QStringLiteral("nowhere/Plot.cvx")), "new"), 75);
 }
 
+// Whether a user may write a file is the system's answer, not the mode bits':
+// the owner's bits rule for the owner, and another user's file is not his to
+// replace even in a folder everybody may write. A name of 249 bytes or more
+// (no room for QSaveFile's temporary name) is refused exactly alike. Root may
+// write anything, so as root the saves run as "nobody".
+TEST_F(QtSafeFileWriterTest, TargetsTheUserMayNotWriteAreRefusedWhateverTheNameLength) {
+  uid_t user = getuid();
+  gid_t group = getgid();
+  if (geteuid() == 0) {
+    const struct passwd* nobody = getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody to save as";
+    user = nobody->pw_uid;
+    group = nobody->pw_gid;
+  }
+  ASSERT_EQ(chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);  // no sticky bit
+  struct Case {
+    const char* name;
+    uid_t owner;
+    mode_t mode;
+    int expected;  // failure number, 0 for saved
+  };
+  std::vector<Case> cases = {
+      {"own file, owner may write", user, 0644, 0},
+      {"own file, only the group may write", user, 0464, 75},
+      {"own file, nobody may write", user, 0444, 75},
+  };
+  if (geteuid() == 0) cases.push_back({"root's file, others may only read", 0, 0644, 75});
+  struct Target {
+    Case c;
+    QString path;
+  };
+  std::vector<Target> targets;
+  for (const QString& stem : {QStringLiteral("Plot"), QString(245, QLatin1Char('n'))}) {
+    for (const Case& c : cases) {
+      const QString path =
+          Path(stem + QString::number(targets.size()) + QStringLiteral(".cvx"));
+      WriteBytes(path, "old");
+      ASSERT_EQ(chown(QFile::encodeName(path).constData(), c.owner, group), 0);
+      ASSERT_EQ(chmod(QFile::encodeName(path).constData(), c.mode), 0);
+      targets.push_back({c, path});
+    }
+  }
+  ASSERT_GE(QFile::encodeName(QFileInfo(targets.back().path).fileName()).size(), 249);
+
+  // The saves run in a child that became the user; it reports each failure
+  // number through a pipe.
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    if (geteuid() == 0 && (setgid(group) != 0 || setuid(user) != 0)) _exit(3);
+    QtSafeFileWriter writer;
+    for (const Target& t : targets) {
+      int number = 0;
+      try {
+        writer.Replace(Fs(t.path), "new");
+      } catch (const RuntimeFailure& f) {
+        number = f.Number;
+      }
+      if (write(fds[1], &number, sizeof number) != sizeof number) _exit(4);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  std::vector<int> numbers(targets.size(), -1);
+  for (int& number : numbers) {
+    if (read(fds[0], &number, sizeof number) != sizeof number) break;
+  }
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (size_t i = 0; i < targets.size(); ++i) {
+    const Target& t = targets[i];
+    const std::string row = std::string(t.c.name) + ", name of " +
+                            std::to_string(QFileInfo(t.path).fileName().size()) + " bytes";
+    EXPECT_EQ(numbers[i], t.c.expected) << row;
+    EXPECT_EQ(ReadBytes(t.path), t.c.expected == 0 ? "new" : "old") << row;
+    EXPECT_EQ(Stat(t.path).st_uid, t.c.owner) << row;
+    EXPECT_EQ(Stat(t.path).st_mode & 07777, t.c.mode) << row;
+  }
+  EXPECT_EQ(Entries().size(), targets.size());  // no temporary file left
+}
+
+// A name that is not UTF-8 is written byte for byte, in a folder that is
+// not UTF-8 either, and two such names stay two files.
+TEST_F(QtSafeFileWriterTest, NameThatIsNotUtf8IsWrittenUnderExactlyThoseBytes) {
+  const std::string folder = Fs(dir_.path()) + "/f\xf6lder";
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  const std::string first = folder + "/lat\xe9\xff.cvx";
+  const std::string second = folder + "/lat\xe9\xfe.cvx";
+  writer_.Replace(first, "one");
+  writer_.Replace(second, "two");
+  writer_.Replace(first, "one again");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"lat\xe9\xfe.cvx", "lat\xe9\xff.cvx"}));
+  std::ifstream in(first, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one again");
+}
+
+// A refusal names the path it was given and says why, in the system's words.
+TEST_F(QtSafeFileWriterTest, FailureCarriesThePathAndTheSystemsReason) {
+  const QString old = Path(QStringLiteral("ReadOnly.cvx"));
+  WriteBytes(old, "old");
+  ASSERT_EQ(chmod(QFile::encodeName(old).constData(), 0444), 0);
+  ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Busy.cvx")));
+  const struct {
+    QString path;
+    std::string reason;
+  } rows[] = {
+      {old, std::strerror(EACCES)},
+      {Path(QStringLiteral("Busy.cvx")), std::strerror(EISDIR)},
+      {Path(QStringLiteral("nowhere/Plot.cvx")), std::strerror(ENOENT)},
+  };
+  for (const auto& row : rows) {
+    try {
+      writer_.Replace(Fs(row.path), "new");
+      ADD_FAILURE() << "saved " << Fs(row.path);
+    } catch (const RuntimeFailure& f) {
+      EXPECT_EQ(FailureText(f), "Path/File access error\n" + Fs(row.path) + "\n" + row.reason);
+    }
+  }
+}
+
 // QSaveFile names its temporary file after the target plus seven bytes, which
 // beside a 250-byte name passes the 255-byte limit.
 TEST_F(QtSafeFileWriterTest, NameOfTwoHundredFiftyBytesIsSavedLikeAnyOther) {
@@ -219,8 +356,9 @@ class WatchedWriter final : public QtSafeFileWriter {
     Events.push_back("file:" + ReadBytes(target_));
     return !FailFileSync && QtSafeFileWriter::SyncFile(fd);
   }
-  bool SyncFolder(const QString& folder) override {
-    Events.push_back("folder " + QDir(folder).dirName().toStdString() + ":" + ReadBytes(target_));
+  bool SyncFolder(const std::string& folder) override {
+    Events.push_back("folder " + QDir(QFile::decodeName(folder.c_str())).dirName().toStdString() + ":" +
+                     ReadBytes(target_));
     return !FailFolderSync && QtSafeFileWriter::SyncFolder(folder);
   }
 

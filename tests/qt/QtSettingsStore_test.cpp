@@ -53,6 +53,7 @@ const char* const RoundTripTexts[] = {
     "/home/ana/My Graphs/",
     "/home/jos\xC3\xA9/Gr\xC3\xB6\xC3\x9F" "e.cvx",  // UTF-8, as paths are
     "/home/ana/\xD0\x93\xD1\x80\xD0\xB0\xD1\x84.cvx",
+    "/home/ana/lat\xE9\xFF.cvx",  // a name that is not UTF-8
     "a, b,c",
     "@Invalid()",
     "@@at",
@@ -83,6 +84,26 @@ TEST_F(QtSettingsStoreTest, TextsComeBackExactly) {
   for (const char* text : RoundTripTexts) {
     EXPECT_EQ(reopened.GetSetting("RecentFunctions", std::to_string(n++), "default"), text) << "from the file";
   }
+}
+
+// A path that is not UTF-8 goes into the file as its bytes, escaped, where a
+// QString would have put U+FFFD; a file written that way reads back exactly.
+TEST_F(QtSettingsStoreTest, TextThatIsNotUtf8KeepsItsBytesInTheFile) {
+  {
+    QtSettingsStore store(IniPath());
+    store.SaveSetting("RecentFiles", "1", "/data/lat\xE9\xFF.cvx");
+    store.SaveSetting("RecentFiles", "2", "/data/Gr\xC3\xB6\xC3\x9F" "e.cvx");
+  }
+  const QString text = FileText();
+  EXPECT_TRUE(text.contains(QStringLiteral("1=@ByteArray(/data/lat\\xe9\\xff.cvx)\n"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QString::fromUtf8("2=/data/Gr\u00f6\u00dfe.cvx\n"))) << text.toStdString();
+
+  const QString other = dir_.filePath(QStringLiteral("other.ini"));
+  QFile f(other);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[RecentFiles]\n1=@ByteArray(/data/f\\xf6\\xf6.cvx)\n");
+  f.close();
+  EXPECT_EQ(QtSettingsStore(other).GetSetting("RecentFiles", "1"), "/data/f\xF6\xF6.cvx");
 }
 
 TEST_F(QtSettingsStoreTest, MissingKeysGiveTheDefaultAndEmptyTextsDoNot) {

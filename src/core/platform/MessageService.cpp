@@ -40,7 +40,7 @@ int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon, const std:
 void ShowWarning(const std::string& text) { MsgBox(text, vbOKOnly, MsgIcon::Exclamation); }
 
 int ShowError(const RuntimeFailure& failure, MsgButtons buttons) {
-  return MsgBox(failure.Description(), buttons, MsgIcon::Critical, failure.Source);
+  return MsgBox(FailureText(failure), buttons, MsgIcon::Critical, failure.Source);
 }
 
 }  // namespace curvix

@@ -73,7 +73,8 @@ int MsgBox(const std::string& text, MsgButtons buttons, MsgIcon icon,
 // The warning of every input check: exclamation icon, OK, application title.
 void ShowWarning(const std::string& text);
 
-// The common error box for a failure caught inside a command: its description,
+// The common error box for a failure caught inside a command: its description
+// (then its path and reason, when it has them, a line each),
 // titled with its source, error icon, the caller's button set (0 OK, 5 Retry
 // and Cancel). Returns the button pressed.
 int ShowError(const RuntimeFailure& failure, MsgButtons buttons = vbOKOnly);

@@ -19,6 +19,10 @@ class RuntimeFailure : public std::runtime_error {
 
   int Number;
   std::string Source;
+  // A failure on a file names it and gives the system's reason, each a line
+  // of the box under the description; empty for other failures.
+  std::string Path;
+  std::string Reason;
 };
 
 enum FailureNumber : int {
@@ -33,5 +37,17 @@ RuntimeFailure TypeMismatch();
 RuntimeFailure Overflow();
 RuntimeFailure DivisionByZero();
 RuntimeFailure InvalidCall();
+
+// A failure on the file at path (file-system bytes): the reason is the
+// system's text for errno error (none for 0).
+RuntimeFailure FileFailure(int number, const std::string& description, const std::string& path,
+                           int error);
+// The same with a reason the system has no errno for ("Not a regular file").
+RuntimeFailure FileFailure(int number, const std::string& description, const std::string& path,
+                           const std::string& reason);
+
+// What a box or stderr says about a failure: the description, then the path
+// and the reason where they are known, a line each.
+std::string FailureText(const RuntimeFailure& failure);
 
 }  // namespace curvix
