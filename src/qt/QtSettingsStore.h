@@ -3,10 +3,17 @@
 // system encodes them; function texts are plain ASCII), so the file shows
 // "Граф.cvx" as it is, and every text round-trips exactly (QSettings quotes
 // and escapes what needs it in the file).
+//
+// Only a regular file is read or written. Reading a FIFO would wait for a
+// writer for ever, and a directory or a device is no settings file: such a
+// path is left alone, and the program runs on its defaults, the values saved
+// during the run kept in memory until it ends.
 #pragma once
 
 #include <QSettings>
 #include <QString>
+
+#include <memory>
 
 #include "app/SettingsStore.h"
 
@@ -14,8 +21,8 @@ namespace curvix {
 
 class QtSettingsStore final : public SettingsStore {
  public:
-  // The user's own store: INI format, user scope, organisation and
-  // application "Curvix".
+  // The user's own store: "Curvix/Curvix.ini" in the user's configuration
+  // folder (XDG_CONFIG_HOME, or ~/.config).
   QtSettingsStore();
   // A store in the given INI file (tests point it at a temporary folder).
   explicit QtSettingsStore(const QString& iniFilePath);
@@ -26,10 +33,15 @@ class QtSettingsStore final : public SettingsStore {
   // or another instance of the program, sees it.
   void SaveSetting(const std::string& section, const std::string& key, const std::string& text) override;
 
-  QString FileName() const { return settings_.fileName(); }
+  QString FileName() const { return fileName_; }
+  // False when the file is there but is not a regular file, so it is neither
+  // read nor written.
+  bool UsesFile() const { return settings_ != nullptr; }
 
  private:
-  mutable QSettings settings_;
+  QString fileName_;
+  std::unique_ptr<QSettings> settings_;  // null while the file is left alone
+  MemorySettingsStore session_;          // this run's values when it is
 };
 
 }  // namespace curvix
