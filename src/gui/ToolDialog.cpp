@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -84,16 +85,34 @@ int ToolDialog::exec() {
   return result;
 }
 
+// The frame the window manager puts round the dialog. Where the platform
+// cannot tell it before the dialog is first shown (X11 learns it only once the
+// window manager has framed the window), the main window's, framed the same
+// way, stands in.
+QMargins ToolDialog::FrameMargins() {
+  create();
+  if (const QWindow* window = windowHandle()) {
+    const QMargins own = window->frameMargins();
+    if (!own.isNull()) return own;
+  }
+  const QRect inner = main_.geometry();
+  const QRect outer = main_.frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
 void ToolDialog::PlaceWindow() {
   adjustSize();
   setFixedSize(size());
+  // Top and Left are the frame's corner, as the window manager places it, so
+  // the window is centred by its frame: its title bar and borders included.
+  const QSize frame = size().grownBy(FrameMargins());
   const ScreenMetrics metrics = ScreenMetricsOf(main_);
-  const TwipSize size{width() * metrics.TwipsPerPixelX, height() * metrics.TwipsPerPixelY};
+  const TwipSize size{frame.width() * metrics.TwipsPerPixelX, frame.height() * metrics.TwipsPerPixelY};
   const ToolWindowPosition p = main_.Options().SaveWindowsPos
                                    ? LoadToolWindowPosition(main_.Settings(), window_, metrics, size)
                                    : CenteredToolWindowPosition(metrics, size);
-  // Top and Left are the frame's corner, as the window manager places it. A
-  // place saved on a screen that is gone is brought back within reach.
+  // A place saved on a screen that is gone is brought back within reach.
   const auto left = static_cast<int32_t>(std::clamp(std::lround(p.Left / metrics.TwipsPerPixelX), -100000L, 100000L));
   const auto top = static_cast<int32_t>(std::clamp(std::lround(p.Top / metrics.TwipsPerPixelY), -100000L, 100000L));
   std::vector<RectL> areas;
@@ -101,7 +120,7 @@ void ToolDialog::PlaceWindow() {
     const QRect a = screen->availableGeometry();
     areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
   }
-  const RectL r = KeepWithinReach({left, top, left + width(), top + height()}, areas);
+  const RectL r = KeepWithinReach({left, top, left + frame.width(), top + frame.height()}, areas);
   move(r.left, r.top);
 }
 
