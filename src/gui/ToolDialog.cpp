@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -85,16 +84,11 @@ int ToolDialog::exec() {
   return result;
 }
 
-// The frame the window manager puts round the dialog. Where the platform
-// cannot tell it before the dialog is first shown (X11 learns it only once the
-// window manager has framed the window), the main window's, framed the same
-// way, stands in.
-QMargins ToolDialog::FrameMargins() {
-  create();
-  if (const QWindow* window = windowHandle()) {
-    const QMargins own = window->frameMargins();
-    if (!own.isNull()) return own;
-  }
+// The frame the window manager puts round a window. The dialog's own is not
+// known before it is shown (on X11 not before the window manager has framed
+// it, and making the window early would make move() place its client area
+// instead of its frame): the main window's, framed the same way, stands in.
+QMargins ToolDialog::FrameMargins() const {
   const QRect inner = main_.geometry();
   const QRect outer = main_.frameGeometry();
   return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),

@@ -49,7 +49,7 @@ class ToolDialog : public QDialog {
 
  private:
   void PlaceWindow();
-  QMargins FrameMargins();
+  QMargins FrameMargins() const;
 
   frmMain& main_;
   ToolWindow window_;

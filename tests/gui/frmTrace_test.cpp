@@ -333,6 +333,8 @@ TEST_F(TraceWindow, WithoutSaveWindowsPosItOpensCentredAndWritesNothing) {
   store.SaveSetting("Trace", "Top", "1500");
   store.SaveSetting("Trace", "Left", "3000");
   store.Writes.clear();
+  main->show();  // framed, as the tool windows are
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
   RunModally([&](frmTrace& t) {
     // Centred by its frame, title bar and borders included, as it is placed.
     const ScreenMetrics screen = ScreenMetricsOf(*main);
