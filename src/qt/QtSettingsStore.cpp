@@ -43,6 +43,11 @@ QString UserIniPath() {
          QLatin1Char('/') + app + QStringLiteral(".ini");
 }
 
+void WarnNotRegular(const QString& path) {
+  qWarning("%s is not a regular file; the settings are neither read from it nor saved to it.",
+           QFile::encodeName(path).constData());
+}
+
 }  // namespace
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(UserIniPath()) {}
@@ -51,8 +56,7 @@ QtSettingsStore::QtSettingsStore(const QString& iniFilePath) : fileName_(iniFile
   if (IsRegularOrAbsent(iniFilePath)) {
     settings_ = std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat);
   } else {
-    qWarning("%s is not a regular file; the settings are neither read from it nor saved to it.",
-             QFile::encodeName(iniFilePath).constData());
+    WarnNotRegular(iniFilePath);
   }
 }
 
@@ -72,6 +76,14 @@ std::string QtSettingsStore::GetSetting(const std::string& section, const std::s
 
 void QtSettingsStore::SaveSetting(const std::string& section, const std::string& key, const std::string& text) {
   if (!settings_) {
+    session_.SaveSetting(section, key, text);
+    return;
+  }
+  // A sync reads the file again when it changed: one that became a FIFO
+  // meanwhile is left alone from here on.
+  if (!IsRegularOrAbsent(fileName_)) {
+    WarnNotRegular(fileName_);
+    settings_.reset();
     session_.SaveSetting(section, key, text);
     return;
   }

@@ -7,7 +7,8 @@
 // Only a regular file is read or written. Reading a FIFO would wait for a
 // writer for ever, and a directory or a device is no settings file: such a
 // path is left alone, and the program runs on its defaults, the values saved
-// during the run kept in memory until it ends.
+// during the run kept in memory until it ends. A file that turns into one of
+// those while the program runs is left alone from the next save on.
 #pragma once
 
 #include <QSettings>
@@ -34,8 +35,8 @@ class QtSettingsStore final : public SettingsStore {
   void SaveSetting(const std::string& section, const std::string& key, const std::string& text) override;
 
   QString FileName() const { return fileName_; }
-  // False when the file is there but is not a regular file, so it is neither
-  // read nor written.
+  // False once the path was found to hold something other than a regular
+  // file (at the start, or before a save), so it is neither read nor written.
   bool UsesFile() const { return settings_ != nullptr; }
 
  private:

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <future>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -232,4 +233,32 @@ TEST_F(QtSettingsStoreTest, APathThatIsNoRegularFileIsLeftAlone) {
   EXPECT_TRUE(QFileInfo(folder).isDir());
   EXPECT_TRUE(QDir(folder).isEmpty());
   EXPECT_FALSE(QFile::exists(IniPath() + QStringLiteral(".lock")));
+}
+
+// A settings file that turns into a FIFO while the program runs: the next
+// save would read it again and wait for ever. It is left alone from then on,
+// and the run's values stay in memory.
+TEST_F(QtSettingsStoreTest, AFileThatBecomesAFifoIsLeftAloneFromThenOn) {
+  auto store = std::make_shared<QtSettingsStore>(IniPath());
+  store->SaveSetting("Options", "ZoomStep", "300");
+  ASSERT_TRUE(QFile::remove(IniPath()));
+  const QByteArray fifo = QFile::encodeName(IniPath());
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+  std::packaged_task<std::string()> task([store] {
+    store->SaveSetting("Options", "MoveStep", "900");
+    return store->GetSetting("Options", "MoveStep", "1800");
+  });
+  auto saved = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (saved.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    FAIL() << "the save waited on the FIFO";
+  }
+  EXPECT_EQ(saved.get(), "900");
+  EXPECT_FALSE(store->UsesFile());
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
