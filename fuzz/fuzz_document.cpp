@@ -8,13 +8,21 @@
 // nothing. (The first writing may drop something: a Variable element left open
 // at the end of a file keeps an empty name, which the written file then drops
 // at its end tag.)
+//
+// Each document claims its samples from a fixed budget of its own, never from
+// what the machine has free: a finding replays the same on any machine, under
+// any load. The budget holds a few graphs at the sample cap, so documents with
+// more are cut short by it, the same way every time.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "file/DocumentFile.h"
 #include "view/DocumentModel.h"
+#include "view/SampleBudget.h"
+#include "view/SampleStore.h"
 #include "view/Surface.h"
 
 using namespace curvix;
@@ -23,6 +31,8 @@ namespace {
 
 // Graphs that would take more samples than this are compiled but not sampled.
 constexpr int64_t SampleLimit = 100000;
+// The bytes of four graphs at that cap: a document's whole sample budget.
+const uint64_t DocumentBudget = 4 * SampleStore::BytesFor(SampleLimit + 1);
 
 // A window of 64 x 48 pixels at 15 twips each: small, so that a tiny scale
 // still gives few grid lines and labels.
@@ -65,6 +75,7 @@ class CheckingSurface final : public Surface {
 };
 
 bool Load(DocumentModel& document, const std::string& bytes) {
+  document.SetSampleBudget(std::make_shared<SampleBudget>(DocumentBudget));
   document.SetDocumentDefaults(4680, 3195);
   std::istringstream in(bytes, std::ios::binary);
   FileOpenOptions options;

@@ -85,7 +85,7 @@ std::optional<IntervalCheck> IntervalBoxes::CheckTexts(IntervalTexts& texts) {
   texts = Texts();
   IntervalCheck check;
   try {
-    check = CheckIntervalParameters(texts);
+    check = CheckIntervalParameters(texts, [this](const IntervalTexts& shown) { SetTexts(shown); });
   } catch (const RuntimeFailure& failure) {
     SetTexts(texts);
     ShowError(failure);

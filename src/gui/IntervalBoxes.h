@@ -29,8 +29,8 @@ class IntervalBoxes : public QGroupBox {
   void SetTexts(const IntervalTexts& texts);
   // The focus to the box, its whole text selected (after a failed check).
   void FocusBox(IntervalBox box);
-  // The checks of a run over the boxes' texts: the boxes show the rewrites
-  // the checks made (also those made before a text that is no number). A
+  // The checks of a run over the boxes' texts: the boxes show each rewrite
+  // as the checks make it, before any later warning or error box. A
   // failed check has shown its warning and gets its box focused; a text that
   // is no number goes to the error box. The passed check, or nothing; texts
   // receives the boxes' texts as checked.

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QUrl>
 
@@ -133,6 +135,11 @@ std::optional<int32_t> QtPlatform::ChooseColor(QWidget* owner, int32_t initial) 
 bool QtPlatform::PrintSetup(QWidget* owner) {
   QPrintDialog dialog(&SharedPrinter(), owner);
   dialog.setWindowTitle(QStringLiteral("Print Setup"));
+  // The dialog only chooses the printer; nothing is printed when it closes,
+  // so its main button says OK, not the "Print" Qt gives it.
+  if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+    if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText(QStringLiteral("OK"));
+  }
   return dialog.exec() == QDialog::Accepted;
 }
 

@@ -85,16 +85,29 @@ int ToolDialog::exec() {
   return result;
 }
 
+// The frame the window manager puts round a window. The dialog's own is not
+// known before it is shown (on X11 not before the window manager has framed
+// it, and making the window early would make move() place its client area
+// instead of its frame): the main window's, framed the same way, stands in.
+QMargins ToolDialog::FrameMargins() const {
+  const QRect inner = main_.geometry();
+  const QRect outer = main_.frameGeometry();
+  return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+          outer.bottom() - inner.bottom()};
+}
+
 void ToolDialog::PlaceWindow() {
   adjustSize();
   setFixedSize(size());
+  // Top and Left are the frame's corner, as the window manager places it, so
+  // the window is centred by its frame: its title bar and borders included.
+  const QSize frame = size().grownBy(FrameMargins());
   const ScreenMetrics metrics = ScreenMetricsOf(main_);
-  const TwipSize size{width() * metrics.TwipsPerPixelX, height() * metrics.TwipsPerPixelY};
+  const TwipSize size{frame.width() * metrics.TwipsPerPixelX, frame.height() * metrics.TwipsPerPixelY};
   const ToolWindowPosition p = main_.Options().SaveWindowsPos
                                    ? LoadToolWindowPosition(main_.Settings(), window_, metrics, size)
                                    : CenteredToolWindowPosition(metrics, size);
-  // Top and Left are the frame's corner, as the window manager places it. A
-  // place saved on a screen that is gone is brought back within reach.
+  // A place saved on a screen that is gone is brought back within reach.
   const auto left = static_cast<int32_t>(std::clamp(std::lround(p.Left / metrics.TwipsPerPixelX), -100000L, 100000L));
   const auto top = static_cast<int32_t>(std::clamp(std::lround(p.Top / metrics.TwipsPerPixelY), -100000L, 100000L));
   std::vector<RectL> areas;
@@ -102,7 +115,7 @@ void ToolDialog::PlaceWindow() {
     const QRect a = screen->availableGeometry();
     areas.push_back({a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
   }
-  const RectL r = KeepWithinReach({left, top, left + width(), top + height()}, areas);
+  const RectL r = KeepWithinReach({left, top, left + frame.width(), top + frame.height()}, areas);
   move(r.left, r.top);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
 
 #include "app/AppSettings.h"
 
@@ -48,6 +49,7 @@ class ToolDialog : public QDialog {
 
  private:
   void PlaceWindow();
+  QMargins FrameMargins() const;
 
   frmMain& main_;
   ToolWindow window_;

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -27,6 +29,30 @@
 
 namespace curvix {
 namespace {
+
+// A tab's Alt+letter makes the tab bar show the page but leaves the focus
+// where it was; once the bar has handled it, the focus goes into the page, to
+// where the user types (the index's search box) or moves (the contents).
+class TabShortcutFocus : public QObject {
+ public:
+  TabShortcutFocus(QTabWidget* tabs, std::function<QWidget*(QWidget*)> target)
+      : QObject(tabs), tabs_(tabs), target_(std::move(target)) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Shortcut) {
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            if (QWidget* w = target_(tabs_->currentWidget())) w->setFocus(Qt::ShortcutFocusReason);
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QTabWidget* tabs_;
+  std::function<QWidget*(QWidget*)> target_;
+};
 
 // Pages are addressed as chm:/page.html, so that links between them resolve
 // like any relative link, and nothing outside the file has that scheme.
@@ -165,6 +191,10 @@ frmHelp::frmHelp(QWidget* owner, QString path, ChmArchive archive, QList<HelpTop
   indexLayout->addWidget(txtIndex);
   indexLayout->addWidget(lstIndex);
   tabs->addTab(indexPage, QStringLiteral("&Index"));
+  tabs->tabBar()->installEventFilter(new TabShortcutFocus(tabs, [this, indexPage](QWidget* page) -> QWidget* {
+    if (page == indexPage) return txtIndex;
+    return page;
+  }));
 
   auto* pagePane = new QWidget(this);
   cmdBack = new QToolButton(pagePane);

@@ -1,6 +1,8 @@
 #include "frmVariableProperties.h"
 
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,6 +30,9 @@ std::string ToText(const QString& text) { return text.toLatin1().toStdString(); 
 
 constexpr int NameMaxLength = 16;
 constexpr int ValueMaxLength = 12;
+// Pixels a title bar takes besides its caption: the window icon, the close
+// box and whatever other buttons the window manager shows, and their gaps.
+constexpr int TitleBarRoom = 120;
 
 }  // namespace
 
@@ -65,6 +70,12 @@ frmVariableProperties::frmVariableProperties(frmVariables& owner, frmMain& main)
   form->addLayout(boxes);
   form->addLayout(buttons);
   form->setSizeConstraint(QLayout::SetFixedSize);
+  // Wide enough for the whole caption in the title bar: the longer caption in
+  // a bold title font, beside the window manager's icon and buttons.
+  QFont titleFont = font();
+  titleFont.setBold(true);
+  form->addStrut(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("Variable Properties")) +
+                 TitleBarRoom);
 
   setTabOrder(txtVariable[0], txtVariable[1]);
   setTabOrder(txtVariable[1], cmdOK);
@@ -114,6 +125,8 @@ void frmVariableProperties::cmdOK_Click() {
   if (CurrentVariable == nullptr || VariablesCollection == nullptr) return;
   clsVariable& variable = *CurrentVariable;
   frmDocument* document = main_.ActiveDocument();
+  // The name box shows the name as it is read before any check can warn.
+  txtVariable[0]->setText(FromText(NormalizeExpression(ToText(txtVariable[0]->text()))));
 
   VariablePropertiesCheck check;
   try {
@@ -123,8 +136,6 @@ void frmVariableProperties::cmdOK_Click() {
           return document != nullptr && document->IsVariableInUse(name);
         });
   } catch (const RuntimeFailure& failure) {
-    // The name passed its checks; the box shows it as it would be stored.
-    txtVariable[0]->setText(FromText(NormalizeExpression(ToText(txtVariable[0]->text()))));
     ShowError(failure, vbOKOnly);
     return;
   }

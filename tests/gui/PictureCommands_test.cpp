@@ -18,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +31,7 @@
 #include "PictureDiff.h"
 #include "QtPlatform.h"
 #include "ScriptedPlatform.h"
+#include "WaitCursor.h"
 #include "app/SettingsStore.h"
 #include "frmDocument.h"
 #include "frmGraphs.h"
@@ -173,8 +175,7 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
     const std::vector<std::string> filesBefore = Files();
     std::vector<bool> waiting;
     platform.OnMessage = [&waiting](const MessageRequest&) {
-      const QCursor* cursor = QGuiApplication::overrideCursor();
-      waiting.push_back(cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+      waiting.push_back(QGuiApplication::overrideCursor() != nullptr);
     };
     platform.Answers = {vbRetry, vbCancel};
     Trigger("mnuFile_Print");
@@ -186,13 +187,33 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
       EXPECT_EQ(box.Buttons, vbRetryCancel);
       EXPECT_EQ(box.Icon, MsgIcon::Critical);
     }
-    EXPECT_EQ(waiting, (std::vector<bool>{true, true}));
+    EXPECT_EQ(waiting, (std::vector<bool>{false, false})) << "the hourglass is lifted while a box waits";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back";
     EXPECT_EQ(DifferingPixels(doc->Picture(), before), 0);
     EXPECT_FALSE(doc->FileChanged);
     EXPECT_EQ(main->ActiveDocument(), doc);
     EXPECT_EQ(Files(), filesBefore);
   }
+}
+
+// Any box lifts the pointers of the commands that ran into it while it waits,
+// and gives them back, in their order, once it is answered.
+TEST(MessageBoxes, LiftTheHourglassWhileTheyWait) {
+  testsupport::EnsureWidgetApp();
+  testsupport::ScriptedPlatform platform;
+  std::vector<bool> pointerSet;
+  platform.OnMessage = [&pointerSet](const MessageRequest&) {
+    pointerSet.push_back(QGuiApplication::overrideCursor() != nullptr);
+  };
+  {
+    WaitCursor outer(Qt::BusyCursor);
+    WaitCursor inner;
+    EXPECT_EQ(ShowError(RuntimeFailure(482, "Printer error"), vbRetryCancel), vbRetry);
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  }
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(pointerSet, (std::vector<bool>{false}));
 }
 
 // Print Setup: the platform's dialog; Cancel says nothing, and so does OK.
@@ -205,22 +226,30 @@ TEST_F(PictureCommandsTest, PrintSetupIsSilent) {
   EXPECT_FALSE(doc->FileChanged);
 }
 
-// The program's Print Setup dialog works on the printer that Print uses.
+// The program's Print Setup dialog works on the printer that Print uses, and
+// says that it chooses one.
 TEST(QtPlatformDialogs, PrintSetupChoosesThePrinterPrintUses) {
   testsupport::EnsureWidgetApp();
   QtPlatform qt;
   QPrinter* shown = nullptr;
   QString title;
+  QStringList buttons;
   QTimer::singleShot(0, [&] {
     if (auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
       shown = dialog->printer();
       title = dialog->windowTitle();
+      for (const QPushButton* b : dialog->findChildren<QPushButton*>()) {
+        if (b->isVisible()) buttons << b->text();
+      }
       dialog->reject();
     }
   });
   EXPECT_FALSE(qt.PrintSetup(nullptr));
   EXPECT_EQ(shown, &qt.Printer());
   EXPECT_EQ(title.toStdString(), "Print Setup");
+  // It only chooses: its main button is OK, and no button offers to print.
+  EXPECT_TRUE(buttons.contains(QStringLiteral("OK"))) << buttons.join(u'|').toStdString();
+  for (const QString& b : buttons) EXPECT_FALSE(b.contains(QStringLiteral("Print"))) << b.toStdString();
 }
 
 // The program's save dialog: choosing the SVG filter and typing a bare name

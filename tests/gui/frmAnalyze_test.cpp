@@ -183,16 +183,32 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"StepRoundsToZero", true, "0", "0.5", "0.05", "10000", kZeroStep, "txtGraph3", "10000"}),
     [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
+// Each box is rewritten as its check passes, so the warning of a later check
+// is seen with the values that were read.
 TEST_F(AnalyzeWindow, ChecksRewriteTheBoxesWithTheValuesUsed) {
   DocumentWith({"x-0.5"});
   Open();
+  std::vector<QString> atBox;
+  platform.OnMessage = [&](const MessageRequest&) {
+    for (int i = 0; i < 4; ++i) atBox.push_back(Box(i).text());
+  };
   // A failed precision check: Min and Max were read and are shown as numbers.
   SetPrecision("-.5", "1.00004", "2");
+  Box(3).setText("0200");
   Analyze();
   EXPECT_EQ(platform.LastText(), kPrecision);
+  EXPECT_EQ(atBox, (std::vector<QString>{"-0.5", "1", "2", "0200"}));
   EXPECT_EQ(Box(0).text(), "-0.5");
   EXPECT_EQ(Box(1).text(), "1");
   EXPECT_EQ(Box(2).text(), "2");
+
+  // A step that rounds to 0: Min, Max and the steps were read first.
+  atBox.clear();
+  SetSteps("00", ".4", "09999");
+  Analyze();
+  EXPECT_EQ(platform.LastText(), kZeroStep);
+  EXPECT_EQ(atBox, (std::vector<QString>{"0", "0.4", "2", "9999"}));
+  platform.OnMessage = nullptr;
 
   // Steps: rewritten as a whole number; the precision box is left as typed.
   SetSteps("-.5", "1", "010");

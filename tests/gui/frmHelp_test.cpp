@@ -195,6 +195,53 @@ TEST_F(HelpWindowTest, TheIndexFindsAWordAsItIsTypedAndEnterShowsItsPage) {
   help->close();
 }
 
+// Alt+I shows the index and puts the focus in its search box, ready for a
+// word; Alt+C goes back to the contents tree.
+TEST_F(HelpWindowTest, AltIPutsTheFocusInTheIndexSearchBox) {
+  REQUIRE_HELP();
+  frmHelp* help = Open();
+  ASSERT_NE(help, nullptr);
+  help->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(help));
+  auto* word = help->findChild<QLineEdit*>(QStringLiteral("txtIndex"));
+  auto* index = help->findChild<QListWidget*>(QStringLiteral("lstIndex"));
+  PageOf(help)->setFocus();
+  for (int time = 0; time < 2; ++time) {  // also when the Index tab is already shown
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_I, Qt::AltModifier);
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), word) << time;
+  }
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("arccot"));
+  ASSERT_NE(index->currentItem(), nullptr);
+  EXPECT_EQ(index->currentItem()->text(), QStringLiteral("arccot"));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+  Settle();
+  EXPECT_EQ(QApplication::focusWidget(), TreeOf(help));
+  help->close();
+}
+
+// The help tells the ways the windows really have: Trace has no Close
+// button, and the mouse wheel moves and zooms the view.
+TEST_F(HelpWindowTest, TheHelpTellsHowTraceClosesAndWhatTheWheelDoes) {
+  REQUIRE_HELP();
+  frmHelp* help = Open();
+  ASSERT_NE(help, nullptr);
+  ASSERT_TRUE(help->ShowTopic(QStringLiteral("trace.html")));
+  const QString trace = PageOf(help)->toPlainText().simplified();
+  EXPECT_TRUE(trace.contains(QStringLiteral("Close Trace with Esc or the close button in its title bar")))
+      << trace.toStdString();
+  EXPECT_FALSE(trace.contains(QStringLiteral("Close or Esc")));
+
+  ASSERT_TRUE(help->ShowTopic(QStringLiteral("keys.html#mouse")));
+  const QString keys = PageOf(help)->toPlainText().simplified();
+  for (const char* said : {"Turn the wheel", "forward looks further up", "With Shift the wheel looks left",
+                           "With Ctrl the wheel zooms", "forward zooms in"}) {
+    EXPECT_TRUE(keys.contains(QLatin1String(said))) << said;
+  }
+  help->close();
+}
+
 TEST_F(HelpWindowTest, AskingAgainBringsTheOpenWindowForwardAndAClosedOneOpensAfresh) {
   REQUIRE_HELP();
   frmHelp* first = Open();

@@ -146,6 +146,23 @@ TEST_F(IntegrateWindow, ChecksShowTheirMessageSelectTheBoxAndKeepTheResult) {
   EXPECT_EQ(store.Writes.size(), writes) << "nothing is kept before the checks pass";
 }
 
+// Min and Max are rewritten as soon as they are read: the precision's warning
+// is seen with them.
+TEST_F(IntegrateWindow, TheBoxesShowTheValuesReadWhenAWarningIsSeen) {
+  DocumentWith({"x"});
+  Open();
+  std::vector<QString> atBox;
+  platform.OnMessage = [&](const MessageRequest&) {
+    for (int i = 0; i < 3; ++i) atBox.push_back(Box(i).text());
+  };
+  SetPrecision("-.50", "001", "7");
+  Integrate();
+  platform.OnMessage = nullptr;
+  EXPECT_EQ(platform.LastText(),
+            "Invalid Precision value. Must be greater than 0 and less than the chosen interval.");
+  EXPECT_EQ(atBox, (std::vector<QString>{"-0.5", "1", "7"}));
+}
+
 TEST_F(IntegrateWindow, TextThatIsNoNumberShowsTheErrorBoxAndKeepsTheResult) {
   DocumentWith({"x"});
   Open();

@@ -335,10 +335,15 @@ TEST_F(TraceWindow, WithoutSaveWindowsPosItOpensCentredAndWritesNothing) {
   store.SaveSetting("Trace", "Top", "1500");
   store.SaveSetting("Trace", "Left", "3000");
   store.Writes.clear();
+  main->show();  // framed, as the tool windows are
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
   RunModally([&](frmTrace& t) {
+    // Centred by its frame, title bar and borders included, as it is placed.
     const ScreenMetrics screen = ScreenMetricsOf(*main);
+    const QSize frame = t.frameGeometry().size();
+    ASSERT_GT(frame.height(), t.height()) << "no frame to measure";
     const ToolWindowPosition centred = CenteredToolWindowPosition(
-        screen, {t.width() * screen.TwipsPerPixelX, t.height() * screen.TwipsPerPixelY});
+        screen, {frame.width() * screen.TwipsPerPixelX, frame.height() * screen.TwipsPerPixelY});
     EXPECT_EQ(t.pos(), QPoint(static_cast<int>(std::lround(centred.Left / screen.TwipsPerPixelX)),
                               static_cast<int>(std::lround(centred.Top / screen.TwipsPerPixelY))));
     t.close();

@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFont>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -177,6 +179,66 @@ TEST_F(VariablesWindow, ANameIsStoredLowerCaseWithoutBlanks) {
   ASSERT_EQ(doc.Variables.Count(), 1);
   EXPECT_EQ(doc.Variables.Item(1).Name, "rate1");
   EXPECT_EQ(Lines(List(v)), std::vector<QString>{"rate1 = 0.5"});
+}
+
+// OK normalises the name box first: when a check then refuses, its box
+// already shows the name as it was read, not what was typed.
+TEST_F(VariablesWindow, TheNormalisedNameShowsBeforeAWarning) {
+  struct Case {
+    const char* typedName;
+    const char* typedValue;
+    const char* shownAtBox;
+    std::string message;
+  };
+  const Case cases[] = {
+      {" A ", "3", "a", "Variable already defined."},
+      {"P I", "1", "pi", "Illegal Name value. Reserved identifier."},
+      {"1 X", "1", "1x", "Invalid Name value. Must begin with a letter."},
+      {"Rate 1", "1e3", "rate1", ""},  // the value's failure, through the error box
+  };
+  frmDocument& doc = NewDocument();
+  doc.Variables.Add("a", ParseFixed("1"));
+  frmVariables& v = OpenVariables();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typedName);
+    platform.Boxes.clear();
+    QString atBox;
+    VariableScript script([&](frmVariableProperties& d) {
+      platform.OnMessage = [&](const MessageRequest&) { atBox = NameBox(d).text(); };
+      Type(d, QString::fromLatin1(c.typedName), QString::fromLatin1(c.typedValue));
+      OK(d);
+      platform.OnMessage = nullptr;
+    });
+    Button(v, "cmdAdd").click();
+    EXPECT_TRUE(script.LeftOpen);
+    ASSERT_EQ(platform.Boxes.size(), 1u);
+    if (!c.message.empty()) {
+      EXPECT_EQ(platform.Boxes[0].Text, c.message);
+    }
+    EXPECT_EQ(atBox.toStdString(), c.shownAtBox);
+  }
+  EXPECT_EQ(doc.Variables.Count(), 1);
+}
+
+// The dialog was 193 pixels wide, and a title bar cut its caption to
+// "Varia... erties": it is as wide as the caption in a bold title font plus
+// the room of a window icon and three title-bar buttons (24 pixels each).
+TEST_F(VariablesWindow, TheDialogIsWideEnoughForItsWholeCaption) {
+  frmDocument& doc = NewDocument();
+  doc.Variables.Add("a", ParseFixed("1"));
+  frmVariables& v = OpenVariables();
+  List(v).setCurrentRow(0);
+  int width = 0;
+  QString caption;
+  VariableScript script([&](frmVariableProperties& d) {
+    width = d.frameGeometry().width();
+    caption = d.windowTitle();
+  });
+  Button(v, "cmdProperties").click();
+  ASSERT_EQ(caption, "Variable Properties");
+  QFont titleFont = QApplication::font();
+  titleFont.setBold(true);
+  EXPECT_GE(width, QFontMetrics(titleFont).horizontalAdvance(caption) + 4 * 24);
 }
 
 TEST_F(VariablesWindow, CancelledOrRefusedAddsLeaveTheDocumentAlone) {

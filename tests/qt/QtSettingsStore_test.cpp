@@ -5,10 +5,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "QtSettingsStore.h"
 #include "QtTestApp.h"
@@ -184,11 +194,92 @@ TEST_F(QtSettingsStoreTest, ApplicationSettingsSurviveARestart) {
 }
 
 TEST_F(QtSettingsStoreTest, TheUsersStoreIsCurvixIniUnderCurvix) {
-  // Redirect the user scope into the temporary folder before the store is
-  // made, so the real user's settings stay out of reach.
-  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.path());
-  QtSettingsStore store;
-  EXPECT_EQ(QDir::cleanPath(store.FileName()), QDir::cleanPath(dir_.filePath(QStringLiteral("Curvix/Curvix.ini"))));
-  store.SaveSetting("Options", "ShowWelcome", "False");
+  // Redirect the user's configuration folder into the temporary folder before
+  // the store is made, so the real user's settings stay out of reach.
+  const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+  const bool hadValue = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_.path()));
+  {
+    QtSettingsStore store;
+    EXPECT_EQ(QDir::cleanPath(store.FileName()),
+              QDir::cleanPath(dir_.filePath(QStringLiteral("Curvix/Curvix.ini"))));
+    store.SaveSetting("Options", "ShowWelcome", "False");
+  }
+  if (hadValue) {
+    qputenv("XDG_CONFIG_HOME", saved);
+  } else {
+    qunsetenv("XDG_CONFIG_HOME");
+  }
   EXPECT_TRUE(QFile::exists(dir_.filePath(QStringLiteral("Curvix/Curvix.ini"))));
+}
+
+// A FIFO as the settings file used to hang the start for ever: QSettings reads
+// its file when it is made, and opening a FIFO waits for a writer. A
+// directory is no settings file either. The store leaves such a path alone,
+// starts on the defaults, keeps the run's values in memory and never writes
+// over the path.
+TEST_F(QtSettingsStoreTest, APathThatIsNoRegularFileIsLeftAlone) {
+  const QByteArray fifo = QFile::encodeName(IniPath());
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+  const QString folder = dir_.filePath(QStringLiteral("folder.ini"));
+  ASSERT_TRUE(QDir().mkdir(folder));
+
+  for (const QString& path : {IniPath(), folder}) {
+    SCOPED_TRACE(path.toStdString());
+    // In a thread of its own, detached: should the store wait on the FIFO,
+    // the test fails instead of hanging.
+    std::packaged_task<std::pair<std::string, std::string>()> task([path] {
+      QtSettingsStore store(path);
+      const std::string first = store.GetSetting("Options", "ZoomStep", "250");
+      store.SaveSetting("Options", "ZoomStep", "300");
+      return std::make_pair(first, store.GetSetting("Options", "ZoomStep", "250"));
+    });
+    auto opened = task.get_future();
+    std::thread(std::move(task)).detach();
+    if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the store waited on " << path.toStdString();
+      // Let a reader blocked on the FIFO go, if it can, before the folder goes.
+      const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      return;
+    }
+    const auto [first, afterSave] = opened.get();
+    EXPECT_EQ(first, "250");
+    EXPECT_EQ(afterSave, "300");
+  }
+
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_TRUE(QFileInfo(folder).isDir());
+  EXPECT_TRUE(QDir(folder).isEmpty());
+  EXPECT_FALSE(QFile::exists(IniPath() + QStringLiteral(".lock")));
+}
+
+// A settings file that turns into a FIFO while the program runs: the next
+// save would read it again and wait for ever. It is left alone from then on,
+// and the run's values stay in memory.
+TEST_F(QtSettingsStoreTest, AFileThatBecomesAFifoIsLeftAloneFromThenOn) {
+  auto store = std::make_shared<QtSettingsStore>(IniPath());
+  store->SaveSetting("Options", "ZoomStep", "300");
+  ASSERT_TRUE(QFile::remove(IniPath()));
+  const QByteArray fifo = QFile::encodeName(IniPath());
+  ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+
+  std::packaged_task<std::string()> task([store] {
+    store->SaveSetting("Options", "MoveStep", "900");
+    return store->GetSetting("Options", "MoveStep", "1800");
+  });
+  auto saved = task.get_future();
+  std::thread(std::move(task)).detach();
+  if (saved.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    const int fd = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+    FAIL() << "the save waited on the FIFO";
+  }
+  EXPECT_EQ(saved.get(), "900");
+  EXPECT_FALSE(store->UsesFile());
+  struct stat st {};
+  ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }

@@ -32,6 +32,13 @@ RectL LoadRect(const SettingsStore& store, const char* section, const RectL& def
   return r;
 }
 
+// A stored option of no size (zero or below) has no meaning as a scale or a
+// step and gives its default; any other is brought into [low, high].
+int32_t WithinRange(int32_t stored, int32_t low, int32_t high, int32_t fallback) {
+  if (stored <= 0) return fallback;
+  return std::clamp(stored, low, high);
+}
+
 void SaveRect(SettingsStore& store, const char* section, const RectL& r) {
   store.SaveLong(section, KeyLeft, r.left);
   store.SaveLong(section, KeyTop, r.top);
@@ -136,9 +143,12 @@ void SaveWindowPlacement(SettingsStore& store, const WindowPlacement& p) {
 AppOptions LoadAppOptions(const SettingsStore& store) {
   const AppOptions d;
   AppOptions o;
-  o.View.ZoomStep = store.GetLong(SectionOptions, "ZoomStep", d.View.ZoomStep);
-  o.View.DefaultScale = store.GetLong(SectionOptions, "DefaultScale", d.View.DefaultScale);
-  o.View.MoveStep = store.GetLong(SectionOptions, "MoveStep", d.View.MoveStep);
+  o.View.ZoomStep =
+      WithinRange(store.GetLong(SectionOptions, "ZoomStep", d.View.ZoomStep), 1, MaxZoomStep, d.View.ZoomStep);
+  o.View.DefaultScale = WithinRange(store.GetLong(SectionOptions, "DefaultScale", d.View.DefaultScale),
+                                    MinZoomScale, MaxZoomScale, d.View.DefaultScale);
+  o.View.MoveStep =
+      WithinRange(store.GetLong(SectionOptions, "MoveStep", d.View.MoveStep), 1, MaxMoveStep, d.View.MoveStep);
   o.AutoMaximize = store.GetBool(SectionOptions, "AutoMaximize", d.AutoMaximize);
   o.SaveWindowsPos = store.GetBool(SectionOptions, "SaveWindowsPos", d.SaveWindowsPos);
   o.ConfirmDelete = store.GetBool(SectionOptions, "ConfirmDelete", d.ConfirmDelete);

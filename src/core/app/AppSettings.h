@@ -101,7 +101,11 @@ struct AppOptions {
 };
 
 // "ZoomStep", "DefaultScale", "MoveStep", "AutoMaximize", "SaveWindowsPos",
-// "ConfirmDelete", read and written in this order.
+// "ConfirmDelete", read and written in this order. A hand-edited store cannot
+// stop the view: a ZoomStep, DefaultScale or MoveStep of zero or below reads
+// as its default, a larger one is brought into its range (ZoomStep 1 to
+// MaxZoomStep, DefaultScale MinZoomScale to MaxZoomScale, MoveStep 1 to
+// MaxMoveStep), and that is the value written back at close.
 AppOptions LoadAppOptions(const SettingsStore& store);
 void SaveAppOptions(SettingsStore& store, const AppOptions& options);
 

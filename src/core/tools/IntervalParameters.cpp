@@ -21,7 +21,11 @@ IntervalCheck Failed(IntervalBox focus, const char* message) {
 
 }  // namespace
 
-IntervalCheck CheckIntervalParameters(IntervalTexts& texts) {
+IntervalCheck CheckIntervalParameters(IntervalTexts& texts,
+                                      const std::function<void(const IntervalTexts&)>& rewritten) {
+  const auto show = [&texts, &rewritten] {
+    if (rewritten) rewritten(texts);
+  };
   const FixedDecimal min = ParseFixed(texts.Min);
   const FixedDecimal max = ParseFixed(texts.Max);
   if (min >= max) {
@@ -29,6 +33,7 @@ IntervalCheck CheckIntervalParameters(IntervalTexts& texts) {
   }
   texts.Min = FormatFixed(min);
   texts.Max = FormatFixed(max);
+  show();
 
   // The width of an interval wider than the number range is an overflow in
   // both modes: the scan could not count its way across it anyway.
@@ -44,6 +49,7 @@ IntervalCheck CheckIntervalParameters(IntervalTexts& texts) {
                     "interval.");
     }
     texts.Precision = FormatFixed(precision);
+    show();
     step = precision;
   } else {
     const int32_t steps = ParseLong(texts.Steps);
@@ -51,6 +57,7 @@ IntervalCheck CheckIntervalParameters(IntervalTexts& texts) {
       return Failed(IntervalBox::Steps, "Invalid Steps value. Must be between 1 and 10000.");
     }
     texts.Steps = FormatLong(steps);
+    show();
     // The exact width, then the division in double, rounded half to even:
     // half of one ten-thousandth becomes 0.
     step = FixedDecimal::FromDouble(width.ToDouble() / static_cast<double>(steps));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "number/FixedDecimal.h"
@@ -37,6 +38,11 @@ struct IntervalCheck {
 // ParseLong: texts then hold the rewrites made before it. An interval wider
 // than the number type (Max - Min out of range) throws Overflow once Min and
 // Max are rewritten.
-IntervalCheck CheckIntervalParameters(IntervalTexts& texts);
+//
+// rewritten, when given, is told the texts each time a rewrite is made (Min
+// and Max together, then the precision or the steps), before any later check
+// can warn: the boxes show the values read by the time a warning is seen.
+IntervalCheck CheckIntervalParameters(IntervalTexts& texts,
+                                      const std::function<void(const IntervalTexts&)>& rewritten = {});
 
 }  // namespace curvix

@@ -1,5 +1,7 @@
 // The application options the view uses. The main window owns them and every
-// document reads them through a pointer; they are used as they are.
+// document reads them through a pointer. They are brought into the ranges
+// below when they are read from the settings (hand-edited values included), so
+// the view uses them as they are.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +16,13 @@ struct ViewOptions {
 
 inline constexpr int32_t MinZoomScale = 350;
 inline constexpr int32_t MaxZoomScale = 6600;
+
+// The ranges the view can work with. A new document's scale lies in the zoom
+// range; one zoom step crosses at most the whole zoom range; one move shifts
+// the picture by at least a twip and by at most 100 inches, more than any
+// screen is wide, so a few moves never run the origin into the end of its
+// range.
+inline constexpr int32_t MaxZoomStep = MaxZoomScale - MinZoomScale;
+inline constexpr int32_t MaxMoveStep = 144000;
 
 }  // namespace curvix

@@ -183,6 +183,40 @@ TEST(AppSettings, AValueThatDoesNotConvertFallsBackForItsKeyAlone) {
   EXPECT_TRUE(s.Options.ConfirmDelete);
 }
 
+// Hand-edited view options: a value of no size gives the default, a value
+// outside what the view can work with is brought to the nearest end of its
+// range. DefaultScale 0 used to give documents with no grid or labels, and
+// ZoomStep -2147483648 stopped zooming for good.
+TEST(AppSettings, ViewOptionsAreBroughtIntoTheirRanges) {
+  struct Case {
+    const char* stored;
+    int32_t zoomStep, defaultScale, moveStep;
+  };
+  const Case cases[] = {
+      {"0", 250, 600, 1800},
+      {"-1", 250, 600, 1800},
+      {"-2147483648", 250, 600, 1800},
+      {"2147483647", 6250, 6600, 144000},
+      {"fast", 250, 600, 1800},
+      {"", 250, 600, 1800},
+      {"1", 1, 350, 1},
+      {"349", 349, 350, 349},
+      {"400", 400, 400, 400},
+      {"6251", 6250, 6251, 6251},
+      {"6601", 6250, 6600, 6601},
+      {"144001", 6250, 6600, 144000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stored);
+    MemorySettingsStore store;
+    for (const char* key : {"ZoomStep", "DefaultScale", "MoveStep"}) store.SaveSetting("Options", key, c.stored);
+    const AppOptions o = LoadAppOptions(store);
+    EXPECT_EQ(o.View.ZoomStep, c.zoomStep);
+    EXPECT_EQ(o.View.DefaultScale, c.defaultScale);
+    EXPECT_EQ(o.View.MoveStep, c.moveStep);
+  }
+}
+
 TEST(AppSettings, RecentFilesAreTheFourKeysAsStored) {
   MemorySettingsStore store;
   store.SaveSetting("RecentFiles", "3", "/data/Parabola.cvx");
