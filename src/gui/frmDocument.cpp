@@ -220,7 +220,16 @@ void frmDocument::WindowRefresh() {
 void frmDocument::VariableChanged(int32_t VariableIndex) {
   const bool resampled = DocumentModel::VariableChanged(VariableIndex);
   progress_.reset();
-  if (resampled) WindowRefresh();
+  if (resampled) {
+    WindowRefresh();
+    main_.UpdateGraphLines();
+  }
+}
+
+int32_t frmDocument::GraphsEvalWaiting() {
+  const int32_t sampled = DocumentModel::GraphsEvalWaiting();
+  progress_.reset();
+  return sampled;
 }
 
 void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {
