@@ -92,8 +92,10 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   ASSERT_TRUE(doc.GraphsWaitForMemory(3));
   ASSERT_TRUE(doc.GraphsWaitForMemory(4));
 
-  // Still no room: nothing sampled and, above all, no box.
+  // Still no room: nothing sampled and, above all, no box (one shown by
+  // mistake is cancelled, so the test ends).
   boxes.Clear();
+  boxes.Answers = {vbCancel, vbCancel, vbCancel, vbCancel};
   EXPECT_EQ(doc.GraphsEvalWaiting(), 0);
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_FALSE(doc.GraphsSampled(3));
