@@ -84,6 +84,7 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
     if (!progress_) progress_.emplace(window(), QStringLiteral("Sampling the graph..."));
     return (*progress_)(done, total);
   };
+  SamplingEnded = [this] { progress_.reset(); };
 }
 
 bool frmDocument::GraphsEval(int32_t GraphIndex) {

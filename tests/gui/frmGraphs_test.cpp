@@ -587,6 +587,28 @@ TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
   EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x+3"});
 }
 
+// A variable change whose resampling no longer fits leaves the graph without
+// samples (not with the old value's curve), and the Graphs window says so.
+TEST_F(GraphsWindowBudget, AVariableChangeThatNoLongerFitsMarksTheGraphsLine) {
+  std::optional<uint64_t> available = SampleBudget::Reserve + (uint64_t{64} << 20);
+  frmDocument& doc = NewDocument();
+  doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
+  doc.Variables.Add("a", ParseFixed("2"));
+  AddGraph(doc, "a*x");
+  AddGraph(doc, "x");
+  frmGraphs& g = OpenGraphs();
+  List(g).setCurrentRow(1);
+
+  available = SampleBudget::Reserve;
+  platform.Answers = {vbCancel};
+  doc.Variables.Item(1).Value = ParseFixed("3");
+  doc.VariableChanged(1);
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"a*x [not sampled]", "x"}));
+  EXPECT_EQ(List(g).currentRow(), 1);
+  EXPECT_EQ(doc.Graphs.Count(), 2);
+}
+
 // --------------------------------------------- keys and double click on the list --
 
 TEST_F(GraphsWindow, DoubleClickAndEnterOnALineOpenItsProperties) {

@@ -124,6 +124,12 @@ void DocumentModel::ForgetSamples(int32_t GraphIndex) {
 
 DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
   if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return EvalResult::Refused;
+  struct EndNotice {
+    const std::function<void()>& ended;
+    ~EndNotice() {
+      if (ended) ended();
+    }
+  } endNotice{SamplingEnded};
   ++samplingCount_;
   clsGraph& g = Graphs.Item(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];

@@ -125,6 +125,10 @@ class DocumentModel {
   // Optional: told of long samplings, may abandon them. Always called on the
   // thread that called GraphsEval, also while other threads sample.
   SamplingProgress Progress;
+  // Optional: told whenever a sampling ends (done, refused or cancelled), so
+  // that a progress shown for it goes before whatever comes next (the next
+  // graph's "Out of memory" box while a file is read).
+  std::function<void()> SamplingEnded;
   // How many threads sample a large graph; 0 (the default) is one per core.
   // Graphs below ParallelSamplingThreshold samples are always sampled on the
   // calling thread.
