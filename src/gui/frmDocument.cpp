@@ -84,6 +84,7 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
     if (!progress_) progress_.emplace(window(), QStringLiteral("Sampling the graph..."));
     return (*progress_)(done, total);
   };
+  SamplingEnded = [this] { progress_.reset(); };
 }
 
 bool frmDocument::GraphsEval(int32_t GraphIndex) {
@@ -220,7 +221,16 @@ void frmDocument::WindowRefresh() {
 void frmDocument::VariableChanged(int32_t VariableIndex) {
   const bool resampled = DocumentModel::VariableChanged(VariableIndex);
   progress_.reset();
-  if (resampled) WindowRefresh();
+  if (resampled) {
+    WindowRefresh();
+    main_.UpdateGraphLines();
+  }
+}
+
+int32_t frmDocument::GraphsEvalWaiting() {
+  const int32_t sampled = DocumentModel::GraphsEvalWaiting();
+  progress_.reset();
+  return sampled;
 }
 
 void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {

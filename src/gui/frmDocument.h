@@ -63,8 +63,12 @@ class frmDocument : public QWidget, public DocumentModel {
   // Takes down a sampling's progress box after a flow that sampled through the
   // model itself (opening a file samples every graph).
   void SamplingDone() { progress_.reset(); }
-  // Resamples the graphs that use the variable and redraws once if any.
+  // Resamples the graphs that use the variable and redraws once if any; the
+  // Graphs window's lines follow (one may be left without samples).
   void VariableChanged(int32_t VariableIndex);
+  // Samples the graphs waiting for memory, quietly (a long one shows its
+  // progress); returns how many were sampled. No redraw.
+  int32_t GraphsEvalWaiting();
   // The trace cross at sample Pos of graph Index, in the current draw mode.
   void GraphsTrace(int32_t Index, int64_t Pos);
   // Copy (13) or invert (6): how GraphsTrace and redraws paint.

@@ -265,7 +265,8 @@ void frmGraphProperties::cmdOK_Click() {
   // The Graphs window compiles, samples and redraws now, so that a sampling
   // the user abandons can leave the dialog open on what was typed, with the
   // graph, its samples, the picture and the document as they were.
-  if (changes.PropsChanged && !owner_.ApplyGraphChanges()) {
+  // A graph without samples is sampled on OK, also when nothing changed.
+  if ((changes.PropsChanged || owner_.EditedGraphUnsampled()) && !owner_.ApplyGraphChanges()) {
     RestoreGraphProperties(graph, before);
     owner_.NeedsBuild = owner_.NeedsEval = owner_.NeedsRedraw = owner_.PropsChanged = false;
     return;

@@ -15,14 +15,17 @@
 namespace curvix {
 namespace {
 
-// Texts of the core are Latin-1, one byte per character.
-QString LineText(const clsGraph& graph) { return QString::fromLatin1(graph.DisplayName()); }
+// Texts of the core are Latin-1, one byte per character. A graph without
+// samples is marked.
+QString LineText(const frmDocument& document, int32_t index) {
+  return QString::fromLatin1(document.GraphsListName(index));
+}
 
-// A list line for the graph: its display name, checked while it is visible.
-QListWidgetItem* NewLine(const clsGraph& graph) {
-  auto* item = new QListWidgetItem(LineText(graph));
+// A list line for graph index: its name, checked while it is visible.
+QListWidgetItem* NewLine(const frmDocument& document, int32_t index) {
+  auto* item = new QListWidgetItem(LineText(document, index));
   item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setCheckState(graph.Visible ? Qt::Checked : Qt::Unchecked);
+  item->setCheckState(document.Graphs.Item(index).Visible ? Qt::Checked : Qt::Unchecked);
   return item;
 }
 
@@ -50,12 +53,28 @@ void frmGraphs::UpdateList() {
     setWindowTitle(QStringLiteral("Graphs - ") + document->Caption());
     UpdatingList = true;
     for (int32_t i = 1; i <= document->Graphs.Count(); ++i) {
-      lstFunctions->addItem(NewLine(document->Graphs.Item(i)));
+      lstFunctions->addItem(NewLine(*document, i));
     }
     UpdatingList = false;
     if (lstFunctions->count() > 0) lstFunctions->setCurrentRow(0);
   }
   UpdateButtons();
+}
+
+void frmGraphs::UpdateLineTexts() {
+  frmDocument* document = main_.ActiveDocument();
+  if (document == nullptr) return;
+  UpdatingList = true;
+  for (int32_t i = 1; i <= document->Graphs.Count() && i <= lstFunctions->count(); ++i) {
+    lstFunctions->item(i - 1)->setText(LineText(*document, i));
+  }
+  UpdatingList = false;
+}
+
+bool frmGraphs::EditedGraphUnsampled() const {
+  const frmDocument* document = editedDocument_;
+  return document != nullptr && CurrentIndex >= 1 && CurrentIndex <= document->Graphs.Count() &&
+         !document->GraphsSampled(CurrentIndex);
 }
 
 void frmGraphs::UpdateButtons() {
@@ -79,9 +98,12 @@ bool frmGraphs::ApplyGraphChanges() {
   clsGraph& graph = document->Graphs.Item(CurrentIndex);
   // The dialog compiled the same text successfully already.
   if (NeedsBuild) static_cast<void>(graph.Expression.Build());
-  if (NeedsEval && !document->GraphsEval(CurrentIndex)) return false;
-  if (NeedsRedraw) document->WindowRefresh();
-  document->FileChanged = true;
+  // A graph left without samples (memory was short, or its sampling was
+  // cancelled) is sampled again on OK even when nothing changed.
+  const bool sample = NeedsEval || !document->GraphsSampled(CurrentIndex);
+  if (sample && !document->GraphsEval(CurrentIndex)) return false;
+  if (NeedsRedraw || sample) document->WindowRefresh();
+  if (PropsChanged) document->FileChanged = true;
   return true;
 }
 
@@ -110,7 +132,7 @@ void frmGraphs::cmdAdd_Click() {
   WaitCursor wait;
   if (PropsChanged) {
     UpdatingList = true;
-    lstFunctions->addItem(NewLine(document->Graphs.Item(CurrentIndex)));
+    lstFunctions->addItem(NewLine(*document, CurrentIndex));
     UpdatingList = false;
     lstFunctions->setCurrentRow(lstFunctions->count() - 1);
     UpdateButtons();
@@ -128,15 +150,15 @@ void frmGraphs::cmdProperties_Click() {
   ShowGraphProperties(*document, false);
   if (document == nullptr || CurrentIndex > document->Graphs.Count()) return;
   WaitCursor wait;
-  if (PropsChanged) {
-    const clsGraph& graph = document->Graphs.Item(CurrentIndex);
-    UpdatingList = true;
-    if (QListWidgetItem* item = lstFunctions->item(line)) {
-      item->setText(LineText(graph));
-      item->setCheckState(graph.Visible ? Qt::Checked : Qt::Unchecked);
-    }
-    UpdatingList = false;
+  // Also when nothing changed: OK may have sampled a graph that had no
+  // samples, and its mark goes.
+  const clsGraph& graph = document->Graphs.Item(CurrentIndex);
+  UpdatingList = true;
+  if (QListWidgetItem* item = lstFunctions->item(line)) {
+    item->setText(LineText(*document, CurrentIndex));
+    item->setCheckState(graph.Visible ? Qt::Checked : Qt::Unchecked);
   }
+  UpdatingList = false;
 }
 
 void frmGraphs::cmdDelete_Click() {
@@ -155,6 +177,9 @@ void frmGraphs::cmdDelete_Click() {
   document->FileChanged = true;
   document->WindowRefresh();
   UpdateButtons();
+  // The deleted graph's samples gave their memory back: graphs that were
+  // refused for want of it are tried again.
+  main_.SampleWaitingGraphs();
 }
 
 void frmGraphs::lstFunctions_ItemCheck(QListWidgetItem* item) {

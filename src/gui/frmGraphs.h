@@ -35,10 +35,18 @@ class frmGraphs : public ListToolWindow {
 
   // Rebuilds the caption and the list from the active document.
   void UpdateList();
+  // Rewrites the lines' texts from the active document, keeping the
+  // selection: a graph was sampled, or left without samples, elsewhere.
+  void UpdateLineTexts();
+
+  // Whether the graph handed to the dialog holds no samples: OK samples it
+  // then, also when nothing was changed.
+  bool EditedGraphUnsampled() const;
 
   // Called by the Graph Properties dialog once OK has written its changes and
   // set the flags, while the dialog is still open: compiles, resamples and
-  // redraws what the flags ask for and marks the document changed. False when
+  // redraws what the flags ask for (a graph without samples is sampled
+  // whatever they say) and marks the document changed when PropsChanged. False when
   // the sampling was abandoned (Cancel in its progress or in the "Out of
   // memory" box): nothing was redrawn or marked, and the dialog puts the graph
   // back and stays open.

@@ -273,6 +273,22 @@ void frmMain::UpdateGraphsList() {
   if (IsVariablesWindowLoaded && variables_) variables_->UpdateList();
 }
 
+void frmMain::UpdateGraphLines() {
+  if (IsGraphsWindowLoaded && graphs_) graphs_->UpdateLineTexts();
+}
+
+void frmMain::SampleWaitingGraphs() {
+  bool sampled = false;
+  for (QPointer<frmDocument> document : Documents()) {
+    // A long sampling shows its progress: a window may go meanwhile.
+    if (document && document->GraphsEvalWaiting() > 0 && document) {
+      document->WindowRefresh();
+      sampled = true;
+    }
+  }
+  if (sampled) UpdateGraphLines();
+}
+
 frmDocument* frmMain::CreateDocument() {
   auto* document = new frmDocument(*this);
   QMdiSubWindow* sub = area_->addSubWindow(document);
@@ -283,6 +299,8 @@ frmDocument* frmMain::CreateDocument() {
     QMetaObject::invokeMethod(this, [this] {
       UpdateFileCmds();
       UpdateGraphsList();
+      // Its samples gave their memory back.
+      SampleWaitingGraphs();
     }, Qt::QueuedConnection);
   });
   // The frame goes round the design client area, so the window has a size to

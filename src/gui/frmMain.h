@@ -59,6 +59,13 @@ class frmMain : public QMainWindow {
   // What UpdateGraphCmds decided last: the active document has a graph.
   bool GraphCmdsOn() const { return graphCmdsOn_; }
   void UpdateGraphsList();
+  // The Graphs window's lines follow the graphs' samples (a graph without
+  // samples is marked), keeping the selection.
+  void UpdateGraphLines();
+  // Memory was given back (a graph deleted, a document closed): the graphs of
+  // every open document that were left without samples for want of it are
+  // sampled again, quietly; those that still do not fit stay as they are.
+  void SampleWaitingGraphs();
 
   // Brings forward every open document whose FileName is path, compared
   // without regard to letter case: a minimised one is restored (maximised when

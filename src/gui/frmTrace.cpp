@@ -154,11 +154,19 @@ void frmTrace::cboFunction_Click(int index) {
     hsbTrace->setRange(1, count > 1 ? count : 1);
     hsbTrace->setValue(1);
   }
+  // A graph without samples has nothing to walk along: the values say so.
+  const bool sampled = document_ != nullptr && document_->GraphsSampled(TraceGraph);
+  hsbTrace->setEnabled(sampled);
+  if (!sampled) {
+    txtEval[0]->clear();
+    txtEval[1]->setText(QStringLiteral("Not sampled"));
+    return;
+  }
   hsbTrace_Change(hsbTrace->value());
 }
 
 void frmTrace::hsbTrace_Change(int value) {
-  if (document_ == nullptr || TraceGraph == 0) return;
+  if (document_ == nullptr || TraceGraph == 0 || !document_->GraphsSampled(TraceGraph)) return;
   TracePos = value;
   document_->GraphsTraceXY(TraceGraph, TracePos, TraceX, TraceY, TraceStat);
   txtEval[0]->setText(FromText(FormatFixed(TraceX)));

@@ -29,6 +29,7 @@
 #include "frmDocument.h"
 #include "frmGraphs.h"
 #include "frmMain.h"
+#include "view/SampleBudget.h"
 
 using namespace curvix;
 
@@ -425,6 +426,38 @@ TEST_F(FileFlowsTest, OpeningAFileWhoseSamplingShowedItsProgressLeavesNoBoxBehin
   ASSERT_EQ(main->ActiveDocument()->Graphs.Item(1).ValuesCount, 200001);
   EXPECT_GT(counter.Shown, 0) << "the sampling never showed its progress";
   EXPECT_EQ(visibleBoxes(), 0);
+}
+
+// The first graph's progress goes when its sampling ends: the second graph's
+// "Out of memory" box does not stand beside a progress box stuck at 99%, and
+// the graph it refuses stays in the document.
+TEST_F(FileFlowsTest, TheNextGraphsOutOfMemoryBoxShowsNoProgressOfTheLastOne) {
+  const QString path = PathOf("two.cvx");
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << "<Graph>\r\n<Function>sin(x)</Function>\r\n<Precision>0.0001</Precision>\r\n</Graph>\r\n"
+         "<Graph>\r\n<Function>cos(x)</Function>\r\n</Graph>\r\n";
+  // Room for the first graph (210,001 entries) only.
+  main->SampleBudgetInUse() = std::make_shared<SampleBudget>(SampleStore::BytesFor(210001) + 1000);
+  int progressAtBox = -1;
+  platform.OnMessage = [&](const MessageRequest& r) {
+    if (r.Text != "Out of memory") return;
+    progressAtBox = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      progressAtBox += qobject_cast<QProgressDialog*>(w) != nullptr && w->isVisible();
+    }
+  };
+  platform.Answers = {vbCancel};
+  const int before = LongRunProgress::ShowAfterMs;
+  LongRunProgress::ShowAfterMs = 0;
+  const bool opened = main->OpenFile(path);
+  LongRunProgress::ShowAfterMs = before;
+  Settle();
+  ASSERT_TRUE(opened) << platform.LastText();
+  EXPECT_EQ(progressAtBox, 0);
+  frmDocument* doc = main->ActiveDocument();
+  ASSERT_EQ(doc->Graphs.Count(), 2);
+  EXPECT_TRUE(doc->GraphsSampled(1));
+  EXPECT_EQ(doc->GraphsListName(2), "cos(x) [not sampled]");
 }
 
 }  // namespace

@@ -10,12 +10,17 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <deque>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 
 #include "GraphsFixture.h"
+#include "file/DocumentFile.h"
 #include "view/SampleBudget.h"
 
 using namespace curvix;
@@ -461,6 +466,149 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
   EXPECT_TRUE(AddThroughWindow(g, "x+3"));
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_EQ(second->Graphs.Count(), 2);
+}
+
+// A graph that did not fit when its document was opened stays: listed with a
+// mark, saved as it was read, and sampled by Properties OK once there is room.
+TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOnOK) {
+  QTemporaryDir dir;
+  const std::string path = dir.filePath(QStringLiteral("three.cvx")).toStdString();
+  std::string original;
+  {
+    DocumentModel d;
+    d.SetDocumentDefaults(4680, 3195);
+    for (const char* function : {"x", "sin(x)", "x^2"}) d.GraphsAdd().Expression.Expression = function;
+    clsGraph& wide = d.Graphs.Item(2);
+    wide.Description = "fine";
+    wide.Precision = ParseFixed("0.01");  // 2001 samples, five default graphs' room
+    wide.Color = 0x0000FF;
+    wide.DrawPoints = true;
+    std::ostringstream out(std::ios::binary);
+    FileSave(d, out);
+    original = out.str();
+    std::ofstream(path, std::ios::binary) << original;
+  }
+  auto savedBytes = [&path] {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+
+  LimitTo(2);
+  frmGraphs& g = OpenGraphs();
+  platform.Answers = {vbCancel};  // to "Out of memory"
+  ASSERT_TRUE(main->OpenFile(QString::fromStdString(path)));
+  frmDocument& doc = *main->ActiveDocument();
+  ASSERT_EQ(platform.Boxes.size(), 2u);
+  EXPECT_EQ(platform.Boxes[0].Text, "Out of memory");
+  EXPECT_EQ(platform.Boxes[1].Text,
+            "The graph sin(x) [fine] was not sampled: it is kept in the document but not drawn. To sample "
+            "it, press OK in its Properties.");
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine] [not sampled]", "x^2"}));
+  EXPECT_FALSE(doc.FileChanged);
+
+  // Save writes every graph back as it was read.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
+  doc.FileChanged = true;
+  ASSERT_TRUE(main->SaveFile(doc));
+  EXPECT_EQ(savedBytes(), original);
+
+  // OK with nothing changed samples it; while there is still no room it
+  // stays as it was, marked, and the dialog stays open.
+  platform.Boxes.clear();
+  List(g).setCurrentRow(1);
+  bool openAfterOK = false;
+  {
+    DialogScript script([&](frmGraphProperties& d) {
+      ClickOK(d);
+      openAfterOK = d.isVisible();
+      ClickCancel(d);
+    });
+    Button(g, "cmdProperties").click();
+  }
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
+  EXPECT_TRUE(openAfterOK);
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine] [not sampled]", "x^2"}));
+  EXPECT_FALSE(doc.GraphsSampled(2));
+  EXPECT_FALSE(doc.FileChanged);
+
+  // Memory to spare now: OK samples it, the mark goes, and the document has
+  // not changed.
+  doc.SetSampleBudget(std::make_shared<SampleBudget>(uint64_t{64} << 20));
+  platform.Boxes.clear();
+  {
+    DialogScript script([](frmGraphProperties& d) { ClickOK(d); });
+    Button(g, "cmdProperties").click();
+    EXPECT_FALSE(script.LeftOpen);
+  }
+  EXPECT_TRUE(platform.Boxes.empty());
+  ASSERT_TRUE(doc.GraphsSampled(2));
+  EXPECT_EQ(doc.Graphs.Item(2).ValuesCount, 2001);
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine]", "x^2"}));
+  EXPECT_EQ(List(g).currentRow(), 1);
+  EXPECT_FALSE(doc.FileChanged);
+}
+
+// Deleting a graph, or closing a document, gives memory back: graphs that
+// waited for it are sampled without a word, and their mark goes.
+TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
+  LimitTo(2);
+  frmDocument& doc = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  ASSERT_TRUE(AddThroughWindow(g, "x"));
+  ASSERT_TRUE(AddThroughWindow(g, "x+1"));
+  platform.Answers = {vbCancel};
+  AddGraph(doc, "x+2");  // as a file would bring it: refused
+  g.UpdateList();
+  ASSERT_EQ(Lines(List(g)), (std::vector<QString>{"x", "x+1", "x+2 [not sampled]"}));
+
+  platform.Boxes.clear();
+  main->Options().ConfirmDelete = false;
+  List(g).setCurrentRow(0);
+  Button(g, "cmdDelete").click();
+  EXPECT_TRUE(platform.Boxes.empty());
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x+1", "x+2"}));
+  EXPECT_TRUE(doc.GraphsSampled(2));
+  EXPECT_EQ(List(g).currentRow(), 0);
+
+  // A graph of another document waits; closing this one makes room for it.
+  QPointer<frmDocument> second = &NewDocument();
+  platform.Answers = {vbCancel};
+  AddGraph(*second, "x+3");
+  ASSERT_FALSE(second->GraphsSampled(1));
+  platform.Boxes.clear();
+  main->ActivateDocument(&doc);
+  doc.FileChanged = false;
+  doc.parentWidget()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(main->Documents().size(), 1);
+  EXPECT_TRUE(platform.Boxes.empty());
+  EXPECT_TRUE(second->GraphsSampled(1));
+  EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x+3"});
+}
+
+// A variable change whose resampling no longer fits leaves the graph without
+// samples (not with the old value's curve), and the Graphs window says so.
+TEST_F(GraphsWindowBudget, AVariableChangeThatNoLongerFitsMarksTheGraphsLine) {
+  std::optional<uint64_t> available = SampleBudget::Reserve + (uint64_t{64} << 20);
+  frmDocument& doc = NewDocument();
+  doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
+  doc.Variables.Add("a", ParseFixed("2"));
+  AddGraph(doc, "a*x");
+  AddGraph(doc, "x");
+  frmGraphs& g = OpenGraphs();
+  List(g).setCurrentRow(1);
+
+  available = SampleBudget::Reserve;
+  platform.Answers = {vbCancel};
+  doc.Variables.Item(1).Value = ParseFixed("3");
+  doc.VariableChanged(1);
+  EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
+  EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"a*x [not sampled]", "x"}));
+  EXPECT_EQ(List(g).currentRow(), 1);
+  EXPECT_EQ(doc.Graphs.Count(), 2);
 }
 
 // --------------------------------------------- keys and double click on the list --

@@ -238,16 +238,32 @@ TEST_F(TraceWindow, AFailedSampleShowsErrorAndNoCross) {
   EXPECT_EQ(doc->Picture(), before);
 }
 
-TEST_F(TraceWindow, AGraphWithoutSamplesShowsError) {
-  clsGraph& g = doc->GraphsAdd();  // compiled, never sampled
+TEST_F(TraceWindow, AGraphWithoutSamplesSaysSoAndDrawsNoCross) {
+  clsGraph& g = doc->GraphsAdd();  // compiled, never sampled (as one refused for memory)
   g.Expression.Expression = "x";
   ASSERT_FALSE(g.Expression.Build());
+  AddGraph("x/2");
   doc->WindowRefresh();
   const QImage before = doc->Picture().copy();
   auto t = Open();
-  EXPECT_EQ(Bar(*t).maximum(), 1);
-  EXPECT_EQ(X(*t).text(), "0");
-  EXPECT_EQ(Y(*t).text(), "Error");
+  EXPECT_FALSE(Bar(*t).isEnabled());
+  EXPECT_EQ(X(*t).text(), "");
+  EXPECT_EQ(Y(*t).text(), "Not sampled");
+  EXPECT_EQ(t->MarkerPosition(), 0);
+  EXPECT_EQ(doc->Picture(), before);
+
+  // A sampled graph is traced as ever.
+  Combo(*t).setFocus();
+  QTest::keyClick(&Combo(*t), Qt::Key_Down);
+  ASSERT_EQ(Combo(*t).currentIndex(), 1);
+  EXPECT_TRUE(Bar(*t).isEnabled());
+  EXPECT_EQ(Y(*t).text(), "-5");
+  ExpectCrossAt(before, 2, 1);
+
+  // Back on the graph without samples: the cross goes, the values say so.
+  QTest::keyClick(&Combo(*t), Qt::Key_Up);
+  EXPECT_FALSE(Bar(*t).isEnabled());
+  EXPECT_EQ(Y(*t).text(), "Not sampled");
   EXPECT_EQ(doc->Picture(), before);
 }
 

@@ -423,16 +423,12 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
       }
       if (options.SampleLimit <= 0 || SampleEstimate(g) <= static_cast<double>(options.SampleLimit)) {
         if (!document.GraphsEval(i)) {
-          // Cancelled (by the user, or after "Out of memory"): a graph without
-          // its samples would draw nothing and trace nothing, so it goes and
-          // the rest of the document loads.
-          const std::string name = Latin1ToUtf8(g.DisplayName());
-          document.GraphsDel(i);
-          ++result.GraphsRemoved;
+          // Cancelled (by the user, or after "Out of memory"): the graph stays
+          // with all its values, so that saving loses nothing; it draws
+          // nothing until it is sampled again.
           ++result.GraphsNotSampled;
-          MsgBox("The graph " + name + " was not sampled and has been left out.", vbOKOnly,
+          MsgBox("The graph " + Latin1ToUtf8(g.DisplayName()) + NotSampledMessage, vbOKOnly,
                  MsgIcon::Exclamation);
-          continue;
         }
       }
       ++i;

@@ -112,10 +112,10 @@ struct FileOpenResult {
   // A malformed or overflowing value stopped the reading (nothing compiled);
   // the document keeps what was read before it. The window shows it.
   std::optional<RuntimeFailure> Failure;
-  // Graphs removed because they did not compile or their sampling was
-  // cancelled: refresh the lists.
+  // Graphs removed because they did not compile: refresh the lists.
   int32_t GraphsRemoved = 0;
-  // Of those, the graphs whose sampling was cancelled (each named in a box).
+  // Graphs kept without samples because their sampling was cancelled or
+  // refused for lack of memory (each named in a box).
   int32_t GraphsNotSampled = 0;
   // The document is complete, compiled and sampled: redraw it (ResizeEnabled
   // has been set).
@@ -132,10 +132,17 @@ struct FileOpenOptions {
   std::function<void(DocumentModel&)> BeforeCompile;
 };
 
+// What follows the graph's name in the box about a graph whose sampling was
+// cancelled while the document was read.
+inline constexpr const char* NotSampledMessage =
+    " was not sampled: it is kept in the document but not drawn. To sample it, press OK in "
+    "its Properties.";
+
 // Reads a document file into a new document whose defaults are set: names it
 // (FileName, FileSaved), reads the tags, compiles every graph (removing those
 // that do not compile, with Build's message) and samples the rest; a graph
-// whose sampling is cancelled is removed with a message naming it. An input
+// whose sampling is cancelled stays in the document without samples (see
+// DocumentModel::GraphsSampled), with a message naming it. An input
 // over MaxDocumentFileBytes is refused with DocumentTooLarge before anything is
 // read, and a lack of memory anywhere on the way is the failure "Out of
 // memory" (7); both come back in Failure.

@@ -81,15 +81,59 @@ void DocumentModel::GraphsDel(int32_t Index) {
   for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
     values_[static_cast<size_t>(i - 1)] = std::move(values_[static_cast<size_t>(i)]);
   }
-  if (count <= MaxGraphs) values_[static_cast<size_t>(count)].reset();
+  for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
+    waitsForMemory_[static_cast<size_t>(i - 1)] = waitsForMemory_[static_cast<size_t>(i)];
+  }
+  if (count <= MaxGraphs) {
+    values_[static_cast<size_t>(count)].reset();
+    waitsForMemory_[static_cast<size_t>(count)] = false;
+  }
   Graphs.items_.erase(Graphs.items_.begin() + (Index - 1));
 }
 
-bool DocumentModel::GraphsEval(int32_t GraphIndex) {
-  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return false;
+bool DocumentModel::GraphsEval(int32_t GraphIndex) { return Eval(GraphIndex, false) == EvalResult::Done; }
+
+std::string DocumentModel::GraphsListName(int32_t GraphIndex) const {
+  std::string name = Graphs.Item(GraphIndex).DisplayName();
+  if (!GraphsSampled(GraphIndex)) name += NotSampledMark;
+  return name;
+}
+
+bool DocumentModel::GraphsWaitForMemory(int32_t GraphIndex) const {
+  if (GraphIndex < 1 || GraphIndex > MaxGraphs || GraphsSampled(GraphIndex)) return false;
+  return waitsForMemory_[static_cast<size_t>(GraphIndex)];
+}
+
+int32_t DocumentModel::GraphsEvalWaiting() {
+  int32_t sampled = 0;
+  for (int32_t i = 1; i <= Graphs.Count() && i <= MaxGraphs; ++i) {
+    if (!GraphsWaitForMemory(i)) continue;
+    const EvalResult result = Eval(i, true);
+    if (result == EvalResult::Done) ++sampled;
+    if (result == EvalResult::Cancelled) break;
+  }
+  return sampled;
+}
+
+void DocumentModel::ForgetSamples(int32_t GraphIndex) {
+  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return;
+  values_[static_cast<size_t>(GraphIndex)].reset();
+  waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
+  Graphs.Item(GraphIndex).ValuesCount = 0;
+}
+
+DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
+  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return EvalResult::Refused;
+  struct EndNotice {
+    const std::function<void()>& ended;
+    ~EndNotice() {
+      if (ended) ended();
+    }
+  } endNotice{SamplingEnded};
   ++samplingCount_;
   clsGraph& g = Graphs.Item(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];
+  bool& waits = waitsForMemory_[static_cast<size_t>(GraphIndex)];
 
   // The new samples go into a store of their own; the old store stays in its
   // slot until they are complete, so an abandoned sampling loses nothing. Both
@@ -101,7 +145,12 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
       if (!fresh) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
       break;
     } catch (const RuntimeFailure& failure) {
-      if (ShowError(failure, vbRetryCancel) != vbRetry) return false;
+      if (quiet || ShowError(failure, vbRetryCancel) != vbRetry) {
+        // A graph left without samples for want of memory is tried again
+        // when memory is given back.
+        waits = !slot && failure.Number == ErrOutOfMemory;
+        return EvalResult::Refused;
+      }
     }
   }
 
@@ -113,10 +162,12 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
                             store.Room())) {
       case ParallelSamplingResult::Done:
         slot = std::move(fresh);
+        waits = false;
         g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
-        return true;
+        return EvalResult::Done;
       case ParallelSamplingResult::Abandoned:
-        return false;
+        waits = false;  // the user's choice: sampled again on request only
+        return EvalResult::Cancelled;
       case ParallelSamplingResult::NoThreads:
         break;  // sampled here below
     }
@@ -135,11 +186,15 @@ bool DocumentModel::GraphsEval(int32_t GraphIndex) {
     // room ends the sampling there.
     const bool more =
         chunkEnd < count || SampleCount(g.Min, g.Max, g.Precision, room + 1) > chunkEnd;
-    if (more && Progress && !Progress(chunkEnd, room)) return false;
+    if (more && Progress && !Progress(chunkEnd, room)) {
+      waits = false;
+      return EvalResult::Cancelled;
+    }
   }
   slot = std::move(fresh);
+  waits = false;
   g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
-  return true;
+  return EvalResult::Done;
 }
 
 int DocumentModel::SamplingThreads() const {
@@ -166,6 +221,8 @@ bool DocumentModel::VariableChanged(int32_t VariableIndex) {
   bool any = false;
   for (int32_t i = 1; i <= Graphs.Count(); ++i) {
     if (Graphs.Item(i).Expression.UsesIdentifier(name)) {
+      // The old samples show the old value: they give their room to the new.
+      ForgetSamples(i);
       GraphsEval(i);
       any = true;
     }

@@ -105,9 +105,30 @@ class DocumentModel {
   // the progress leaves the graph's samples and ValuesCount as they were.
   // Returns false exactly when the graph was not sampled.
   bool GraphsEval(int32_t GraphIndex);
+  // Whether graph GraphIndex holds samples. One that does not (its sampling
+  // was refused for lack of memory or cancelled, and it had none before, or a
+  // variable change made its old ones wrong) keeps every property, is saved
+  // as it stands and draws nothing; the lists mark it (GraphsListName).
+  bool GraphsSampled(int32_t GraphIndex) const { return GraphValues(GraphIndex) != nullptr; }
+  // The graph's line in the lists: its DisplayName, followed by
+  // NotSampledMark while it holds no samples.
+  static constexpr const char* NotSampledMark = " [not sampled]";
+  std::string GraphsListName(int32_t GraphIndex) const;
+  // Samples again, without any box, the graphs that hold no samples because
+  // memory was short when they were last sampled: called once memory was
+  // given back (a graph deleted, a document closed). A graph that still does
+  // not fit stays as it is; a sampling the user cancels ends the round.
+  // Returns how many graphs were sampled (the caller redraws then).
+  int32_t GraphsEvalWaiting();
+  // Whether graph GraphIndex waits for memory, as GraphsEvalWaiting takes it.
+  bool GraphsWaitForMemory(int32_t GraphIndex) const;
   // Optional: told of long samplings, may abandon them. Always called on the
   // thread that called GraphsEval, also while other threads sample.
   SamplingProgress Progress;
+  // Optional: told whenever a sampling ends (done, refused or cancelled), so
+  // that a progress shown for it goes before whatever comes next (the next
+  // graph's "Out of memory" box while a file is read).
+  std::function<void()> SamplingEnded;
   // How many threads sample a large graph; 0 (the default) is one per core.
   // Graphs below ParallelSamplingThreshold samples are always sampled on the
   // calling thread.
@@ -124,7 +145,8 @@ class DocumentModel {
   void GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, FixedDecimal& Y,
                      int32_t& EvStat) const;
   // Resamples the graphs that use the variable; true when any was (the caller
-  // redraws then).
+  // redraws then). Their old samples were made with the old value, so they go
+  // first: a resampling that fails leaves the graph without samples.
   bool VariableChanged(int32_t VariableIndex);
   bool IsVariableInUse(const std::string& VariableName) const;
 
@@ -191,6 +213,11 @@ class DocumentModel {
 
  private:
   bool ZoomTo(int32_t newScale);
+  enum class EvalResult { Done, Refused, Cancelled };
+  // GraphsEval; quiet, a store that cannot be had is refused without a box.
+  EvalResult Eval(int32_t GraphIndex, bool quiet);
+  // Lets the samples of graph GraphIndex go, giving their bytes back.
+  void ForgetSamples(int32_t GraphIndex);
   // Graph i's lines and dots, pen width included.
   void DrawGraph(Surface& surface, int32_t i) const;
   // The curves worked out on worker threads while the caller goes on (it
@@ -220,6 +247,9 @@ class DocumentModel {
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
+  // Per slot: its graph holds no samples because its last sampling was
+  // refused for lack of memory (not cancelled by the user).
+  std::array<bool, MaxGraphs + 1> waitsForMemory_{};
 };
 
 }  // namespace curvix

@@ -726,7 +726,7 @@ std::string LongGraph(const std::string& function) {
   return GraphElement(function, "\t<Min>-10</Min>\r\n\t<Precision>0.0001</Precision>\r\n");
 }
 
-TEST(DocumentFileSampling, CancelledGraphIsLeftOutWithAMessageAndTheRestLoads) {
+TEST(DocumentFileSampling, CancelledGraphStaysUnsampledWithAMessageAndTheRestLoads) {
   testsupport::RecordingMessageService messages;
   NewDocument doc;
   // Cancel on the progress dialog of the first graph only.
@@ -736,16 +736,23 @@ TEST(DocumentFileSampling, CancelledGraphIsLeftOutWithAMessageAndTheRestLoads) {
       doc.Read(LongGraph("sin(x)") + "<Graph><Function>x</Function><Description>line \xE9t\xE9</Description></Graph>" +
                "<Variable><Name>a</Name><Value>2</Value></Variable>");
   EXPECT_TRUE(r.Loaded());
-  EXPECT_EQ(r.GraphsRemoved, 1);
+  EXPECT_EQ(r.GraphsRemoved, 0);
   EXPECT_EQ(r.GraphsNotSampled, 1);
   ASSERT_EQ(messages.Boxes.size(), 1u);
-  EXPECT_EQ(messages.Boxes[0].Text, "The graph sin(x) was not sampled and has been left out.");
+  EXPECT_EQ(messages.Boxes[0].Text,
+            "The graph sin(x) was not sampled: it is kept in the document but not drawn. To sample it, "
+            "press OK in its Properties.");
   EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Exclamation);
-  ASSERT_EQ(doc.d.Graphs.Count(), 1);
-  EXPECT_EQ(doc.d.Graphs.Item(1).Expression.Expression, "x");
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);
-  ASSERT_NE(doc.d.GraphValues(1), nullptr);
-  EXPECT_EQ(doc.d.GraphValues(2), nullptr);
+  ASSERT_EQ(doc.d.Graphs.Count(), 2);
+  const clsGraph& first = doc.d.Graphs.Item(1);
+  EXPECT_EQ(first.Expression.Expression, "sin(x)");
+  EXPECT_EQ(FormatFixed(first.Precision), "0.0001");
+  EXPECT_EQ(first.ValuesCount, 0);
+  EXPECT_FALSE(doc.d.GraphsSampled(1));
+  EXPECT_FALSE(doc.d.GraphsWaitForMemory(1)) << "the user cancelled: not tried again by itself";
+  EXPECT_EQ(doc.d.GraphsListName(1), "sin(x) [not sampled]");
+  EXPECT_EQ(doc.d.Graphs.Item(2).ValuesCount, 401);
+  EXPECT_TRUE(doc.d.GraphsSampled(2));
   EXPECT_EQ(doc.d.Variables.Count(), 1);
   EXPECT_TRUE(doc.d.ResizeEnabled);
 }
@@ -758,8 +765,63 @@ TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
       GraphElement("x^2", "\t<Description>\xE9t\xE9</Description>\r\n\t<Min>-10</Min>\r\n"
                           "\t<Precision>0.0001</Precision>\r\n"));
   EXPECT_TRUE(r.Loaded());
-  EXPECT_EQ(doc.d.Graphs.Count(), 0);
-  EXPECT_EQ(messages.LastText(), "The graph x^2 [\xC3\xA9t\xC3\xA9] was not sampled and has been left out.");
+  EXPECT_EQ(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(messages.LastText(),
+            "The graph x^2 [\xC3\xA9t\xC3\xA9] was not sampled: it is kept in the document but not drawn. "
+            "To sample it, press OK in its Properties.");
+}
+
+// A document whose graphs all differ in every value, as FileSave writes it.
+std::string ThreeGraphDocument() {
+  DocumentModel d;
+  d.SetDocumentDefaults(4680, 3195);
+  const char* functions[] = {"x", "sin(x)*a", "x^2"};
+  for (int i = 0; i < 3; ++i) {
+    clsGraph& g = d.GraphsAdd();
+    g.Expression.Expression = functions[i];
+    g.Description = i == 1 ? "wide \xE9t\xE9" : "";
+    g.Min = ParseFixed(i == 1 ? "-10000" : "-2.5");
+    g.Max = ParseFixed(i == 1 ? "10000" : "3.75");
+    g.Precision = ParseFixed(i == 1 ? "0.05" : "0.25");
+    g.MaxGap = 120 + i;
+    g.Color = 0x123456 + i;
+    g.DrawLines = i != 1;
+    g.DrawPoints = i == 1;
+    g.LinesWidth = 2 + i;
+    g.PointsSize = 4 - i;
+    g.Visible = i != 2;
+  }
+  d.Variables.Add("a", ParseFixed("1.5"));
+  return Write(d);
+}
+
+TEST(DocumentFileSampling, AGraphRefusedForMemoryIsSavedAsItWasRead) {
+  const std::string original = ThreeGraphDocument();
+  // The whole document fits: it saves as it was read.
+  NewDocument fits;
+  ASSERT_TRUE(fits.Read(original).Loaded());
+  ASSERT_TRUE(fits.d.GraphsSampled(2));
+  ASSERT_EQ(Write(fits.d), original);
+
+  // Graph 2 (400,001 samples) does not fit; the small ones do.
+  testsupport::RecordingMessageService messages;
+  messages.Answers = {vbRetry, vbCancel};
+  NewDocument doc;
+  doc.d.SetSampleBudget(std::make_shared<SampleBudget>(uint64_t{64} << 10));
+  const FileOpenResult r = doc.Read(original);
+  ASSERT_TRUE(r.Loaded());
+  EXPECT_EQ(r.GraphsNotSampled, 1);
+  ASSERT_EQ(messages.Boxes.size(), 3u);
+  EXPECT_EQ(messages.Boxes[0].Text, "Out of memory");
+  EXPECT_EQ(messages.Boxes[1].Text, "Out of memory");
+  EXPECT_EQ(messages.Boxes[2].Text.rfind("The graph sin(x)*a [wide \xC3\xA9t\xC3\xA9] was not sampled", 0), 0u)
+      << messages.Boxes[2].Text;
+  ASSERT_EQ(doc.d.Graphs.Count(), 3);
+  EXPECT_TRUE(doc.d.GraphsSampled(1));
+  EXPECT_FALSE(doc.d.GraphsSampled(2));
+  EXPECT_TRUE(doc.d.GraphsWaitForMemory(2));
+  EXPECT_TRUE(doc.d.GraphsSampled(3));
+  EXPECT_EQ(Write(doc.d), original);
 }
 
 TEST(DocumentFileSampling, LackOfMemoryIsTheOutOfMemoryFailure) {
