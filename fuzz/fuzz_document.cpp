@@ -21,7 +21,8 @@ using namespace curvix;
 
 namespace {
 
-// Graphs that would take more samples than this are compiled but not sampled.
+// The samples a document's graphs may take together; a graph past it is
+// compiled but not sampled.
 constexpr int64_t SampleLimit = 100000;
 
 // A window of 64 x 48 pixels at 15 twips each: small, so that a tiny scale
