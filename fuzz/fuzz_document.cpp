@@ -29,7 +29,8 @@ using namespace curvix;
 
 namespace {
 
-// Graphs that would take more samples than this are compiled but not sampled.
+// The samples a document's graphs may take together; a graph past it is
+// compiled but not sampled.
 constexpr int64_t SampleLimit = 100000;
 // The bytes of four graphs at that cap: a document's whole sample budget.
 const uint64_t DocumentBudget = 4 * SampleStore::BytesFor(SampleLimit + 1);

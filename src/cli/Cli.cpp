@@ -3,6 +3,7 @@
 #include <array>
 
 #include "Commands.h"
+#include "DescriptorOutput.h"
 #include "platform/MessageService.h"
 
 namespace curvix::cli {
@@ -29,7 +30,8 @@ class StreamMessageService final : public MessageService {
 const std::array<Command, 9> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
-    {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample},
+    {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample,
+     true},
     {"plot", "draw functions into a PNG, SVG or PDF picture", PlotUsage, RunPlot},
     {"render", "draw a document file into a PNG, SVG or PDF picture", RenderUsage, RunRender},
     {"check", "read a document file and show every message Open would", CheckUsage, RunCheck},
@@ -52,12 +54,12 @@ void PrintUsage(std::ostream& out) {
   }
   out << "\n"
          "Run 'curvix-cli COMMAND --help' for the options of a command.\n"
-         "Exit status: 0 done, 1 refused input, 2 a bad number argument, 64 usage error.\n";
+         "Exit status: 0 done, 1 refused input or output that could not be written,\n"
+         "2 a bad number argument, 64 usage error.\n";
 }
 
-}  // namespace
-
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             bool& writeFailureReported) {
   if (args.empty()) {
     PrintUsage(err);
     return ExitUsage;
@@ -71,12 +73,31 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (name == c.Name) {
       StreamMessageService messages(err);
       ScopedMessageService installed(messages);
-      return c.Run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+      const int code = c.Run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+      writeFailureReported = c.ReportsWriteFailure && out.fail();
+      return code;
     }
   }
   err << "curvix-cli: unknown command '" << name << "'\n\n";
   PrintUsage(err);
   return ExitUsage;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  bool reported = false;
+  const int code = Dispatch(args, out, err, reported);
+  // Output is buffered: a full disk or a closed pipe often shows only when the
+  // last of it is written. Output that did not arrive is a failure, whatever
+  // the command found.
+  out.flush();
+  if (out.fail() && !reported) {
+    const std::string reason = WriteFailureReason(out);
+    err << "curvix-cli: write error" << (reason.empty() ? "" : ": " + reason) << "\n";
+    return code == ExitOk ? ExitRejected : code;
+  }
+  return code;
 }
 
 }  // namespace curvix::cli

@@ -40,26 +40,36 @@ constexpr int DefaultHeight = 480;
 
 const char* const RenderUsage =
     "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
-    "                         -o OUT.png|OUT.svg|OUT.pdf\n"
+    "                         [--sample-limit N] -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
     "Reads a document file as File > Open does and draws it exactly as its window\n"
     "shows it at 96 DPI, into a PNG, an SVG or a one-page PDF of WxH pixels\n"
     "(default 640x480).\n"
     "Messages the program would show go to stderr; a graph whose function does\n"
-    "not compile is left out, as the window leaves it out. Exit status 1 when the\n"
-    "file cannot be read.\n"
+    "not compile is left out, as the window leaves it out. Exit status 1, with no\n"
+    "picture written, when the file cannot be read, when it ended before its last\n"
+    "tag closed (it was cut short), or when its graphs would take more samples\n"
+    "than the limit.\n"
     "\n"
     "  --var NAME=VALUE  give the document's variable NAME this value, or add it,\n"
     "                    before the graphs are compiled and sampled (repeatable)\n"
     "  --size WxH        picture size in pixels\n"
+    "  --sample-limit N  the most samples the document's graphs may take together\n"
+    "                    (default 10000000); a graph past it is named and the\n"
+    "                    message says what limit would sample them all\n"
     "  -o, --output OUT  the picture file; .png, .svg or .pdf\n";
 
 const char* const CheckUsage =
-    "Usage: curvix-cli check FILE.cvx\n"
+    "Usage: curvix-cli check [--sample-limit N] FILE.cvx\n"
     "\n"
     "Reads a document file as File > Open does and prints every message the\n"
     "program would show: a structural error, a malformed value, a function that\n"
-    "does not compile. Exit status 0 when the document loads whole, 1 otherwise.\n";
+    "does not compile, a file that ended before its last tag closed (cut short).\n"
+    "Exit status 0 when the document loads whole, 1 otherwise.\n"
+    "\n"
+    "  --sample-limit N  the most samples the document's graphs may take together\n"
+    "                    (default 10000000); a graph past it is named, left\n"
+    "                    unsampled, and the document does not count as whole\n";
 
 const char* const ConvertUsage =
     "Usage: curvix-cli convert IN.cvx OUT.cvx\n"
@@ -67,12 +77,13 @@ const char* const ConvertUsage =
     "Reads a document file as File > Open does and writes it back as File > Save\n"
     "writes it (a file written by Curvix comes back byte for byte), replacing\n"
     "OUT.cvx all at once and keeping its permissions; a link is written through.\n"
-    "Writes nothing, with exit status 1, unless the document loads whole;\n"
-    "messages go to stderr.\n";
+    "The graphs are compiled but not sampled: converting takes no samples.\n"
+    "Writes nothing, with exit status 1, unless the document loads whole (a file\n"
+    "that ended before its last tag closed does not); messages go to stderr.\n";
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "size", "output"}, {}, parsed, err)) return ExitUsage;
+  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit"}, {}, parsed, err)) return ExitUsage;
   if (parsed.Help) {
     out << RenderUsage;
     return ExitOk;
@@ -86,33 +97,33 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (auto s = parsed.Values.find("size"); s != parsed.Values.end() && !ParseSize(s->second, size, err)) {
     return ExitUsage;
   }
+  DocumentReading reading;
+  if (!SampleLimitOption(parsed, reading.SampleLimit, err)) return ExitBadValue;
   // The overrides are checked as plot checks its variables, before the file is
   // read, then written over (or added to) the document's own.
   clsVariablesCollection overrides;
   if (!DefineVariables(parsed, overrides, err)) return ExitRejected;
-  const auto applyOverrides = [&overrides](DocumentModel& document) {
+  reading.BeforeCompile = [&overrides](DocumentModel& document) {
     for (int i = 1; i <= overrides.Count(); ++i) {
       const clsVariable& v = overrides.Item(i);
-      const std::string& name = v.Name;
-      if (!document.Variables.IsDefined(name)) {
-        document.Variables.Add(name, v.Value);
-        continue;
-      }
-      // The first of that name is the one a function reads.
-      for (int j = 1; j <= document.Variables.Count(); ++j) {
-        clsVariable& own = document.Variables.Item(j);
-        if (static_cast<const std::string&>(own.Name) == name) {
-          own.Value = v.Value;
-          break;
-        }
+      // The first of that name is the one a function reads. Found through the
+      // name index: a scan per override would cost overrides x variables.
+      if (const clsVariable* own = document.Variables.Find(v.Name.str())) {
+        const_cast<clsVariable*>(own)->Value = v.Value;  // the document's own, found read-only
+      } else {
+        document.Variables.Add(v.Name.str(), v.Value);
       }
     }
   };
   PictureApp app;
   DocumentModel document;
   const DocumentInput input =
-      ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), applyOverrides);
-  if (!input.Opened || !document.ResizeEnabled) return ExitRejected;
+      ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), reading);
+  // A picture of a file cut short, or without a graph the limit kept out,
+  // would pass for the document: nothing is drawn.
+  if (!input.Opened || !document.ResizeEnabled || input.Truncated || input.OverSampleLimit) {
+    return ExitRejected;
+  }
 
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
@@ -124,7 +135,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {}, {}, parsed, err)) return ExitUsage;
+  if (!ParseArgs(args, 0, {"sample-limit"}, {}, parsed, err)) return ExitUsage;
   if (parsed.Help) {
     out << CheckUsage;
     return ExitOk;
@@ -133,10 +144,13 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
     err << CheckUsage;
     return ExitUsage;
   }
+  DocumentReading reading;
+  if (!SampleLimitOption(parsed, reading.SampleLimit, err)) return ExitBadValue;
   PrintingMessageService printing(out);
   ScopedMessageService installed(printing);
   DocumentModel document;
-  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight);
+  const DocumentInput input =
+      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, reading);
   return input.Whole ? ExitOk : ExitRejected;
 }
 
@@ -151,8 +165,13 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << ConvertUsage;
     return ExitUsage;
   }
+  // Writing the document back needs its graphs compiled (one that does not
+  // compile is left out, as Open leaves it out) but none of their samples.
+  DocumentReading reading;
+  reading.Sample = false;
   DocumentModel document;
-  const DocumentInput input = ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight);
+  const DocumentInput input =
+      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, reading);
   if (!input.Whole) return ExitRejected;
   try {
     QtSafeFileWriter writer;  // as File > Save writes: all or nothing, the old mode kept

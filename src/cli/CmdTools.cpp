@@ -148,13 +148,19 @@ int RunZeroes(const std::vector<std::string>& args, std::ostream& out, std::ostr
     }
   }
 
+  // Thrown when the output is lost: a long scan whose results can no longer
+  // be written stops (the tool then reports the failed write).
+  struct OutputLost {};
   bool any = false;
   try {
     FindZeroes(run.Expr, gap, run.Interval.Min, run.Interval.Max, run.Interval.Step,
                [&](FixedDecimal z) {
                  any = true;
                  out << FormatFixed(z) << '\n';
+                 if (!out) throw OutputLost{};
                });
+  } catch (const OutputLost&) {
+    return ExitRejected;
   } catch (const RuntimeFailure& failure) {
     // The zeroes found before it are printed already, as the window keeps them.
     out.flush();

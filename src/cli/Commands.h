@@ -14,6 +14,9 @@ struct Command {
   const char* Summary;
   const char* Usage;  // the text of COMMAND --help
   int (*Run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+  // The command reports a failed write of its output itself (sample names
+  // what it could not write); for the others the tool reports it.
+  bool ReportsWriteFailure = false;
 };
 
 int RunEval(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -125,6 +125,9 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     document->WindowRefresh();
     UpdateGraphsList();
     UpdateGraphCmds();
+    // A file cut short loads what it holds, and says so before anyone saves
+    // the rest of it over the file.
+    if (result.Truncated) MsgBox(TruncationWarning(name), vbOKOnly, MsgIcon::Exclamation);
     return ReadOutcome::Opened;
   }
 }

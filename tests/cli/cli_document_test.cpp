@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <sys/wait.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -276,6 +279,154 @@ TEST_F(CliDocument, RenderRefusesAFileThatCannotBeRead) {
   EXPECT_EQ(r.Err, "The 'min' tag was not closed.\n");
   EXPECT_FALSE(fs::exists(folder_ / "x.png"));
   EXPECT_EQ(RunTool({"render", bad}).Code, 64);
+}
+
+// ------------------------------------------------------------ cut short --
+
+// A file that ended inside its last variable: check names it and fails; convert
+// and render write nothing (convert used to write a = 0 for 2.5).
+TEST_F(CliDocument, AFileCutShortIsNamedAndNeitherConvertedNorRendered) {
+  const std::string example = Bytes(Example);
+  const std::string cut = Write("cut.cvx", example.substr(0, example.find("<Value>")));
+  const std::string warning = "The file " + cut +
+                              " ended before its last tag closed: it may have been cut short, and "
+                              "what stood after the end is missing. Check the document before you "
+                              "save it.\n";
+  CliRun check = RunTool({"check", cut});
+  EXPECT_EQ(check.Code, 1);
+  EXPECT_EQ(check.Out, warning);
+  EXPECT_EQ(check.Err, "");
+
+  const fs::path copy = folder_ / "copy.cvx";
+  CliRun convert = RunTool({"convert", cut, copy.string()});
+  EXPECT_EQ(convert.Code, 1);
+  EXPECT_EQ(convert.Err, warning);
+  EXPECT_FALSE(fs::exists(copy));
+
+  const fs::path png = folder_ / "cut.png";
+  CliRun render = RunTool({"render", cut, "-o", png.string()});
+  EXPECT_EQ(render.Code, 1);
+  EXPECT_EQ(render.Err, warning);
+  EXPECT_FALSE(fs::exists(png));
+
+  // Cut in the line break after the last end tag: nothing is missing.
+  const std::string whole = Write("whole.cvx", example.substr(0, example.size() - 1));
+  CliRun fine = RunTool({"check", whole});
+  EXPECT_EQ(fine.Code, 0);
+  EXPECT_EQ(fine.Out, "");
+}
+
+// ------------------------------------------------------------ samples --
+
+// A graph of 200,000,001 samples is legal, and a document of a few hundred
+// bytes may hold 32 of them. convert takes no samples; check and render stop
+// at the limit, naming the graph and the limit that would take them all.
+TEST_F(CliDocument, CheckAndRenderStopAtTheSampleLimitNamingTheGraph) {
+  const std::string file =
+      Write("huge.cvx", "<Graph>\r\n\t<Function>x</Function>\r\n</Graph>\r\n"
+                        "<Graph>\r\n\t<Function>sin(x)</Function>\r\n\t<Description>fine</Description>\r\n"
+                        "\t<Min>-10000</Min>\r\n\t<Max>10000</Max>\r\n\t<Precision>0.0001</Precision>\r\n"
+                        "</Graph>\r\n");
+  const std::string expected =
+      "Graph 2, sin(x) [fine], was not sampled: its 200000001 samples would take the document past "
+      "the limit of 10000000 samples.\n"
+      "The graphs of " + file + " take 200000402 samples in all; --sample-limit 200000402 lets every "
+      "one be sampled.\n";
+  CliRun check = RunTool({"check", file});
+  EXPECT_EQ(check.Code, 1);
+  EXPECT_EQ(check.Out, expected);
+
+  const fs::path png = folder_ / "huge.png";
+  CliRun render = RunTool({"render", file, "-o", png.string()});
+  EXPECT_EQ(render.Code, 1);
+  EXPECT_EQ(render.Err, expected);
+  EXPECT_FALSE(fs::exists(png));
+
+  // A lower limit counts the whole document: the small graph is over it too.
+  CliRun low = RunTool({"check", "--sample-limit", "400", file});
+  EXPECT_EQ(low.Code, 1);
+  EXPECT_EQ(low.Out.rfind("Graph 1, x, was not sampled: its 401 samples would take the document past the "
+                          "limit of 400 samples.\nGraph 2, sin(x) [fine], ",
+                          0),
+            0u)
+      << low.Out;
+
+  for (const char* bad : {"0", "-5", "ten", "", "99999999999999999999"}) {
+    CliRun refused = RunTool({"check", "--sample-limit", bad, file});
+    EXPECT_EQ(refused.Code, 2) << bad;
+    EXPECT_EQ(refused.Out, "") << bad;
+    EXPECT_EQ(refused.Err, std::string("curvix-cli: --sample-limit takes a whole number of samples, "
+                                       "at least 1, not ") + bad + "\n");
+  }
+}
+
+TEST_F(CliDocument, RaisingTheSampleLimitSamplesALargeGraph) {
+  // 2,000,001 samples: over the limit given first, under the one it names.
+  const std::string file = Write("large.cvx", "<Graph>\r\n\t<Function>x</Function>\r\n\t<Min>-1000</Min>\r\n"
+                                              "\t<Max>1000</Max>\r\n\t<Precision>0.001</Precision>\r\n</Graph>\r\n");
+  CliRun over = RunTool({"check", "--sample-limit", "2000000", file});
+  EXPECT_EQ(over.Code, 1);
+  EXPECT_NE(over.Out.find("--sample-limit 2000001 lets every one be sampled."), std::string::npos) << over.Out;
+  CliRun raised = RunTool({"check", "--sample-limit=2000001", file});
+  EXPECT_EQ(raised.Code, 0) << raised.Out;
+  EXPECT_EQ(raised.Out, "");
+  CliRun drawn = RunTool({"render", file, "--sample-limit", "2000001", "-o", (folder_ / "large.png").string()});
+  EXPECT_EQ(drawn.Code, 0) << drawn.Err;
+  EXPECT_TRUE(fs::exists(folder_ / "large.png"));
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool AddressSanitizer = true;
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// Run as a shell runs it, with its address space bounded to 1 GB: one graph's
+// samples (1.7 GB) could not even be had, so a convert that sampled would
+// fail with "Out of memory", quickly and without taking the machine's memory.
+TEST_F(CliDocument, ConvertTakesNoSamplesOfThirtyTwoHugeGraphs) {
+  if (AddressSanitizer) GTEST_SKIP() << "the sanitizer's shadow memory does not fit a bounded address space";
+  // The example's graph, made huge, 32 times before it: as Save writes it, so
+  // convert gives every byte back but the 33rd graph's.
+  const std::string example = Bytes(Example);
+  const size_t first = example.find("<Graph>");
+  const size_t end = example.find("</Graph>\r\n") + 10;
+  std::string graphs;
+  for (int i = 0; i < 32; ++i) {
+    std::string g = example.substr(first, end - first);
+    auto replace = [&g](const std::string& from, const std::string& to) {
+      g.replace(g.find(from), from.size(), to);
+    };
+    replace("a*sin(x)", "sin(x)");
+    replace("<Description />", "<Description>g" + std::to_string(i) + "</Description>");
+    replace("<Min>-3.5</Min>", "<Min>-10000</Min>");
+    replace("<Max>3.5</Max>", "<Max>10000</Max>");
+    replace("<Precision>0.05</Precision>", "<Precision>0.0001</Precision>");
+    graphs += g;
+  }
+  const std::string text = example.substr(0, first) + graphs + example.substr(first);
+  const std::string file = Write("huge.cvx", text);
+  const fs::path copy = folder_ / "copy.cvx";
+  const std::string command = "ulimit -v 1048576 && exec '" + std::string(CURVIX_CLI_PROGRAM) +
+                              "' convert '" + file + "' '" + copy.string() + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string said;
+  char chunk[4096];
+  for (size_t got; (got = fread(chunk, 1, sizeof chunk, pipe)) > 0;) said.append(chunk, got);
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << said;
+  EXPECT_EQ(said, "");
+  // Compared whole, not printed: the texts are 14 KB each.
+  EXPECT_TRUE(Bytes(copy) == example.substr(0, first) + graphs + example.substr(end))
+      << "every graph but the 33rd, left out as Open leaves it out";
 }
 
 }  // namespace

@@ -460,4 +460,38 @@ TEST_F(FileFlowsTest, TheNextGraphsOutOfMemoryBoxShowsNoProgressOfTheLastOne) {
   EXPECT_EQ(doc->GraphsListName(2), "cos(x) [not sampled]");
 }
 
+// A file cut short opens with what it holds, and then a warning box names it;
+// the same file whole opens without one.
+TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
+  const std::string whole =
+      "<DocumentScaling>40</DocumentScaling>\r\n<Graph>\r\n\t<Function>a*x</Function>\r\n</Graph>\r\n"
+      "<Variable>\r\n\t<Name>a</Name>\r\n\t<Value>2.5</Value>\r\n</Variable>\r\n";
+  const QString cutPath = PathOf("cut.cvx");
+  std::ofstream(cutPath.toStdString(), std::ios::binary) << whole.substr(0, whole.find("\t<Value>"));
+  ASSERT_TRUE(main->OpenFile(cutPath));
+  Settle();
+  ASSERT_EQ(platform.Boxes.size(), 1u);
+  EXPECT_EQ(platform.Boxes[0].Text, "The file " + cutPath.toStdString() +
+                                        " ended before its last tag closed: it may have been cut "
+                                        "short, and what stood after the end is missing. Check the "
+                                        "document before you save it.");
+  EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(platform.Boxes[0].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
+  // The document is open behind it, with what was read.
+  frmDocument* cut = main->ActiveDocument();
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->Caption(), QStringLiteral("cut"));
+  ASSERT_EQ(cut->Variables.Count(), 1);
+  EXPECT_EQ(cut->Variables.Item(1).Value, FixedDecimal{});
+  EXPECT_EQ(cut->Graphs.Count(), 1);
+
+  platform.Boxes.clear();
+  const QString wholePath = PathOf("whole.cvx");
+  std::ofstream(wholePath.toStdString(), std::ios::binary) << whole;
+  ASSERT_TRUE(main->OpenFile(wholePath));
+  Settle();
+  EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 #include "view/DocumentModel.h"
+#include "view/ParallelSampling.h"
 
 namespace curvix {
 namespace {
@@ -169,12 +170,6 @@ std::string ReadInput(std::istream& in) {
     bytes.append(chunk, got);
   }
   return bytes;
-}
-
-// Samples the graph would take; above any limit when it cannot be sampled.
-double SampleEstimate(const clsGraph& g) {
-  if (g.Precision.Raw() <= 0) return 0;  // GraphsEval reports it
-  return ((g.Max - g.Min).ToDouble() + 1.0) / g.Precision.ToDouble() + 1.0;
 }
 
 }  // namespace
@@ -411,9 +406,11 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
       return result;
     }
     if (!result.Read) return result;
+    result.Truncated = loader.Tags.EndedInsideTag;
     std::string().swap(bytes);
     if (options.BeforeCompile) options.BeforeCompile(document);
 
+    int64_t taken = 0;  // the samples of the graphs sampled so far
     for (int32_t i = 1; i <= document.Graphs.Count();) {
       clsGraph& g = document.Graphs.Item(i);
       if (g.Expression.Build()) {
@@ -421,16 +418,29 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
         ++result.GraphsRemoved;
         continue;
       }
-      if (options.SampleLimit <= 0 || SampleEstimate(g) <= static_cast<double>(options.SampleLimit)) {
-        if (!document.GraphsEval(i)) {
-          // Cancelled (by the user, or after "Out of memory"): the graph stays
-          // with all its values, so that saving loses nothing; it draws
-          // nothing until it is sampled again.
-          ++result.GraphsNotSampled;
-          MsgBox("The graph " + Latin1ToUtf8(g.DisplayName()) + NotSampledMessage, vbOKOnly,
-                 MsgIcon::Exclamation);
-        }
+      const int64_t samples = GraphSampleCount(g);
+      result.SamplesWanted += samples;
+      if (!options.SampleGraphs) {
+        ++i;
+        continue;
       }
+      if (options.SampleLimit > 0 && samples > options.SampleLimit - taken) {
+        // Compiled, not sampled: no store is made for it at all.
+        result.OverSampleLimit.push_back({i, g.DisplayName(), samples});
+        ++i;
+        continue;
+      }
+      if (!document.GraphsEval(i)) {
+        // Cancelled (by the user, or after "Out of memory"): the graph stays
+        // with all its values, so that saving loses nothing; it draws
+        // nothing until it is sampled again.
+        ++result.GraphsNotSampled;
+        MsgBox("The graph " + Latin1ToUtf8(g.DisplayName()) + NotSampledMessage, vbOKOnly,
+               MsgIcon::Exclamation);
+        ++i;
+        continue;
+      }
+      taken += samples;
       ++i;
     }
   } catch (const std::bad_alloc&) {
@@ -440,6 +450,20 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
   }
   document.ResizeEnabled = true;
   return result;
+}
+
+std::string TruncationWarning(const std::string& path) {
+  return "The file " + path +
+         " ended before its last tag closed: it may have been cut short, and what"
+         " stood after the end is missing. Check the document before you save it.";
+}
+
+int64_t GraphSampleCount(const clsGraph& g) {
+  try {
+    return SampleCount(g.Min, g.Max, g.Precision, SampleRoom(g.Min, g.Max, g.Precision));
+  } catch (const RuntimeFailure&) {
+    return 0;  // a step that never reaches Max or a room past the counter: sampling reports it
+  }
 }
 
 }  // namespace curvix

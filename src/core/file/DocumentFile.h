@@ -25,6 +25,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "file/TagScanner.h"
 #include "platform/RuntimeFailure.h"
@@ -33,6 +34,7 @@
 namespace curvix {
 
 class DocumentModel;
+class clsGraph;
 
 // The screen's twips per pixel in each direction (15 at 96 DPI).
 struct TwipsPerPixel {
@@ -104,6 +106,13 @@ class DocumentLoader final : public TagLoader {
   bool graphSkipped_ = false;
 };
 
+// A graph that reading left unsampled because of FileOpenOptions::SampleLimit.
+struct GraphOverSampleLimit {
+  int32_t Index = 0;    // its position in the document, 1-based
+  std::string Name;     // its DisplayName (Latin-1, as the document holds it)
+  int64_t Samples = 0;  // the samples it would take
+};
+
 struct FileOpenResult {
   // The window caption: ShortCaption of the file title.
   std::string Caption;
@@ -117,6 +126,15 @@ struct FileOpenResult {
   // Graphs kept without samples because their sampling was cancelled or
   // refused for lack of memory (each named in a box).
   int32_t GraphsNotSampled = 0;
+  // The file ended before its last tag closed: it was most likely cut short,
+  // and its last value is lost. Everything read before the end is loaded (and
+  // Loaded() may be true); the caller warns with TruncationWarning.
+  bool Truncated = false;
+  // The graphs left unsampled (compiled, ValuesCount 0) because their samples
+  // would have taken the document past FileOpenOptions::SampleLimit, in order.
+  std::vector<GraphOverSampleLimit> OverSampleLimit;
+  // The samples all graphs that compiled would take together, sampled or not.
+  int64_t SamplesWanted = 0;
   // The document is complete, compiled and sampled: redraw it (ResizeEnabled
   // has been set).
   bool Loaded() const { return Read && !Failure; }
@@ -124,12 +142,18 @@ struct FileOpenResult {
 
 struct FileOpenOptions {
   TwipsPerPixel Screen;
-  // When above 0, graphs that would take more samples than this are compiled
-  // but left unsampled (a cap for unattended reading of untrusted files).
+  // When above 0, the most samples the document's graphs may take together
+  // (a cap for unattended reading of untrusted files). The graphs are sampled
+  // in order; one whose samples would take the total past the limit is
+  // compiled but left unsampled and listed in OverSampleLimit.
   int64_t SampleLimit = 0;
   // Runs once the tags are read, before any graph is compiled: a caller may
   // change the variables here (the command line's overrides).
   std::function<void(DocumentModel&)> BeforeCompile;
+  // False for a reader that only writes the document back: every graph is
+  // compiled (one that does not compile is removed, with Build's message) but
+  // none is sampled.
+  bool SampleGraphs = true;
 };
 
 // What follows the graph's name in the box about a graph whose sampling was
@@ -148,5 +172,13 @@ inline constexpr const char* NotSampledMessage =
 // memory" (7); both come back in Failure.
 FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::istream& in,
                         const FileOpenOptions& options = {});
+
+// The warning for a file that ended before its last tag closed; path as the
+// file system spells it (shown as UTF-8).
+std::string TruncationWarning(const std::string& path);
+
+// The samples sampling the graph takes over its range at its step; 0 when
+// its range or step allows none.
+int64_t GraphSampleCount(const clsGraph& graph);
 
 }  // namespace curvix

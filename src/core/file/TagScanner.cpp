@@ -46,6 +46,7 @@ class Scanner {
       }
       std::string name;
       name.swap(name_);
+      textRun_ = 0;
       return ProcessTag(name);
     }
     if (inTag_ || nested_) {
@@ -56,11 +57,16 @@ class Scanner {
       }
       name_ += LowerLatin1(c);
     } else {
-      if (text_.size() >= MaxTagText) {
+      // Only the run since the last tag counts: a value of MaxTagText
+      // characters followed by its end tag, a line break and a TAB is whole.
+      // text_ itself stays bounded, since at most three end tags follow one
+      // another without a start tag emptying it.
+      if (textRun_ >= MaxTagText) {
         ShowStructureError("A text in the file is longer than " + std::to_string(MaxTagText) +
                            " characters.");
         return false;
       }
+      ++textRun_;
       text_ += c;
     }
     return true;
@@ -71,6 +77,9 @@ class Scanner {
       ShowStructureError("The '" + Shown(Top()) + "' tag was not closed.");
       return false;
     }
+    // One open element, or a tag begun and not ended, is no structural error,
+    // but a file written whole never ends so.
+    state_.EndedInsideTag = state_.TagDepth == 1 || inTag_ || nested_;
     return true;
   }
 
@@ -114,6 +123,7 @@ class Scanner {
   bool nested_ = false;
   std::string name_;
   std::string text_;
+  size_t textRun_ = 0;  // text characters since the last tag
 };
 
 }  // namespace

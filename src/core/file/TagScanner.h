@@ -9,6 +9,10 @@
 // MaxTagText) is shown in an error box titled "Curvix" and reading returns
 // false. A failure thrown by the loader (a
 // malformed value) ends reading at once and travels on to the caller.
+//
+// An input that ends with one element still open, or inside a tag, is read
+// (as far as it goes) without an error, but TagState::EndedInsideTag tells the
+// caller: such a file was most likely cut short, and its last value is lost.
 #pragma once
 
 #include <array>
@@ -21,7 +25,9 @@
 
 namespace curvix {
 
-// The longest tag name and the longest text between tags the scanner keeps.
+// The longest tag name and the longest text between two tags the scanner
+// takes (a value is the text between its start and end tag: what follows the
+// end tag, such as the line break, does not count toward it).
 // The longest value a dialog lets one type is 255 characters; a function text
 // has no box limit, and 64 KiB is far beyond any a person writes. Without a
 // bound a file of one unclosed value would grow the buffer to its whole size.
@@ -33,6 +39,10 @@ struct TagState {
   static constexpr int32_t MaxDepth = 3;
   std::array<std::string, MaxDepth> TagStack;
   int32_t TagDepth = 0;  // 0..3
+  // Set at the end of the input when it ended before its last tag closed: one
+  // element still open, or a "<" without its ">". What was read before that
+  // point has been handed to the loader; the rest of the file is missing.
+  bool EndedInsideTag = false;
 };
 
 class TagLoader {

@@ -5,9 +5,10 @@
 namespace curvix {
 
 clsVariable& clsVariablesCollection::Add(std::string name, FixedDecimal value) {
-  auto v = std::make_unique<clsVariable>();
-  v->Name = std::move(name);
-  v->Value = value;
+  // Made with its name rather than given it afterwards: making a variable is
+  // no assignment, so the name index (and every compiled expression) stays
+  // valid, and adding many variables one lookup at a time stays linear.
+  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value});
   VariablesCollection.push_back(std::move(v));
   return *VariablesCollection.back();
 }
@@ -34,14 +35,20 @@ const clsVariable* clsVariablesCollection::Find(std::string_view name) const {
   std::lock_guard<std::mutex> lock(index.Lock);
   const uint64_t assignments = VariableName::Assignments();
   if (!index.Valid || index.Assignments != assignments || index.Removals != removals_ ||
-      index.Size != VariablesCollection.size()) {
+      index.Size > VariablesCollection.size()) {
     index.First.clear();
-    for (const auto& v : VariablesCollection) index.First.emplace(v->Name.str(), v.get());  // the first stays
+    index.Size = 0;
     index.Assignments = assignments;
     index.Removals = removals_;
-    index.Size = VariablesCollection.size();
     index.Valid = true;
   }
+  // Only variables added since: each goes last, so it can hide none found
+  // before, and the index grows by them alone. The first of a name stays.
+  for (size_t i = index.Size; i < VariablesCollection.size(); ++i) {
+    const clsVariable* v = VariablesCollection[i].get();
+    index.First.emplace(v->Name.str(), v);
+  }
+  index.Size = VariablesCollection.size();
   const auto found = index.First.find(std::string(name));
   return found != index.First.end() ? found->second : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "GermanLocale.h"
 
+#include <algorithm>
 #include <clocale>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,18 @@ struct NewDocument {
   }
   DocumentModel d;
 };
+
+FileOpenOptions WithScreen(TwipsPerPixel screen) {
+  FileOpenOptions options;
+  options.Screen = screen;
+  return options;
+}
+
+FileOpenOptions WithSampleLimit(int64_t limit) {
+  FileOpenOptions options;
+  options.SampleLimit = limit;
+  return options;
+}
 
 std::string Write(DocumentModel& d, TwipsPerPixel screen = {}) {
   std::ostringstream out(std::ios::binary);
@@ -242,7 +255,7 @@ TEST(DocumentFileUnits, OriginIsKeptInPixelsOfTheWritingScreen) {
   EXPECT_NE(text.find("<OriginX>161</OriginX>\r\n<OriginY>-161</OriginY>"), std::string::npos);
   // ...and one of 12.5 twips per pixel reads 161 × 12.5 = 2012.5 as 2012 (halves to even).
   NewDocument doc;
-  ASSERT_TRUE(doc.Read(text, {{12.5, 12.5}, 0, {}}).Loaded());
+  ASSERT_TRUE(doc.Read(text, WithScreen({12.5, 12.5})).Loaded());
   EXPECT_EQ(doc.d.OriginX, 2012);
   EXPECT_EQ(doc.d.OriginY, -2012);
 }
@@ -453,11 +466,162 @@ TEST(DocumentFileRead, SampleLimitLeavesHugeGraphsUnsampled) {
   ASSERT_TRUE(capped
                   .Read(GraphElement("x", "<Min>-1000</Min><Max>1000</Max><Precision>0.0001</Precision>") +
                             GraphElement("x"),
-                        {{}, 100000, {}})
+                        WithSampleLimit(100000))
                   .Loaded());
   EXPECT_EQ(capped.d.Graphs.Item(1).ValuesCount, 0);
   EXPECT_EQ(capped.d.Graphs.Item(2).ValuesCount, 401);
   EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 20000001);
+}
+
+// Samples are counted for the document as a whole: the graphs are sampled in
+// order, and one that would take the total past the limit is compiled, left
+// without a store and named; a smaller one after it may still fit.
+TEST(DocumentFileRead, SampleLimitCountsTheWholeDocumentAndNamesTheGraphsOverIt) {
+  const std::string file =
+      GraphElement("x") +  // 401 samples
+      GraphElement("x^2", "\t<Description>big</Description>\r\n<Min>-1000</Min><Max>1000</Max>"
+                          "<Precision>0.0001</Precision>") +  // 20,000,001
+      GraphElement("x^3");                                    // 401
+  struct Case {
+    int64_t Limit;
+    std::vector<int32_t> Unsampled;  // positions of the graphs left out
+  };
+  for (const Case& c : {Case{1000, {2}}, Case{802, {2}}, Case{801, {2, 3}}, Case{400, {1, 2, 3}}}) {
+    SCOPED_TRACE("limit " + std::to_string(c.Limit));
+    NewDocument doc;
+    FileOpenOptions options;
+    options.SampleLimit = c.Limit;
+    const FileOpenResult r = doc.Read(file, options);
+    ASSERT_TRUE(r.Loaded());
+    ASSERT_EQ(doc.d.Graphs.Count(), 3);  // compiled, none removed
+    EXPECT_EQ(r.SamplesWanted, 401 + 20000001 + 401);
+    std::vector<int32_t> unsampled;
+    for (const GraphOverSampleLimit& g : r.OverSampleLimit) {
+      unsampled.push_back(g.Index);
+      EXPECT_EQ(doc.d.Graphs.Item(g.Index).ValuesCount, 0);
+    }
+    EXPECT_EQ(unsampled, c.Unsampled);
+    ASSERT_FALSE(r.OverSampleLimit.empty());
+    for (const GraphOverSampleLimit& g : r.OverSampleLimit) {
+      if (g.Index != 2) continue;
+      EXPECT_EQ(g.Name, "x^2 [big]");
+      EXPECT_EQ(g.Samples, 20000001);
+    }
+    EXPECT_EQ(doc.d.SamplingCount(), 3 - static_cast<int64_t>(c.Unsampled.size()));
+  }
+}
+
+// A reader that only writes the document back compiles the graphs (one that
+// does not compile goes, with its message) and samples none of them.
+TEST(DocumentFileRead, WithoutSamplingGraphsAreCompiledButNeverSampled) {
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  FileOpenOptions options;
+  options.SampleGraphs = false;
+  const FileOpenResult r = doc.Read(
+      GraphElement("x", "<Min>-10000</Min><Max>10000</Max><Precision>0.0001</Precision>") +
+          GraphElement("sin(") + GraphElement("2*x"),
+      options);
+  ASSERT_TRUE(r.Loaded());
+  EXPECT_EQ(r.GraphsRemoved, 1);
+  EXPECT_EQ(messages.Boxes.size(), 1u);  // Build's, for sin(
+  ASSERT_EQ(doc.d.Graphs.Count(), 2);
+  EXPECT_EQ(doc.d.SamplingCount(), 0);
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 0);
+  EXPECT_EQ(r.SamplesWanted, 200000001 + 401);
+  int32_t status = 0;
+  EXPECT_EQ(doc.d.Graphs.Item(2).Expression.EvalFn(FixedDecimal::FromLong(3), status),
+            FixedDecimal::FromLong(6));  // compiled
+}
+
+// --- a file cut short ---
+
+// Every cut of the example file: one in the middle of an element is a
+// structural error or a warning; the document loads silently only when the cut
+// falls after the end tag of a top-level element (a shorter file the same up
+// to there looks exactly so), and whole after the last one.
+TEST(DocumentFileTruncated, EveryCutOfTheExampleFileIsRefusedOrWarnedUnlessItEndsAnElement) {
+  const std::string bytes = ExampleBytes();
+  const size_t lastEndTag = bytes.rfind('>') + 1;
+  const std::vector<std::string> topLevelEnds = {
+      "</DocumentScaling>", "</OriginX>", "</OriginY>", "</BackgroundColor>", "</Axes>",
+      "</Grid>",            "</Values>",  "</Graph>",   "</Variable>"};
+  int refused = 0, warned = 0, silent = 0;
+  for (size_t n = 1; n < bytes.size(); ++n) {
+    SCOPED_TRACE("cut after " + std::to_string(n) + " bytes: ..." +
+                 bytes.substr(n >= 20 ? n - 20 : 0, std::min<size_t>(n, 20)));
+    testsupport::RecordingMessageService messages;
+    NewDocument doc;
+    const std::string cut = bytes.substr(0, n);
+    const FileOpenResult r = doc.Read(cut);
+    if (!r.Read) {
+      ++refused;
+      ASSERT_FALSE(messages.Boxes.empty());
+      EXPECT_NE(messages.Boxes[0].Text.find("' tag was not closed."), std::string::npos);
+      continue;
+    }
+    if (r.Truncated) {
+      ++warned;
+      EXPECT_LT(n, lastEndTag);
+      continue;
+    }
+    ++silent;
+    const std::string trimmed = cut.substr(0, cut.find_last_not_of("\r\n") + 1);
+    EXPECT_TRUE(std::any_of(topLevelEnds.begin(), topLevelEnds.end(), [&](const std::string& end) {
+      return trimmed.size() >= end.size() && trimmed.compare(trimmed.size() - end.size(), end.size(), end) == 0;
+    })) << "loaded without a warning";
+    EXPECT_TRUE(r.Loaded());
+    if (n >= lastEndTag) ExpectExampleDocument(doc.d);
+  }
+  EXPECT_EQ(refused + warned + silent, static_cast<int>(bytes.size()) - 1);
+  EXPECT_GT(warned, 0);
+}
+
+// The cut the issue met: inside the last variable, before its value. What was
+// read loads (a = 0, the graph sampled with it), and the result says the file
+// ended early.
+TEST(DocumentFileTruncated, ACutInsideTheLastVariableLoadsWhatWasReadAndSaysSo) {
+  const std::string bytes = ExampleBytes();
+  testsupport::RecordingMessageService messages;
+  NewDocument doc;
+  const FileOpenResult r = doc.Read(bytes.substr(0, bytes.find("<Value>")));
+  EXPECT_TRUE(r.Loaded());
+  EXPECT_TRUE(r.Truncated);
+  EXPECT_TRUE(messages.Boxes.empty()) << "the window shows the warning, the loader does not";
+  ASSERT_EQ(doc.d.Variables.Count(), 1);
+  EXPECT_EQ(doc.d.Variables.Item(1).Value, FixedDecimal{});
+  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 141);
+  EXPECT_EQ(TruncationWarning("/data/plots/Sine wave.cvx"),
+            "The file /data/plots/Sine wave.cvx ended before its last tag closed: it may have been "
+            "cut short, and what stood after the end is missing. Check the document before you "
+            "save it.");
+}
+
+// --- the longest value ---
+
+// A value may be 64 KiB long: what follows its end tag (the line break and
+// the TAB of the next line) does not count toward it.
+TEST(DocumentFileRead, ValueOfUpTo64KiBLoadsAndOneByteMoreIsRefused) {
+  for (const size_t length : {size_t{65534}, size_t{65535}, size_t{65536}, size_t{65537}}) {
+    SCOPED_TRACE(length);
+    testsupport::RecordingMessageService messages;
+    DocumentModel written;
+    clsGraph& g = written.GraphsAdd();
+    g.Expression.Expression = "x";
+    g.Description = std::string(length, 'd');
+    NewDocument doc;
+    const FileOpenResult r = doc.Read(Write(written));
+    if (length <= 65536) {
+      ASSERT_TRUE(r.Loaded());
+      EXPECT_TRUE(messages.Boxes.empty());
+      ASSERT_EQ(doc.d.Graphs.Count(), 1);
+      EXPECT_EQ(doc.d.Graphs.Item(1).Description.size(), length);
+    } else {
+      EXPECT_FALSE(r.Read);
+      EXPECT_EQ(messages.Texts(),
+                std::vector<std::string>{"A text in the file is longer than 65536 characters."});
+    }
+  }
 }
 
 // --- texts the file cannot keep ---

@@ -25,6 +25,7 @@ struct ScanCase {
   bool Result;
   std::string Calls;
   const char* Message;  // "" when none
+  bool EndedInsideTag = false;  // read, but the input stopped before its last tag closed
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) { *os << c.Name; }
@@ -39,6 +40,7 @@ TEST_P(ReadTagsTest, HandsTagsToTheLoaderAndReportsErrors) {
   std::istringstream in(c.Input, std::ios::binary);
   EXPECT_EQ(ReadTags(in, state, loader), c.Result);
   EXPECT_EQ(loader.Calls, c.Calls);
+  EXPECT_EQ(state.EndedInsideTag, c.EndedInsideTag);
   if (*c.Message == '\0') {
     EXPECT_TRUE(messages.Boxes.empty());
   } else {
@@ -56,6 +58,7 @@ TEST_P(ReadTagsTest, HandsTagsToTheLoaderAndReportsErrors) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(c.Input.data());
   EXPECT_EQ(ReadTags(std::span(bytes, c.Input.size()), state2, loader2), c.Result);
   EXPECT_EQ(loader2.Calls, loader.Calls);
+  EXPECT_EQ(state2.EndedInsideTag, c.EndedInsideTag);
   EXPECT_EQ(again.Texts(), messages.Texts());
 }
 
@@ -81,7 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "<a <b <c /c=v /b=v /a=v", ""},
         ScanCase{"EndsInsideMin", "<Graph><Min>1", false, "<graph <min",
                  "The 'min' tag was not closed."},
-        ScanCase{"EndsWithOneTagOpen", "<Graph><Min>1</Min>", true, "<graph <min /min=1", ""},
+        // One element left open is no structural error, but the input was cut
+        // short: the reader is told so; so it is when the input stops inside a tag.
+        ScanCase{"EndsWithOneTagOpen", "<Graph><Min>1</Min>", true, "<graph <min /min=1", "", true},
+        ScanCase{"EndsInsideTheLastEndTag", "<Variable><Value>2.5</Value></Varia", true,
+                 "<variable <value /value=2.5", "", true},
+        ScanCase{"EndsInsideAStartTagAtTopLevel", "<a>1</a>\r\n<Vari", true, "<a /a=1", "", true},
+        ScanCase{"EndsInsideAnEmptyElementTag", "<a>1</a><Description /", true, "<a /a=1", "", true},
+        // "<x/<>": an empty-element tag with a "<" in it; the nested flag
+        // waits for a ">" that never comes.
+        ScanCase{"EndsInsideANestedTag", "<a>1</a><x/<>", true, "<a /a=1", "", true},
+        ScanCase{"EndsAfterTheLastEndTag", "<a>1</a>", true, "<a /a=1", ""},
+        ScanCase{"EndsInTheLineBreakAfterTheLastEndTag", "<a>1</a>\r", true, "<a /a=1", ""},
         ScanCase{"EndTagWithNothingOpen", "</Graph>", false, "",
                  "End tag 'graph' does not match the start tag ''."},
         ScanCase{"EndTagAfterEverythingClosed", "<a></a></a>", false, "<a /a=",
@@ -104,6 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
         // document, and the buffer stops growing there.
         ScanCase{"LongestTextIsKept", "<a>" + std::string(MaxTagText, 'x') + "</a>", true,
                  "<a /a=" + std::string(MaxTagText, 'x'), ""},
+        // The limit is the value's: the line break and TAB after its end tag
+        // do not count toward it.
+        ScanCase{"LongestValueFollowedByLineBreakAndTab",
+                 "<a><b>" + std::string(MaxTagText, 'x') + "</b>\r\n\t<c>1</c>\r\n</a>", true,
+                 "<a <b /b=" + std::string(MaxTagText, 'x') + " <c /c=1 /a=1\r\n", ""},
         ScanCase{"TextOverTheLimit", "<a>" + std::string(MaxTagText + 1, 'x') + "</a>", false, "<a",
                  "A text in the file is longer than 65536 characters."},
         ScanCase{"TextOverTheLimitOutsideAnyTag", std::string(MaxTagText + 1, '\n'), false, "",

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "number/FixedDecimal.h"
+#include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "vars/clsVariable.h"
 #include "vars/clsVariablesCollection.h"
@@ -188,4 +189,28 @@ TEST(clsVariablesCollection, ALongListAnswersAsThePlainSearchThroughEveryChange)
   EXPECT_EQ(c.GetValue("v600"), FixedDecimal::FromLong(7));
   c.Item(1).Value = FixedDecimal::FromLong(-1);
   EXPECT_EQ(c.GetValue("v0"), FixedDecimal::FromLong(-1)) << "values are read where they live";
+}
+
+// Adding and looking up in turn, as many --var options are defined: every
+// name is found as soon as it is added, a later equal name never hides the
+// first, and an expression compiled before the additions still reads the
+// variable it found.
+TEST(clsVariablesCollection, AddingBetweenLookUpsKeepsTheFirstOfEachName) {
+  clsVariablesCollection c;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    ASSERT_FALSE(c.IsDefined(name)) << name;
+    c.Add(name, FixedDecimal::FromLong(i));
+    ASSERT_TRUE(c.IsDefined(name)) << name;
+  }
+  clsExpression e;
+  e.Variables = &c;
+  e.Expression = "v7*x";
+  ASSERT_FALSE(e.Build());
+  c.Add("v7", FixedDecimal::FromLong(-1));  // a second v7, after the first
+  EXPECT_EQ(c.GetValue("v7"), FixedDecimal::FromLong(7));
+  EXPECT_EQ(c.Find("v7"), &c.Item(8));
+  int32_t status = 1;
+  EXPECT_EQ(e.EvalFn(FixedDecimal::FromLong(2), status), FixedDecimal::FromLong(14));
+  EXPECT_EQ(status, 0);
 }
