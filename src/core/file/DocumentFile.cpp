@@ -250,7 +250,11 @@ RuntimeFailure DocumentTooLarge() {
 void CheckDocumentFileSize(const std::string& path) {
   std::error_code ec;
   const uintmax_t size = std::filesystem::file_size(std::filesystem::path(path), ec);
-  if (!ec && size > MaxDocumentFileBytes) throw DocumentTooLarge();
+  if (!ec && size > MaxDocumentFileBytes) {
+    RuntimeFailure failure = DocumentTooLarge();
+    failure.Path = path;  // the box names the file it refuses
+    throw failure;
+  }
 }
 
 bool DocumentLoader::IsTagInContext(int32_t level, std::string_view name, std::string_view parent,

@@ -785,6 +785,7 @@ TEST(DocumentFileSize, CheckRefusesALargeFileWithoutReadingIt) {
   } catch (const RuntimeFailure& f) {
     EXPECT_EQ(f.Description(),
               "The file is too large to be a Curvix document: a document takes at most 16 MB.");
+    EXPECT_EQ(f.Path, big.string());
   }
   fs::resize_file(big, MaxDocumentFileBytes);
   EXPECT_NO_THROW(CheckDocumentFileSize(big.string()));
