@@ -48,6 +48,16 @@ class FileFlowsTest : public ::testing::Test {
     QApplication::processEvents();
   }
   QString PathOf(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+  // Drags urls over the main window and drops them, as a file manager does.
+  void DropUrls(const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &enter);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(main.get(), &drop);
+    Settle();
+  }
   // Saves a document with one graph as name, through Save As.
   void SaveWithGraph(frmDocument* doc, const char* name) {
     clsGraph& g = doc->GraphsAdd();
@@ -287,13 +297,7 @@ TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
   Settle();
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("\u0413\u0440\u0430\u0444"));
-  QMimeData data;
-  data.setUrls({QUrl::fromLocalFile(groesse)});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(main.get(), &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(main.get(), &drop);
-  Settle();
+  DropUrls({QUrl::fromLocalFile(groesse)});
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   EXPECT_EQ(main->Documents().size(), 2);
   EXPECT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("Gr\u00f6\u00dfe"));
@@ -337,13 +341,7 @@ TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
   EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(), QString::fromUtf8("&1 lat\ufffd\ufffd"));
 
   // A dropped file URL carries the bytes percent-encoded.
-  QMimeData data;
-  data.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(second).toPercentEncoding("/"))});
-  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(main.get(), &enter);
-  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(main.get(), &drop);
-  Settle();
+  DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(second).toPercentEncoding("/"))});
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   ASSERT_EQ(main->Documents().size(), 2);
   EXPECT_EQ(main->ActiveDocument()->FileName, second);
