@@ -11,8 +11,8 @@
 //
 // Each document claims its samples from a fixed budget of its own, never from
 // what the machine has free: a finding replays the same on any machine, under
-// any load. The budget holds a few graphs at the sample cap, so documents with
-// more are cut short by it, the same way every time.
+// any load. The sample limit below keeps a document's graphs well inside it,
+// so what a document samples is decided by its text alone.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -32,7 +32,8 @@ namespace {
 // The samples a document's graphs may take together; a graph past it is
 // compiled but not sampled.
 constexpr int64_t SampleLimit = 100000;
-// The bytes of four graphs at that cap: a document's whole sample budget.
+// A document's whole sample budget: room for four times the limit, so the
+// limit, which is the same everywhere, is what refuses a graph.
 const uint64_t DocumentBudget = 4 * SampleStore::BytesFor(SampleLimit + 1);
 
 // A window of 64 x 48 pixels at 15 twips each: small, so that a tiny scale
