@@ -105,7 +105,7 @@ TEST_F(CliDocument, FileOverSixteenMegabytesIsRefusedUnread) {
   const std::string big = Write("big.cvx", "<Graph><Function>x</Function></Graph>");
   fs::resize_file(big, uint64_t{6} << 30);  // sparse: nothing is written
   const std::string message =
-      "The file is too large to be a Curvix document: a document takes at most 16 MB.\n";
+      "The file is too large to be a Curvix document: a document takes at most 16 MB.\n" + big + "\n";
   CliRun check = RunTool({"check", big});
   EXPECT_EQ(check.Code, 1);
   EXPECT_EQ(check.Out, message);
