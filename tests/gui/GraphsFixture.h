@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "GuiTestApp.h"
 #include "RecordingSettingsStore.h"
@@ -35,6 +36,22 @@ W& Child(const QWidget& parent, const char* name) {
   W* w = parent.findChild<W*>(QString::fromLatin1(name));
   if (w == nullptr) throw std::logic_error(std::string("no control ") + name);
   return *w;
+}
+
+// The commands a list window gives to its highlighted line, each as the user
+// gives it: its two buttons and the two keys on the list.
+struct LineCommand {
+  const char* name;
+  std::function<void(QWidget& window, QListWidget& list)> act;
+};
+
+inline std::vector<LineCommand> LineCommands() {
+  return {
+      {"Properties button", [](QWidget& w, QListWidget&) { Child<QPushButton>(w, "cmdProperties").click(); }},
+      {"Delete button", [](QWidget& w, QListWidget&) { Child<QPushButton>(w, "cmdDelete").click(); }},
+      {"Delete key", [](QWidget&, QListWidget& list) { QTest::keyClick(&list, Qt::Key_Delete); }},
+      {"Enter key", [](QWidget&, QListWidget& list) { QTest::keyClick(&list, Qt::Key_Return); }},
+  };
 }
 
 // Acts on the Graph Properties dialog once it is shown modally, from inside

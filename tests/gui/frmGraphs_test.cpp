@@ -685,19 +685,10 @@ TEST_F(GraphsWindow, KeysOnAnEmptyListDoNothing) {
 // then act on the line that stayed current behind it, not even without the
 // delete question.
 TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
-  const struct {
-    const char* name;
-    std::function<void(frmGraphs&)> act;
-  } actions[] = {
-      {"Properties button", [this](frmGraphs& g) { Button(g, "cmdProperties").click(); }},
-      {"Delete button", [this](frmGraphs& g) { Button(g, "cmdDelete").click(); }},
-      {"Delete key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Delete); }},
-      {"Enter key", [this](frmGraphs& g) { QTest::keyClick(&List(g), Qt::Key_Return); }},
-  };
   frmDocument& doc = NewDocument();
   main->Options().ConfirmDelete = false;
   frmGraphs& g = OpenGraphs();
-  for (const auto& a : actions) {
+  for (const LineCommand& a : LineCommands()) {
     SCOPED_TRACE(a.name);
     while (doc.Graphs.Count() > 0) doc.GraphsDel(1);
     AddGraph(doc, "sin(x)");
@@ -713,7 +704,7 @@ TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
       opened = true;
       ClickCancel(d);
     });
-    a.act(g);
+    a.act(g, List(g));
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
     EXPECT_EQ(doc.Graphs.Count(), 2);

@@ -436,19 +436,10 @@ TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
 // then act on the line that stayed current behind it, not even without the
 // delete question.
 TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
-  const struct {
-    const char* name;
-    std::function<void(frmVariables&)> act;
-  } actions[] = {
-      {"Properties button", [this](frmVariables& v) { Button(v, "cmdProperties").click(); }},
-      {"Delete button", [this](frmVariables& v) { Button(v, "cmdDelete").click(); }},
-      {"Delete key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Delete); }},
-      {"Enter key", [this](frmVariables& v) { QTest::keyClick(&List(v), Qt::Key_Return); }},
-  };
   frmDocument& doc = NewDocument();
   main->Options().ConfirmDelete = false;
   frmVariables& v = OpenVariables();
-  for (const auto& a : actions) {
+  for (const LineCommand& a : LineCommands()) {
     SCOPED_TRACE(a.name);
     while (doc.Variables.Count() > 0) doc.Variables.Remove(1);
     doc.Variables.Add("a", ParseFixed("1"));
@@ -460,7 +451,7 @@ TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
     ASSERT_TRUE(List(v).selectedItems().isEmpty());
     ASSERT_EQ(List(v).currentRow(), 1) << "a current row stays behind the cleared highlight";
     VariableScript script([](frmVariableProperties& d) { d.reject(); });
-    a.act(v);
+    a.act(v, List(v));
     QCoreApplication::processEvents();
     EXPECT_FALSE(script.Ran);
     EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"a = 1", "b = 2"}));
