@@ -108,11 +108,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       const clsVariable& v = overrides.Item(i);
       // The first of that name is the one a function reads. Found through the
       // name index: a scan per override would cost overrides x variables.
-      if (const clsVariable* own = document.Variables.Find(v.Name.str())) {
-        const_cast<clsVariable*>(own)->Value = v.Value;  // the document's own, found read-only
-      } else {
-        document.Variables.Add(v.Name.str(), v.Value);
-      }
+      document.AssignVariable(v.Name.str(), v.Value);
     }
   };
   PictureApp app;
@@ -121,7 +117,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
       ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), reading);
   // A picture of a file cut short, or without a graph the limit kept out,
   // would pass for the document: nothing is drawn.
-  if (!input.Opened || !document.ResizeEnabled || input.Truncated || input.OverSampleLimit) {
+  if (!input.Opened || !document.ResizeEnabled() || input.Truncated || input.OverSampleLimit) {
     return ExitRejected;
   }
 

@@ -182,19 +182,27 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
 
   DocumentModel document;
-  if (!DefineVariables(parsed, document.Variables, err)) return ExitRejected;
+  clsVariablesCollection variables;
+  if (!DefineVariables(parsed, variables, err)) return ExitRejected;
+  for (int i = 1; i <= variables.Count(); ++i) {
+    document.AppendVariable(variables.Item(i).Name.str(), variables.Item(i).Value);
+  }
   const bool raw = parsed.Flags.count("raw") != 0;
   for (const std::string& function : parsed.Positional) {
-    clsGraph& graph = document.GraphsAdd();
-    if (!CompileFunction(function, raw, graph.Expression)) return ExitRejected;
+    clsExpression checked;
+    checked.Variables = &document.Variables();
+    if (!CompileFunction(function, raw, checked)) return ExitRejected;
+    GraphProperties graph = DocumentModel::NewGraphProperties();
+    graph.Function = checked.Expression;
+    document.AppendGraph(graph);
   }
   PictureApp app;
   document.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
-  ApplyDocumentAppearance(document, appearance);
-  for (int32_t i = 1; i <= document.Graphs.Count(); ++i) {
+  document.SetAppearance(appearance);
+  for (int32_t i = 1; i <= document.Graphs().Count(); ++i) {
     if (!document.GraphsEval(i)) return ExitRejected;
   }
-  document.ResizeEnabled = true;
+  document.SetResizeEnabled(true);
 
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {

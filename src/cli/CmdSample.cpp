@@ -89,9 +89,9 @@ int RunSample(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!FormatOption(parsed, format, err)) return ExitUsage;
 
   // The graph only holds the function and its range; nothing is stored.
-  DocumentModel document;
-  if (!DefineVariables(parsed, document.Variables, err)) return ExitRejected;
-  clsGraph& graph = document.GraphsAdd();
+  clsVariablesCollection variables;
+  if (!DefineVariables(parsed, variables, err)) return ExitRejected;
+  clsGraph graph = DocumentModel::NewGraph(variables);
   if (!NumberOption(parsed, "min", graph.Min, err) ||
       !NumberOption(parsed, "max", graph.Max, err) ||
       !NumberOption(parsed, "step", graph.Precision, err)) {

@@ -74,7 +74,7 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
   // file has been read: a file that fails leaves it where it was.
   frmDocument* active = ActiveDocument();
   QPointer<frmDocument> untouched;
-  if (newFileCount_ == 1 && active != nullptr && !active->FileSaved && !active->FileChanged) {
+  if (newFileCount_ == 1 && active != nullptr && !active->Model().FileSaved() && !active->Model().FileChanged()) {
     untouched = active;
   }
   for (;;) {
@@ -94,13 +94,13 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     options.Screen = ScreenOf(*document);
     FileOpenResult result;
     try {
-      result = FileOpen(*document, name, in, options);
+      result = FileOpen(document->Model(), name, in, options);
       document->SamplingDone();
     } catch (const std::bad_alloc&) {
       document->SamplingDone();
       // Whatever was read goes with its window; the program and the other
       // documents stay.
-      document->FileChanged = false;
+      document->Model().SetFileChanged(false);
       document->parentWidget()->close();
       if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) == vbRetry) continue;
       return ReadOutcome::Abandoned;
@@ -115,13 +115,13 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
       // A value that cannot be read: Retry reads the file again into a new
       // window; Cancel keeps what was read.
       if (ShowError(*result.Failure, vbRetryCancel) == vbRetry) {
-        document->FileChanged = false;
+        document->Model().SetFileChanged(false);
         document->parentWidget()->close();
         continue;
       }
     }
     if (untouched) untouched->parentWidget()->close();
-    document->ResizeEnabled = true;
+    document->Model().SetResizeEnabled(true);
     document->WindowRefresh();
     UpdateGraphsList();
     UpdateGraphCmds();
@@ -133,7 +133,7 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
 }
 
 bool frmMain::SaveDocument(frmDocument& document) {
-  if (document.FileSaved) {
+  if (document.Model().FileSaved()) {
     SaveFile(document);
   } else {
     SaveFileAs(document);
@@ -146,7 +146,7 @@ bool frmMain::SaveFile(frmDocument& document) {
   for (;;) {
     try {
       QtSafeFileWriter writer;
-      SaveDocumentFile(document, document.FileName, writer, ScreenOf(document));
+      SaveDocumentFile(document.Model(), document.Model().FileName(), writer, ScreenOf(document));
       return true;
     } catch (const RuntimeFailure& failure) {
       // The old file is intact and the document still marked changed.
@@ -163,12 +163,12 @@ bool frmMain::SaveFileAs(frmDocument& document) {
   FileDialogRequest request;
   request.Title = QStringLiteral("Save As");
   request.Folder = recentFolder_;
-  request.FileName = DisplayPath(GetFileTitle(document.FileName));
+  request.FileName = DisplayPath(GetFileTitle(document.Model().FileName()));
   const std::optional<QString> chosen = CurrentPlatform().GetSaveFileName(this, request);
   if (!chosen) return false;  // cancelled
   const std::string path = FsPath(*chosen);
   recentFolder_ = FromFsPath(GetFolder(path));
-  document.FileName = path;
+  document.Model().SetFileName(path);
   SaveFile(document);
   // The new name and caption stand even when the writing was cancelled.
   document.SetCaption(DisplayPath(ShortCaption(GetFileTitle(path))));

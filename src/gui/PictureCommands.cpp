@@ -70,7 +70,7 @@ void frmMain::CopyPicture() {
     const QSize size = ClipboardBitmapSize(document->ScaleWidth(), document->ScaleHeight(),
                                            document->TwipsPerPixel());
     const QImage bitmap =
-        ClipboardBitmap(document->LogicalPicture(), size, document->plngBackgroundColor);
+        ClipboardBitmap(document->LogicalPicture(), size, document->Model().BackgroundColor());
     if (!bitmap.isNull()) QGuiApplication::clipboard()->setImage(bitmap);
   } catch (const std::bad_alloc&) {
     // Copy reports nothing: the clipboard keeps what it held.
@@ -88,7 +88,7 @@ void frmMain::ExportPicture() {
   request.Filter = PngFilter + QStringLiteral(";;") + SvgFilter + QStringLiteral(";;") + PdfFilter;
   request.DefaultSuffix = QStringLiteral("png");
   request.SelectedFilter = PngFilter;
-  request.FileName = ProposedName(document->FileName);
+  request.FileName = ProposedName(document->Model().FileName());
   QString filter = request.SelectedFilter;
   request.ChosenFilter = &filter;
   const std::optional<QString> chosen = CurrentPlatform().GetSaveFileName(this, request);
@@ -99,7 +99,7 @@ void frmMain::ExportPicture() {
   WaitCursor wait;
   for (;;) {
     try {
-      SaveDocumentPicture(*document, pixels, format, FsPath(*chosen), document->TwipsPerPixel());
+      SaveDocumentPicture(document->Model(), pixels, format, FsPath(*chosen), document->TwipsPerPixel());
       return;
     } catch (const RuntimeFailure& failure) {
       // An existing file stays as it was.

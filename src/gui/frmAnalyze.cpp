@@ -105,8 +105,8 @@ frmAnalyze::frmAnalyze(frmMain& main)
   fraParameters->SetTexts(LoadIntervalTexts(main.Settings(), ToolWindow::Analyze));
 
   if (const frmDocument* doc = main.ActiveDocument(); doc != nullptr) {
-    for (int32_t i = 1; i <= doc->Graphs.Count(); ++i) {
-      cboFunction->addItem(QString::fromLatin1(doc->Graphs.Item(i).Expression.Expression));
+    for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
+      cboFunction->addItem(QString::fromLatin1(doc->Model().Graphs().Item(i).Expression.Expression));
     }
   }
   cboFunction->setCurrentIndex(cboFunction->count() > 0 ? 0 : -1);
@@ -143,7 +143,7 @@ void frmAnalyze::UpdateCopyButtons() {
 void frmAnalyze::cmdAnalyze_Click() {
   frmDocument* doc = Main().ActiveDocument();
   const int item = cboFunction->currentIndex();
-  if (doc == nullptr || item < 0 || item >= doc->Graphs.Count()) return;
+  if (doc == nullptr || item < 0 || item >= doc->Model().Graphs().Count()) return;
 
   IntervalTexts texts;
   const std::optional<IntervalCheck> check = fraParameters->CheckTexts(texts);
@@ -156,7 +156,7 @@ void frmAnalyze::cmdAnalyze_Click() {
     ClearResults();
     lstResults->hide();
 
-    const clsGraph& graph = doc->Graphs.Item(item + 1);
+    const clsGraph& graph = doc->Model().Graphs().Item(item + 1);
     QStringList lines;
     bool finished = false;
     FixedDecimal stoppedAt;

@@ -72,28 +72,40 @@ int64_t TakeNotches(int& rest, int64_t delta) {
 }  // namespace
 
 frmDocument::frmDocument(frmMain& main, QWidget* parent)
-    : QWidget(parent), DocumentModel(&main.ViewOptionsInUse()), main_(main) {
-  SetSampleBudget(main.SampleBudgetInUse());
+    : QWidget(parent), main_(main), model_(&main.ViewOptionsInUse()), signals_(new DocumentSignals(this)) {
+  model_.SetSampleBudget(main.SampleBudgetInUse());
+  model_.AddListener(signals_);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
   setFont(DocumentFont());
   setWindowTitle(QStringLiteral("New Document"));
   resize(sizeHint());
   NewScreenPicture();
-  Progress = [this](int64_t done, int64_t total) {
+  model_.Progress = [this](int64_t done, int64_t total) {
     if (!progress_) progress_.emplace(window(), QStringLiteral("Sampling the graph..."));
     return (*progress_)(done, total);
   };
-  SamplingEnded = [this] { progress_.reset(); };
+  model_.SamplingEnded = [this] { progress_.reset(); };
+  ConnectModel();
 }
 
-bool frmDocument::GraphsEval(int32_t GraphIndex) {
-  const bool done = DocumentModel::GraphsEval(GraphIndex);
-  progress_.reset();
-  return done;
-}
+frmDocument::~frmDocument() { model_.RemoveListener(signals_); }
 
-frmDocument::~frmDocument() = default;
+void frmDocument::ConnectModel() {
+  DocumentSignals* s = signals_;
+  const auto redraw = [this] { WindowRefresh(); };
+  const auto redrawIf = [this](int, bool changed) {
+    if (changed) WindowRefresh();
+  };
+  connect(s, &DocumentSignals::graphAdded, this, redraw);
+  connect(s, &DocumentSignals::graphChanged, this, redrawIf);
+  connect(s, &DocumentSignals::graphDeleted, this, redraw);
+  connect(s, &DocumentSignals::samplesChanged, this, redraw);
+  connect(s, &DocumentSignals::variableAdded, this, redrawIf);
+  connect(s, &DocumentSignals::variableChanged, this, redrawIf);
+  connect(s, &DocumentSignals::appearanceChanged, this, redraw);
+  connect(s, &DocumentSignals::fileStateChanged, this, &frmDocument::ShowChangedMark);
+}
 
 QSize frmDocument::sizeHint() const {
   const double tpp = TwipsPerPixel();
@@ -115,16 +127,27 @@ bool frmDocument::IsMinimized() const {
 }
 
 void frmDocument::SetCaption(const QString& caption) {
-  setWindowTitle(caption);
-  if (QWidget* frame = parentWidget()) frame->setWindowTitle(caption);
+  caption_ = caption;
+  ShowChangedMark();
 }
 
-QString frmDocument::Caption() const { return windowTitle(); }
+void frmDocument::ShowChangedMark() {
+  // An unchanged document's title is its caption alone, exactly; a changed
+  // one carries Qt's placeholder, which the frame shows as "*".
+  const bool changed = model_.FileChanged();
+  const QString title = changed ? caption_ + QStringLiteral("[*]") : caption_;
+  setWindowTitle(title);
+  setWindowModified(changed);
+  if (QWidget* frame = parentWidget()) {
+    frame->setWindowTitle(title);
+    frame->setWindowModified(changed);
+  }
+}
 
 void frmDocument::FileNew(int32_t newFileCount) {
-  FileName = "Document" + std::to_string(newFileCount);
-  SetCaption(DisplayPath(FileName));
-  ResizeEnabled = true;
+  model_.SetFileName("Document" + std::to_string(newFileCount));
+  SetCaption(DisplayPath(model_.FileName()));
+  model_.SetResizeEnabled(true);
   WindowRefresh();
 }
 
@@ -192,7 +215,7 @@ QImage frmDocument::LogicalPicture() {
   // picture.
   Draw([this](Surface& s) {
     s.SetDrawMode(DrawCopyPen);
-    DocumentModel::Draw(s);
+    model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();
   return picture;
@@ -213,28 +236,13 @@ void frmDocument::WindowRefresh() {
   // background, the grid and the curves into their negatives.
   Draw([this](Surface& s) {
     s.SetDrawMode(DrawCopyPen);
-    DocumentModel::Draw(s);
+    model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();
 }
 
-void frmDocument::VariableChanged(int32_t VariableIndex) {
-  const bool resampled = DocumentModel::VariableChanged(VariableIndex);
-  progress_.reset();
-  if (resampled) {
-    WindowRefresh();
-    main_.UpdateGraphLines();
-  }
-}
-
-int32_t frmDocument::GraphsEvalWaiting() {
-  const int32_t sampled = DocumentModel::GraphsEvalWaiting();
-  progress_.reset();
-  return sampled;
-}
-
 void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {
-  Draw([&](Surface& s) { DocumentModel::GraphsTrace(s, Index, Pos); });
+  Draw([&](Surface& s) { model_.GraphsTrace(s, Index, Pos); });
 }
 
 void frmDocument::AfterViewChange(bool changed) {
@@ -252,18 +260,18 @@ void frmDocument::FlushRefresh() {
   if (refreshPending_) WindowRefresh();
 }
 
-void frmDocument::MoveLeft() { AfterViewChange(DocumentModel::MoveLeft()); }
-void frmDocument::MoveRight() { AfterViewChange(DocumentModel::MoveRight()); }
-void frmDocument::MoveUp() { AfterViewChange(DocumentModel::MoveUp()); }
-void frmDocument::MoveDown() { AfterViewChange(DocumentModel::MoveDown()); }
+void frmDocument::MoveLeft() { AfterViewChange(model_.MoveLeft()); }
+void frmDocument::MoveRight() { AfterViewChange(model_.MoveRight()); }
+void frmDocument::MoveUp() { AfterViewChange(model_.MoveUp()); }
+void frmDocument::MoveDown() { AfterViewChange(model_.MoveDown()); }
 void frmDocument::MoveCenter() {
-  AfterViewChange(DocumentModel::MoveCenter(ScaleWidth(), ScaleHeight()));
+  AfterViewChange(model_.MoveCenter(ScaleWidth(), ScaleHeight()));
 }
-void frmDocument::ZoomIn() { AfterViewChange(DocumentModel::ZoomIn()); }
-void frmDocument::ZoomOut() { AfterViewChange(DocumentModel::ZoomOut()); }
-void frmDocument::ZoomMax() { AfterViewChange(DocumentModel::ZoomMax()); }
-void frmDocument::ZoomDefault() { AfterViewChange(DocumentModel::ZoomDefault()); }
-void frmDocument::ZoomMin() { AfterViewChange(DocumentModel::ZoomMin()); }
+void frmDocument::ZoomIn() { AfterViewChange(model_.ZoomIn()); }
+void frmDocument::ZoomOut() { AfterViewChange(model_.ZoomOut()); }
+void frmDocument::ZoomMax() { AfterViewChange(model_.ZoomMax()); }
+void frmDocument::ZoomDefault() { AfterViewChange(model_.ZoomDefault()); }
+void frmDocument::ZoomMin() { AfterViewChange(model_.ZoomMin()); }
 
 void frmDocument::paintEvent(QPaintEvent*) {
   FlushRefresh();  // never show a picture the view has moved away from
@@ -286,7 +294,7 @@ void frmDocument::resizeEvent(QResizeEvent*) {
     stale_ = true;
     return;
   }
-  if (DocumentModel::Resize(ScaleWidth(), ScaleHeight())) WindowRefresh();
+  if (model_.Resize(ScaleWidth(), ScaleHeight())) WindowRefresh();
 }
 
 bool frmDocument::event(QEvent* event) {
@@ -307,13 +315,13 @@ void frmDocument::keyPressEvent(QKeyEvent* event) {
   const int32_t code = KeyCodeOf(*event);
   bool handled = false;
   if (code != 0) {
-    AfterInput(KeyDown(code, ScaleWidth(), ScaleHeight()));
+    AfterInput(model_.KeyDown(code, ScaleWidth(), ScaleHeight()));
     handled = true;
   }
   // Keypad digits type a digit too; only the key itself moves the view.
   const int32_t ascii = code == 0 ? KeyAsciiOf(*event) : 0;
   if (ascii == 13 || ascii == 42 || ascii == 43 || ascii == 45 || ascii == 47) {
-    AfterInput(KeyPress(ascii));
+    AfterInput(model_.KeyPress(ascii));
     handled = true;
   }
   if (!handled) QWidget::keyPressEvent(event);
@@ -322,22 +330,22 @@ void frmDocument::keyPressEvent(QKeyEvent* event) {
 void frmDocument::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     const double tpp = TwipsPerPixel();
-    DragStart(event->position().x() * tpp, event->position().y() * tpp);
+    model_.DragStart(event->position().x() * tpp, event->position().y() * tpp);
     setCursor(Qt::SizeAllCursor);
   }
 }
 
 void frmDocument::mouseMoveEvent(QMouseEvent* event) {
-  if (!Dragging) return;
+  if (!model_.Dragging()) return;
   const double tpp = TwipsPerPixel();
-  AfterInput(DragMove(event->position().x() * tpp, event->position().y() * tpp));
+  AfterInput(model_.DragMove(event->position().x() * tpp, event->position().y() * tpp));
 }
 
 void frmDocument::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    if (Dragging) {
+    if (model_.Dragging()) {
       unsetCursor();
-      DragEnd();
+      model_.DragEnd();
     }
     return;
   }
@@ -388,7 +396,7 @@ void frmDocument::wheelEvent(QWheelEvent* event) {
   // the rest, so a huge turn costs no more than the view can move.
   auto repeat = [this](int64_t times, bool (DocumentModel::*step)()) {
     for (int64_t k = 0; k < times; ++k) {
-      const bool changed = (this->*step)();
+      const bool changed = (model_.*step)();
       AfterInput(changed);
       if (!changed) break;
     }
@@ -406,11 +414,11 @@ void frmDocument::wheelEvent(QWheelEvent* event) {
 }
 
 void frmDocument::closeEvent(QCloseEvent* event) {
-  if (!FileChanged) {
+  if (!model_.FileChanged()) {
     event->accept();
     return;
   }
-  const int answer = MsgBox("Save chages to " + FileName + "?", vbYesNoCancel, MsgIcon::Question);
+  const int answer = MsgBox("Save chages to " + model_.FileName() + "?", vbYesNoCancel, MsgIcon::Question);
   if (answer == vbCancel) {
     main_.CloseStopped();
     event->ignore();

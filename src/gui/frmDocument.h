@@ -1,6 +1,9 @@
-// frmDocument: the window of one document. A thin shell over DocumentModel
-// (graphs, samples, variables, view, appearance, file state), which it
-// inherits so tool windows reach every member by its own name. It owns the
+// frmDocument: the window of one document. A thin shell over the
+// DocumentModel it owns (graphs, samples, variables, view, appearance, file
+// state, undo history): the other windows read the model through Model(),
+// change it through its operations and follow its signals (Signals()). It
+// redraws itself whenever the model says the picture changed, keeps its
+// caption marked while the document has unsaved changes, and owns the
 // persistent picture (a QImage the size of its client area), draws the model
 // into it and shows it, and turns keys, the wheel, the mouse and resizing into
 // the model's view operations.
@@ -18,6 +21,7 @@
 #include <functional>
 #include <optional>
 
+#include "DocumentSignals.h"
 #include "LongRunProgress.h"
 
 #include "view/DocumentModel.h"
@@ -26,12 +30,17 @@ namespace curvix {
 
 class frmMain;
 
-class frmDocument : public QWidget, public DocumentModel {
+class frmDocument : public QWidget {
   Q_OBJECT
 
  public:
   explicit frmDocument(frmMain& main, QWidget* parent = nullptr);
   ~frmDocument() override;
+
+  DocumentModel& Model() { return model_; }
+  const DocumentModel& Model() const { return model_; }
+  // The model's notifications as signals.
+  DocumentSignals& Signals() { return *signals_; }
 
   // The design client size, in twips.
   static constexpr int DesignWidthTwips = 4680;
@@ -57,18 +66,11 @@ class frmDocument : public QWidget, public DocumentModel {
   // The Trace tool sets this while it is open to put its cross back on a
   // picture that was drawn anew (the window was resized under it).
   std::function<void()> AfterRefresh;
-  // Samples graph GraphIndex; a sampling that lasts shows its progress with a
-  // Cancel button, which abandons it as the error box's Cancel would.
-  bool GraphsEval(int32_t GraphIndex);
-  // Takes down a sampling's progress box after a flow that sampled through the
-  // model itself (opening a file samples every graph).
+  // A sampling that lasts shows its progress with a Cancel button, which
+  // abandons it as the error box's Cancel would; the box goes when the
+  // sampling ends. This takes it down after a flow that may have been cut
+  // short (opening a file samples every graph).
   void SamplingDone() { progress_.reset(); }
-  // Resamples the graphs that use the variable and redraws once if any; the
-  // Graphs window's lines follow (one may be left without samples).
-  void VariableChanged(int32_t VariableIndex);
-  // Samples the graphs waiting for memory, quietly (a long one shows its
-  // progress); returns how many were sampled. No redraw.
-  int32_t GraphsEvalWaiting();
   // The trace cross at sample Pos of graph Index, in the current draw mode.
   void GraphsTrace(int32_t Index, int64_t Pos);
   // Copy (13) or invert (6): how GraphsTrace and redraws paint.
@@ -106,9 +108,11 @@ class frmDocument : public QWidget, public DocumentModel {
   void SetPictureRatio(double ratio);
   // Makes a redraw that input asked for and that has not run yet.
   void FlushRefresh();
-  // Sets the window's caption (shown on its frame and in the Window menu).
+  // Sets the window's caption (shown on its frame and in the Window menu);
+  // while the document has unsaved changes the frame marks it as Qt marks a
+  // modified window. Caption() is the caption alone.
   void SetCaption(const QString& caption);
-  QString Caption() const;
+  QString Caption() const { return caption_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -133,6 +137,9 @@ class frmDocument : public QWidget, public DocumentModel {
   // Follows the ratio of the screen the top-level window is on.
   void WatchScreen();
   void AfterViewChange(bool changed);
+  // Follows the model: redraws when the picture changed, marks the caption.
+  void ConnectModel();
+  void ShowChangedMark();
   // Keys and drag moves change the view at once but redraw later, once the
   // input that arrived meanwhile has been read: a redraw slower than the key
   // repeat or the mouse then combines their steps instead of replaying each.
@@ -147,6 +154,9 @@ class frmDocument : public QWidget, public DocumentModel {
   };
 
   frmMain& main_;
+  DocumentModel model_;
+  DocumentSignals* signals_;
+  QString caption_;
   QImage picture_;  // device pixels
   double pictureRatio_ = 1.0;
   double ratioOverride_ = 0;  // 0: the screen's

@@ -13,7 +13,6 @@
 #include "ColorButton.h"
 #include "PainterSurface.h"
 #include "Platform.h"
-#include "frmDocument.h"
 #include "platform/RuntimeFailure.h"
 
 namespace curvix {
@@ -61,8 +60,8 @@ int WidthIndex(int32_t width) { return std::clamp(width, 1, 6) - 1; }
 
 }  // namespace
 
-frmDocumentProperties::frmDocumentProperties(frmDocument& document, QWidget* owner)
-    : QDialog(owner), document_(document) {
+frmDocumentProperties::frmDocumentProperties(const DocumentAppearance& current, QWidget* owner)
+    : QDialog(owner), chosen_(current) {
   setObjectName(QStringLiteral("frmDocumentProperties"));
   setWindowTitle(QStringLiteral("Document Properties"));
   setWindowFlags(windowFlags() & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
@@ -151,7 +150,7 @@ frmDocumentProperties::frmDocumentProperties(frmDocument& document, QWidget* own
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdDefaults, &QPushButton::clicked, this, &frmDocumentProperties::cmdDefaults_Click);
 
-  ShowValues(ReadDocumentAppearance(document_));
+  ShowValues(current);
 }
 
 frmDocumentProperties::~frmDocumentProperties() = default;
@@ -204,10 +203,7 @@ void frmDocumentProperties::cmdColor_Click(int index) {
 void frmDocumentProperties::cmdDefaults_Click() { ShowValues(DefaultDocumentAppearance()); }
 
 void frmDocumentProperties::cmdOK_Click() {
-  if (ApplyDocumentAppearance(document_, ControlValues())) {
-    document_.FileChanged = true;
-    document_.WindowRefresh();
-  }
+  chosen_ = ControlValues();
   accept();
 }
 

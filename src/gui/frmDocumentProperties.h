@@ -1,12 +1,13 @@
 // frmDocumentProperties: the Document Properties dialog. Edits the eleven
 // appearance settings of one document (background; axes, grid and value
-// labels with their colours, line styles and widths) in its controls, and
-// writes to the document on OK only the settings that differ; then the
-// document is marked changed and redrawn once. Cancel and Defaults leave the
-// document alone.
+// labels with their colours, line styles and widths) in its controls. OK
+// closes it with Chosen() holding what the controls show; the caller applies
+// that to the document, which writes only the settings that differ (then the
+// document is marked changed and redrawn once). Cancel and Defaults change
+// nothing.
 //
-// Opened modally by the main window on the active document; the controls are
-// filled when the dialog is made.
+// Opened modally by the main window on the active document's appearance;
+// the controls are filled when the dialog is made.
 #pragma once
 
 #include <QDialog>
@@ -23,7 +24,6 @@ class QPushButton;
 namespace curvix {
 
 class ColorButton;
-class frmDocument;
 
 class frmDocumentProperties : public QDialog {
   Q_OBJECT
@@ -32,11 +32,13 @@ class frmDocumentProperties : public QDialog {
   // The colour buttons, by their index.
   enum ColorIndex { BackgroundColor = 0, AxesColor = 1, GridColor = 2, ValuesColor = 3 };
 
-  frmDocumentProperties(frmDocument& document, QWidget* owner);
+  frmDocumentProperties(const DocumentAppearance& current, QWidget* owner);
   ~frmDocumentProperties() override;
 
-  // Writes the settings that differ, then closes.
+  // Keeps what the controls show, then closes.
   void cmdOK_Click();
+  // After OK: the appearance the user chose.
+  const DocumentAppearance& Chosen() const { return chosen_; }
   // Puts the default appearance into the controls only.
   void cmdDefaults_Click();
   // Opens the colour dialog on the button's colour; Cancel there keeps it.
@@ -50,7 +52,7 @@ class frmDocumentProperties : public QDialog {
   DocumentAppearance ControlValues() const;
   void SetButtonColor(int index, int32_t color);
 
-  frmDocument& document_;
+  DocumentAppearance chosen_;
   std::array<int32_t, 4> colors_{};
 
   std::array<ColorButton*, 4> cmdColor{};

@@ -30,7 +30,7 @@ frmEval::frmEval(frmMain& main)
       // window is modal, so that document stays the active one until it
       // closes, and the typed text compiled against its variables never meets
       // another document's.
-      tool_(std::make_unique<EvaluateTool>(main.ActiveDocument())) {
+      tool_(std::make_unique<EvaluateTool>(main.ActiveDocument() != nullptr ? &main.ActiveDocument()->Model() : nullptr)) {
   setObjectName(QStringLiteral("frmEval"));
   setWindowTitle(QStringLiteral("Evaluate"));
 
@@ -115,8 +115,8 @@ frmEval::~frmEval() {
 void frmEval::LoadForm() {
   const EvaluateTexts texts = LoadEvaluateTexts(Main().Settings());
   if (const frmDocument* document = Main().ActiveDocument()) {
-    for (int32_t i = 1; i <= document->Graphs.Count(); ++i) {
-      cboFunction->addItem(FromText(document->Graphs.Item(i).Expression.Expression));
+    for (int32_t i = 1; i <= document->Model().Graphs().Count(); ++i) {
+      cboFunction->addItem(FromText(document->Model().Graphs().Item(i).Expression.Expression));
     }
   }
   // The stored text is typed text, even when it equals an entry of the list.

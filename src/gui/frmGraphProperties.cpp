@@ -18,7 +18,6 @@
 #include "app/AppSettings.h"
 #include "expr/modEval.h"
 #include "frmDocument.h"
-#include "frmGraphs.h"
 #include "frmMain.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
@@ -50,8 +49,9 @@ int SizeIndex(int32_t size) { return std::clamp(size, 1, 6) - 1; }
 
 }  // namespace
 
-frmGraphProperties::frmGraphProperties(frmGraphs& owner, frmMain& main)
-    : QDialog(&owner), owner_(owner), main_(main) {
+frmGraphProperties::frmGraphProperties(QWidget* owner, frmMain& main, const GraphProperties& current,
+                                       const clsVariablesCollection& variables)
+    : QDialog(owner), main_(main), values_(current), variables_(variables) {
   setObjectName(QStringLiteral("frmGraphProperties"));
   setWindowTitle(QStringLiteral("Graph Properties"));
 
@@ -162,11 +162,9 @@ void frmGraphProperties::LoadForm() {
   for (const std::string& text : recentList_) cboFunction->addItem(FromText(text));
 
   setWindowTitle(AddNewGraph ? QStringLiteral("Add Graph") : QStringLiteral("Graph Properties"));
-  if (CurrentGraph == nullptr) return;
-
-  const clsGraph& g = *CurrentGraph;
+  const GraphProperties& g = values_;
   cboFunction->setCurrentIndex(-1);
-  cboFunction->setEditText(FromText(g.Expression.Expression));
+  cboFunction->setEditText(FromText(g.Function));
   txtGraph[0]->setText(FromText(FormatFixed(g.Min)));
   txtGraph[1]->setText(FromText(FormatFixed(g.Max)));
   txtGraph[2]->setText(FromText(FormatFixed(g.Precision)));
@@ -202,19 +200,11 @@ void frmGraphProperties::cmdGraphColor_Click() {
   }
 }
 
-clsVariablesCollection& frmGraphProperties::DocumentVariables() const {
-  if (frmDocument* document = main_.ActiveDocument()) return document->Variables;
-  return *CurrentGraph->Expression.Variables;
-}
-
 void frmGraphProperties::SaveRecentFunctions(const std::string& newText) {
   curvix::SaveRecentFunctions(main_.Settings(), newText, recentList_);
 }
 
 void frmGraphProperties::cmdOK_Click() {
-  if (CurrentGraph == nullptr) return;
-  clsGraph& graph = *CurrentGraph;
-
   const std::string function = NormalizeExpression(ToText(cboFunction->currentText()));
   cboFunction->setEditText(FromText(function));
 
@@ -224,10 +214,10 @@ void frmGraphProperties::cmdOK_Click() {
                                    ToText(txtGraph[2]->text()),
                                    ToText(txtGraph[3]->text()),
                                    ToText(txtGraph[4]->text())};
-  GraphProperties values = ReadGraphProperties(graph);
+  GraphProperties values = values_;
   GraphPropertiesBox failed = GraphPropertiesBox::None;
   try {
-    failed = CheckGraphProperties(texts, graph.Expression.Expression, DocumentVariables(),
+    failed = CheckGraphProperties(texts, values_.Function, variables_,
                                   [this](const std::string& text) { SaveRecentFunctions(text); }, values);
   } catch (const RuntimeFailure& failure) {
     ShowError(failure, vbOKOnly);
@@ -256,21 +246,11 @@ void frmGraphProperties::cmdOK_Click() {
   values.PointsSize = cboPointsSize->currentIndex() + 1;
   values.Visible = chkVisible->isChecked();
   values.Color = graphColor_;
-  const GraphProperties before = ReadGraphProperties(graph);
-  const GraphChanges changes = ApplyGraphProperties(graph, values);
-  owner_.NeedsBuild = changes.NeedsBuild;
-  owner_.NeedsEval = changes.NeedsEval;
-  owner_.NeedsRedraw = changes.NeedsRedraw;
-  owner_.PropsChanged = changes.PropsChanged;
-  // The Graphs window compiles, samples and redraws now, so that a sampling
-  // the user abandons can leave the dialog open on what was typed, with the
-  // graph, its samples, the picture and the document as they were.
-  // A graph without samples is sampled on OK, also when nothing changed.
-  if ((changes.PropsChanged || owner_.EditedGraphUnsampled()) && !owner_.ApplyGraphChanges()) {
-    RestoreGraphProperties(graph, before);
-    owner_.NeedsBuild = owner_.NeedsEval = owner_.NeedsRedraw = owner_.PropsChanged = false;
-    return;
-  }
+  // Applied now, so that a sampling the user abandons can leave the dialog
+  // open on what was typed, with the graph, its samples, the picture and the
+  // document as they were.
+  if (Apply && !Apply(values)) return;
+  values_ = values;
   accept();
 }
 

@@ -1,19 +1,23 @@
-// frmGraphProperties: the Graph Properties dialog. Edits one graph of the
-// active document (its function text, range, step, gap limit, appearance and
-// description), checks the input in a fixed order on OK, writes only what
-// changed, and reports the work that follows through the Graphs window's
-// flags. Keeps the 25 most recent function texts in the settings store.
+// frmGraphProperties: the Graph Properties dialog. Edits the properties of
+// one graph (its function text, range, step, gap limit, appearance and
+// description) as values, checks the input in a fixed order on OK, and hands
+// what the user chose to the caller's Apply while it is still open, so that a
+// sampling the user abandons leaves it open on what was typed. Keeps the 25
+// most recent function texts in the settings store.
 //
-// Opened modally by the Graphs window, which sets CurrentGraph and
-// AddNewGraph first; the controls are filled when the dialog is shown.
+// Opened modally by the Graphs window, which sets AddNewGraph and Apply
+// first; the controls are filled when the dialog is shown.
 #pragma once
 
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "view/GraphProperties.h"
 
 class QCheckBox;
 class QComboBox;
@@ -22,22 +26,26 @@ class QPushButton;
 
 namespace curvix {
 
-class clsGraph;
 class clsVariablesCollection;
-class frmGraphs;
 class frmMain;
 
 class frmGraphProperties : public QDialog {
   Q_OBJECT
 
  public:
-  // owner: the Graphs window, which receives the result flags.
-  frmGraphProperties(frmGraphs& owner, frmMain& main);
+  // current: the graph's properties; variables: the names a function may
+  // use (the document's).
+  frmGraphProperties(QWidget* owner, frmMain& main, const GraphProperties& current,
+                     const clsVariablesCollection& variables);
   ~frmGraphProperties() override;
 
   // Set by the caller before the dialog is shown.
-  clsGraph* CurrentGraph = nullptr;
   bool AddNewGraph = false;
+  // Called on OK once every check passed, with what the user chose; false
+  // (the sampling it started was abandoned) keeps the dialog open.
+  std::function<bool(const GraphProperties&)> Apply;
+  // After OK: what the user chose.
+  const GraphProperties& Chosen() const { return values_; }
 
   // Checks and applies; the dialog closes only when every check passed.
   void cmdOK_Click();
@@ -55,10 +63,10 @@ class frmGraphProperties : public QDialog {
   void LoadForm();
   void SaveRecentFunctions(const std::string& newText);
   void SetGraphColor(int32_t color);
-  clsVariablesCollection& DocumentVariables() const;
 
-  frmGraphs& owner_;
   frmMain& main_;
+  GraphProperties values_;
+  const clsVariablesCollection& variables_;
   bool loaded_ = false;
   int32_t graphColor_ = 0;
   std::vector<std::string> recentList_;  // the combo's list as read at opening

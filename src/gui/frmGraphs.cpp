@@ -9,6 +9,7 @@
 #include "WaitCursor.h"
 #include "frmDocument.h"
 #include "frmGraphProperties.h"
+#include "view/GraphProperties.h"
 #include "frmMain.h"
 #include "platform/MessageService.h"
 
@@ -18,14 +19,14 @@ namespace {
 // Texts of the core are Latin-1, one byte per character. A graph without
 // samples is marked.
 QString LineText(const frmDocument& document, int32_t index) {
-  return QString::fromLatin1(document.GraphsListName(index));
+  return QString::fromLatin1(document.Model().GraphsListName(index));
 }
 
 // A list line for graph index: its name, checked while it is visible.
 QListWidgetItem* NewLine(const frmDocument& document, int32_t index) {
   auto* item = new QListWidgetItem(LineText(document, index));
   item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-  item->setCheckState(document.Graphs.Item(index).Visible ? Qt::Checked : Qt::Unchecked);
+  item->setCheckState(document.Model().Graphs().Item(index).Visible ? Qt::Checked : Qt::Unchecked);
   return item;
 }
 
@@ -44,15 +45,34 @@ frmGraphs::~frmGraphs() = default;
 
 void frmGraphs::Unloaded() { main_.IsGraphsWindowLoaded = false; }
 
+void frmGraphs::Follow(frmDocument* document) {
+  if (document == followed_) return;
+  if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
+  followed_ = document;
+  if (document == nullptr) return;
+  DocumentSignals* s = &document->Signals();
+  connect(s, &DocumentSignals::graphAdded, this, &frmGraphs::GraphAdded);
+  connect(s, &DocumentSignals::graphChanged, this, [this](int index, bool) { GraphChanged(index); });
+  connect(s, &DocumentSignals::graphDeleted, this, &frmGraphs::GraphDeleted);
+  connect(s, &DocumentSignals::samplesChanged, this, &frmGraphs::UpdateLineTexts);
+  const auto resampled = [this](int, bool any) {
+    // A graph may have been left without samples, or sampled again.
+    if (any) UpdateLineTexts();
+  };
+  connect(s, &DocumentSignals::variableAdded, this, resampled);
+  connect(s, &DocumentSignals::variableChanged, this, resampled);
+}
+
 void frmGraphs::UpdateList() {
   frmDocument* document = main_.ActiveDocument();
+  Follow(document);
   lstFunctions->clear();
   if (document == nullptr) {
     setWindowTitle(QStringLiteral("Graphs"));
   } else {
     setWindowTitle(QStringLiteral("Graphs - ") + document->Caption());
     UpdatingList = true;
-    for (int32_t i = 1; i <= document->Graphs.Count(); ++i) {
+    for (int32_t i = 1; i <= document->Model().Graphs().Count(); ++i) {
       lstFunctions->addItem(NewLine(*document, i));
     }
     UpdatingList = false;
@@ -65,16 +85,37 @@ void frmGraphs::UpdateLineTexts() {
   frmDocument* document = main_.ActiveDocument();
   if (document == nullptr) return;
   UpdatingList = true;
-  for (int32_t i = 1; i <= document->Graphs.Count() && i <= lstFunctions->count(); ++i) {
+  for (int32_t i = 1; i <= document->Model().Graphs().Count() && i <= lstFunctions->count(); ++i) {
     lstFunctions->item(i - 1)->setText(LineText(*document, i));
   }
   UpdatingList = false;
 }
 
-bool frmGraphs::EditedGraphUnsampled() const {
-  const frmDocument* document = editedDocument_;
-  return document != nullptr && CurrentIndex >= 1 && CurrentIndex <= document->Graphs.Count() &&
-         !document->GraphsSampled(CurrentIndex);
+void frmGraphs::GraphAdded(int index) {
+  if (!followed_ || index < 1 || index > lstFunctions->count() + 1) return UpdateList();
+  UpdatingList = true;
+  lstFunctions->insertItem(index - 1, NewLine(*followed_, index));
+  UpdatingList = false;
+  lstFunctions->setCurrentRow(index - 1);
+  UpdateButtons();
+}
+
+void frmGraphs::GraphChanged(int index) {
+  if (!followed_) return;
+  QListWidgetItem* item = lstFunctions->item(index - 1);
+  if (item == nullptr || index > followed_->Model().Graphs().Count()) return;
+  UpdatingList = true;
+  item->setText(LineText(*followed_, index));
+  item->setCheckState(followed_->Model().Graphs().Item(index).Visible ? Qt::Checked : Qt::Unchecked);
+  UpdatingList = false;
+}
+
+void frmGraphs::GraphDeleted(int index) {
+  const int line = index - 1;
+  if (line < 0 || line >= lstFunctions->count()) return UpdateList();
+  delete lstFunctions->takeItem(line);
+  lstFunctions->setCurrentRow(line < lstFunctions->count() ? line : line - 1);
+  UpdateButtons();
 }
 
 void frmGraphs::UpdateButtons() {
@@ -91,92 +132,57 @@ void frmGraphs::UpdateButtons() {
   main_.UpdateGraphCmds();
 }
 
-bool frmGraphs::ApplyGraphChanges() {
-  frmDocument* document = editedDocument_;
-  if (document == nullptr || CurrentIndex < 1 || CurrentIndex > document->Graphs.Count()) return true;
-  WaitCursor wait;
-  clsGraph& graph = document->Graphs.Item(CurrentIndex);
-  // The dialog compiled the same text successfully already.
-  if (NeedsBuild) static_cast<void>(graph.Expression.Build());
-  // A graph left without samples (memory was short, or its sampling was
-  // cancelled) is sampled again on OK even when nothing changed.
-  const bool sample = NeedsEval || !document->GraphsSampled(CurrentIndex);
-  if (sample && !document->GraphsEval(CurrentIndex)) return false;
-  if (NeedsRedraw || sample) document->WindowRefresh();
-  if (PropsChanged) document->FileChanged = true;
-  return true;
-}
-
-void frmGraphs::ShowGraphProperties(frmDocument& document, bool addNewGraph) {
-  {
-    frmGraphProperties dialog(*this, main_);
-    dialog.CurrentGraph = &document.Graphs.Item(CurrentIndex);
-    dialog.AddNewGraph = addNewGraph;
-    PropsChanged = false;
-    editedDocument_ = &document;
-    dialog.exec();
-    editedDocument_ = nullptr;
-  }
-  QCoreApplication::processEvents();
-}
-
 void frmGraphs::cmdAdd_Click() {
   const FocusReturn back(*this, lstFunctions);
   QPointer<frmDocument> document = main_.ActiveDocument();
-  if (document == nullptr || document->Graphs.Count() >= DocumentModel::MaxGraphs) return;
-  document->GraphsAdd();
-  CurrentIndex = document->Graphs.Count();
-  // OK compiles, samples and redraws before the dialog closes.
-  ShowGraphProperties(*document, true);
-  if (document == nullptr) return;  // closed while events were processed
-  WaitCursor wait;
-  if (PropsChanged) {
-    UpdatingList = true;
-    lstFunctions->addItem(NewLine(*document, CurrentIndex));
-    UpdatingList = false;
-    lstFunctions->setCurrentRow(lstFunctions->count() - 1);
-    UpdateButtons();
-  } else {
-    document->GraphsDel(CurrentIndex);
+  if (document == nullptr || document->Model().Graphs().Count() >= DocumentModel::MaxGraphs) return;
+  {
+    frmGraphProperties dialog(this, main_, DocumentModel::NewGraphProperties(), document->Model().Variables());
+    dialog.AddNewGraph = true;
+    // OK adds, samples and redraws before the dialog closes; the line
+    // follows the document's signal.
+    dialog.Apply = [document](const GraphProperties& values) {
+      if (document == nullptr) return true;  // closed meanwhile: nothing to add to
+      WaitCursor wait;
+      return document->Model().AddGraph(values);
+    };
+    dialog.exec();
   }
+  QCoreApplication::processEvents();
 }
 
 void frmGraphs::cmdProperties_Click() {
   const FocusReturn back(*this, lstFunctions);
   QPointer<frmDocument> document = main_.ActiveDocument();
   const int line = SelectedLine();
-  if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
-  CurrentIndex = line + 1;
-  ShowGraphProperties(*document, false);
-  if (document == nullptr || CurrentIndex > document->Graphs.Count()) return;
-  WaitCursor wait;
-  // Also when nothing changed: OK may have sampled a graph that had no
-  // samples, and its mark goes.
-  const clsGraph& graph = document->Graphs.Item(CurrentIndex);
-  UpdatingList = true;
-  if (QListWidgetItem* item = lstFunctions->item(line)) {
-    item->setText(LineText(*document, CurrentIndex));
-    item->setCheckState(graph.Visible ? Qt::Checked : Qt::Unchecked);
+  if (document == nullptr || line < 0 || line >= document->Model().Graphs().Count()) return;
+  const int32_t index = line + 1;
+  {
+    frmGraphProperties dialog(this, main_, ReadGraphProperties(document->Model().Graphs().Item(index)),
+                              document->Model().Variables());
+    // A graph without samples is sampled on OK, also when nothing changed;
+    // its line loses its mark through the document's signal.
+    dialog.Apply = [document, index](const GraphProperties& values) {
+      if (document == nullptr || index > document->Model().Graphs().Count()) return true;
+      WaitCursor wait;
+      return document->Model().ChangeGraph(index, values);
+    };
+    dialog.exec();
   }
-  UpdatingList = false;
+  QCoreApplication::processEvents();
 }
 
 void frmGraphs::cmdDelete_Click() {
   const FocusReturn back(*this, lstFunctions);
   frmDocument* document = main_.ActiveDocument();
   const int line = SelectedLine();
-  if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
+  if (document == nullptr || line < 0 || line >= document->Model().Graphs().Count()) return;
   if (main_.Options().ConfirmDelete &&
       MsgBox("Are you sure you want to delete this graph?", vbYesNo, MsgIcon::Question) == vbNo) {
     return;
   }
   WaitCursor wait;
-  document->GraphsDel(line + 1);
-  delete lstFunctions->takeItem(line);
-  lstFunctions->setCurrentRow(line < lstFunctions->count() ? line : line - 1);
-  document->FileChanged = true;
-  document->WindowRefresh();
-  UpdateButtons();
+  document->Model().DeleteGraph(line + 1);
   // The deleted graph's samples gave their memory back: graphs that were
   // refused for want of it are tried again.
   main_.SampleWaitingGraphs();
@@ -187,10 +193,8 @@ void frmGraphs::lstFunctions_ItemCheck(QListWidgetItem* item) {
   QCoreApplication::processEvents();
   frmDocument* document = main_.ActiveDocument();
   const int line = lstFunctions->row(item);
-  if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
-  document->Graphs.Item(line + 1).Visible = item->checkState() == Qt::Checked;
-  document->FileChanged = true;
-  document->WindowRefresh();
+  if (document == nullptr || line < 0 || line >= document->Model().Graphs().Count()) return;
+  document->Model().SetGraphVisible(line + 1, item->checkState() == Qt::Checked);
 }
 
 }  // namespace curvix

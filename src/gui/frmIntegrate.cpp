@@ -82,8 +82,8 @@ frmIntegrate::frmIntegrate(frmMain& main) : ToolDialog(main, ToolWindow::Integra
   chkAbsValue->setChecked(LoadByAbsValue(main.Settings()));
 
   if (const frmDocument* doc = main.ActiveDocument(); doc != nullptr) {
-    for (int32_t i = 1; i <= doc->Graphs.Count(); ++i) {
-      cboFunction->addItem(QString::fromLatin1(doc->Graphs.Item(i).Expression.Expression));
+    for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
+      cboFunction->addItem(QString::fromLatin1(doc->Model().Graphs().Item(i).Expression.Expression));
     }
   }
   cboFunction->setCurrentIndex(cboFunction->count() > 0 ? 0 : -1);
@@ -101,7 +101,7 @@ void frmIntegrate::cboFunction_Click() { txtResult->clear(); }
 void frmIntegrate::cmdIntegrate_Click() {
   frmDocument* doc = Main().ActiveDocument();
   const int item = cboFunction->currentIndex();
-  if (doc == nullptr || item < 0 || item >= doc->Graphs.Count()) return;
+  if (doc == nullptr || item < 0 || item >= doc->Model().Graphs().Count()) return;
 
   IntervalTexts texts;
   const std::optional<IntervalCheck> check = fraParameters->CheckTexts(texts);
@@ -114,7 +114,7 @@ void frmIntegrate::cmdIntegrate_Click() {
     SaveIntervalTexts(Main().Settings(), ToolWindow::Integrate, texts);
     SaveByAbsValue(Main().Settings(), absolute);
 
-    const clsGraph& graph = doc->Graphs.Item(item + 1);
+    const clsGraph& graph = doc->Model().Graphs().Item(item + 1);
     LongRunProgress progress(this, QStringLiteral("Integrating..."));
     try {
       const Integral integral =

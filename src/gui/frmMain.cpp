@@ -57,6 +57,7 @@ frmMain::frmMain(SettingsStore& settings, QWidget* parent)
     // A document became active: the tool windows and the graph commands follow it.
     UpdateGraphsList();
     UpdateGraphCmds();
+    FollowActiveDocument();
   });
   UpdateFileCmds();
 }
@@ -125,6 +126,12 @@ void frmMain::BuildMenus() {
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
+  QAction* undo = AddItem(edit, "mnuEdit_Undo", QStringLiteral("&Undo"), QKeySequence(QStringLiteral("Ctrl+Z")));
+  connect(undo, &QAction::triggered, this, &frmMain::UndoCommand);
+  QAction* redo = AddItem(edit, "mnuEdit_Redo", QStringLiteral("&Redo"), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+  redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Shift+Z")), QKeySequence(QStringLiteral("Ctrl+Y"))});
+  connect(redo, &QAction::triggered, this, &frmMain::RedoCommand);
+  edit->addSeparator()->setObjectName(QStringLiteral("mnuEdit_D1"));
   connect(AddItem(edit, "mnuEdit_Copy", QStringLiteral("&Copy"), QKeySequence(QStringLiteral("Ctrl+C"))),
           &QAction::triggered, this, &frmMain::CopyPicture);
 
@@ -217,7 +224,7 @@ bool frmMain::ActivateOpenDocument(const QString& path) {
   bool found = false;
   // Every window is looked at; the last match keeps the focus.
   for (frmDocument* d : Documents()) {
-    if (!SamePathIgnoringCase(FromFsPath(d->FileName), path)) continue;
+    if (!SamePathIgnoringCase(FromFsPath(d->Model().FileName()), path)) continue;
     found = true;
     auto* sub = qobject_cast<QMdiSubWindow*>(d->parentWidget());
     if (sub != nullptr && sub->isMinimized()) {
@@ -257,15 +264,73 @@ void frmMain::UpdateFileCmds() {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
   UpdateGraphCmds();
+  FollowActiveDocument();
 }
 
 void frmMain::UpdateGraphCmds() {
   const frmDocument* d = ActiveDocument();
-  const bool on = d != nullptr && d->Graphs.Count() > 0;
+  const bool on = d != nullptr && d->Model().Graphs().Count() > 0;
   graphCmdsOn_ = on;
   for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
+}
+
+void frmMain::FollowActiveDocument() {
+  frmDocument* active = ActiveDocument();
+  if (active != followed_) {
+    if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
+    followed_ = active;
+    if (active != nullptr) {
+      connect(&active->Signals(), &DocumentSignals::historyChanged, this, &frmMain::UpdateUndoCmds);
+      connect(&active->Signals(), &DocumentSignals::fileStateChanged, this, &frmMain::ShowChangedMark);
+    }
+    emit activeDocumentChanged(active);
+  }
+  UpdateUndoCmds();
+  ShowChangedMark();
+}
+
+void frmMain::ShowChangedMark() {
+  // The title is the program's name alone, exactly, unless the active
+  // document has unsaved changes: then Qt's placeholder marks it.
+  const bool changed = followed_ && followed_->Model().FileChanged();
+  setWindowTitle(changed ? QStringLiteral("Curvix[*]") : QStringLiteral("Curvix"));
+  setWindowModified(changed);
+}
+
+void frmMain::UpdateUndoCmds() {
+  const frmDocument* d = followed_;
+  QAction* undo = Action(QStringLiteral("mnuEdit_Undo"));
+  QAction* redo = Action(QStringLiteral("mnuEdit_Redo"));
+  const bool canUndo = d != nullptr && d->Model().CanUndo();
+  const bool canRedo = d != nullptr && d->Model().CanRedo();
+  // Named for the step; document texts are Latin-1.
+  undo->setText(canUndo ? QStringLiteral("&Undo ") + QString::fromLatin1(d->Model().UndoText())
+                        : QStringLiteral("&Undo"));
+  redo->setText(canRedo ? QStringLiteral("&Redo ") + QString::fromLatin1(d->Model().RedoText())
+                        : QStringLiteral("&Redo"));
+  undo->setEnabled(canUndo);
+  redo->setEnabled(canRedo);
+}
+
+void frmMain::UndoCommand() {
+  QPointer<frmDocument> document = ActiveDocument();
+  if (document == nullptr) return;
+  WaitCursor wait;
+  // A sampling cancelled leaves the document and its history as they were.
+  document->Model().Undo();
+  if (document) document->SamplingDone();
+  UpdateGraphCmds();
+}
+
+void frmMain::RedoCommand() {
+  QPointer<frmDocument> document = ActiveDocument();
+  if (document == nullptr) return;
+  WaitCursor wait;
+  document->Model().Redo();
+  if (document) document->SamplingDone();
+  UpdateGraphCmds();
 }
 
 void frmMain::UpdateGraphsList() {
@@ -278,15 +343,12 @@ void frmMain::UpdateGraphLines() {
 }
 
 void frmMain::SampleWaitingGraphs() {
-  bool sampled = false;
   for (QPointer<frmDocument> document : Documents()) {
-    // A long sampling shows its progress: a window may go meanwhile.
-    if (document && document->GraphsEvalWaiting() > 0 && document) {
-      document->WindowRefresh();
-      sampled = true;
-    }
+    // A long sampling shows its progress: a window may go meanwhile. A
+    // document that sampled any redraws, and the lists follow, through its
+    // signals.
+    if (document) document->Model().GraphsEvalWaiting();
   }
-  if (sampled) UpdateGraphLines();
 }
 
 frmDocument* frmMain::CreateDocument() {
@@ -316,7 +378,7 @@ frmDocument* frmMain::CreateDocument() {
     QCoreApplication::sendPostedEvents(sub);
     area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
   }
-  document->SetDocumentDefaults(document->ScaleWidth(), document->ScaleHeight());
+  document->Model().SetDocumentDefaults(document->ScaleWidth(), document->ScaleHeight());
   return document;
 }
 
@@ -353,8 +415,10 @@ void frmMain::ShowAboutBox() {
 void frmMain::ShowDocumentProperties() {
   frmDocument* document = ActiveDocument();
   if (document == nullptr) return;
-  frmDocumentProperties properties(*document, this);
-  properties.exec();
+  QPointer<frmDocument> target = document;
+  frmDocumentProperties properties(document->Model().Appearance(), this);
+  // The document marks itself changed and redraws when anything differs.
+  if (properties.exec() == QDialog::Accepted && target) target->Model().SetAppearance(properties.Chosen());
   TakeFocusBack(*this);
 }
 

@@ -56,6 +56,10 @@ class frmMain : public QMainWindow {
 
   void UpdateFileCmds();
   void UpdateGraphCmds();
+  // Edit > Undo and Redo, named for the active document's steps.
+  void UpdateUndoCmds();
+  void UndoCommand();
+  void RedoCommand();
   // What UpdateGraphCmds decided last: the active document has a graph.
   bool GraphCmdsOn() const { return graphCmdsOn_; }
   void UpdateGraphsList();
@@ -111,6 +115,12 @@ class frmMain : public QMainWindow {
   // Help > Help Topics: the help file's contents.
   void ShowHelpTopics();
   QAction* Action(const QString& name) const;
+
+ signals:
+  // Another document became active, or none is (null).
+  void activeDocumentChanged(frmDocument* document);
+
+ public:
   const RecentFilesList& RecentFiles() const { return recent_; }
 
  protected:
@@ -123,6 +133,10 @@ class frmMain : public QMainWindow {
 
  private:
   void BuildMenus();
+  // Follows the active document's signals: its history names Undo and Redo,
+  // its changed mark shows in the title.
+  void FollowActiveDocument();
+  void ShowChangedMark();
   QAction* AddItem(QMenu* menu, const char* name, const QString& caption,
                    const QKeySequence& shortcut = {});
   void LoadSettings();
@@ -162,6 +176,7 @@ class frmMain : public QMainWindow {
   QMdiArea* area_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
+  QPointer<frmDocument> followed_;  // the active document whose signals we follow
   QPointer<frmGraphs> graphs_;
   QPointer<frmVariables> variables_;
   std::shared_ptr<SampleBudget> sampleBudget_ = std::make_shared<SampleBudget>();

@@ -128,8 +128,8 @@ frmTrace::~frmTrace() {
 
 void frmTrace::LoadForm() {
   if (document_ == nullptr) return;
-  for (int32_t i = 1; i <= document_->Graphs.Count(); ++i) {
-    cboFunction->addItem(FromText(document_->Graphs.Item(i).Expression.Expression));
+  for (int32_t i = 1; i <= document_->Model().Graphs().Count(); ++i) {
+    cboFunction->addItem(FromText(document_->Model().Graphs().Item(i).Expression.Expression));
   }
   document_->SetDrawMode(DrawInvert);
   // A redraw while the tool is open (the window manager resized the
@@ -150,12 +150,12 @@ void frmTrace::cboFunction_Click(int index) {
   // already; a narrower range must not run it on the way.
   {
     const QSignalBlocker quiet(hsbTrace);
-    const int32_t count = document_ != nullptr ? document_->Graphs.Item(TraceGraph).ValuesCount : 0;
+    const int32_t count = document_ != nullptr ? document_->Model().Graphs().Item(TraceGraph).ValuesCount : 0;
     hsbTrace->setRange(1, count > 1 ? count : 1);
     hsbTrace->setValue(1);
   }
   // A graph without samples has nothing to walk along: the values say so.
-  const bool sampled = document_ != nullptr && document_->GraphsSampled(TraceGraph);
+  const bool sampled = document_ != nullptr && document_->Model().GraphsSampled(TraceGraph);
   hsbTrace->setEnabled(sampled);
   if (!sampled) {
     txtEval[0]->clear();
@@ -166,9 +166,9 @@ void frmTrace::cboFunction_Click(int index) {
 }
 
 void frmTrace::hsbTrace_Change(int value) {
-  if (document_ == nullptr || TraceGraph == 0 || !document_->GraphsSampled(TraceGraph)) return;
+  if (document_ == nullptr || TraceGraph == 0 || !document_->Model().GraphsSampled(TraceGraph)) return;
   TracePos = value;
-  document_->GraphsTraceXY(TraceGraph, TracePos, TraceX, TraceY, TraceStat);
+  document_->Model().GraphsTraceXY(TraceGraph, TracePos, TraceX, TraceY, TraceStat);
   txtEval[0]->setText(FromText(FormatFixed(TraceX)));
   if (TraceStat == 1) {
     txtEval[1]->setText(QStringLiteral("Error"));

@@ -36,8 +36,10 @@ constexpr int TitleBarRoom = 120;
 
 }  // namespace
 
-frmVariableProperties::frmVariableProperties(frmVariables& owner, frmMain& main)
-    : QDialog(&owner), owner_(owner), main_(main) {
+frmVariableProperties::frmVariableProperties(QWidget* owner, const clsVariable& current,
+                                             const clsVariablesCollection& variables,
+                                             std::function<bool(const std::string&)> inUse)
+    : QDialog(owner), chosen_(current), variables_(variables), inUse_(std::move(inUse)) {
   setObjectName(QStringLiteral("frmVariableProperties"));
   setWindowTitle(QStringLiteral("Variable Properties"));
 
@@ -97,9 +99,8 @@ void frmVariableProperties::showEvent(QShowEvent* event) {
 
 void frmVariableProperties::LoadForm() {
   setWindowTitle(AddNewVariable ? QStringLiteral("Add Variable") : QStringLiteral("Variable Properties"));
-  if (CurrentVariable == nullptr) return;
-  const QString name = FromText(CurrentVariable->Name);
-  const QString value = FromText(FormatFixed(CurrentVariable->Value));
+  const QString name = FromText(chosen_.Name);
+  const QString value = FromText(FormatFixed(chosen_.Value));
   // A file may bring a longer name or value than can be typed; the box shows
   // it whole, so OK does not cut it short behind the user's back.
   txtVariable[0]->setMaxLength(std::max(NameMaxLength, static_cast<int>(name.size())));
@@ -122,19 +123,14 @@ bool frmVariableProperties::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmVariableProperties::cmdOK_Click() {
-  if (CurrentVariable == nullptr || VariablesCollection == nullptr) return;
-  clsVariable& variable = *CurrentVariable;
-  frmDocument* document = main_.ActiveDocument();
   // The name box shows the name as it is read before any check can warn.
   txtVariable[0]->setText(FromText(NormalizeExpression(ToText(txtVariable[0]->text()))));
 
   VariablePropertiesCheck check;
   try {
     check = CheckVariableProperties(
-        ToText(txtVariable[0]->text()), ToText(txtVariable[1]->text()), variable, *VariablesCollection,
-        [document](const std::string& name) {
-          return document != nullptr && document->IsVariableInUse(name);
-        });
+        ToText(txtVariable[0]->text()), ToText(txtVariable[1]->text()), chosen_, variables_,
+        [this](const std::string& name) { return inUse_ && inUse_(name); });
   } catch (const RuntimeFailure& failure) {
     ShowError(failure, vbOKOnly);
     return;
@@ -152,7 +148,7 @@ void frmVariableProperties::cmdOK_Click() {
     }
   }
 
-  owner_.PropsChanged = ApplyVariableProperties(variable, check.NameText, check.Value);
+  changed_ = ApplyVariableProperties(chosen_, check.NameText, check.Value);
   accept();
 }
 

@@ -11,29 +11,37 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
+#include <string>
+
+#include "vars/clsVariable.h"
 
 class QLineEdit;
 class QPushButton;
 
 namespace curvix {
 
-class clsVariable;
 class clsVariablesCollection;
 class frmMain;
-class frmVariables;
 
 class frmVariableProperties : public QDialog {
   Q_OBJECT
 
  public:
-  // owner: the Variables window, which receives PropsChanged.
-  frmVariableProperties(frmVariables& owner, frmMain& main);
+  // current: the variable edited (a new one: empty name, value 0);
+  // variables: the document's, which a new name must not repeat; inUse: whether
+  // a graph of the document uses a name (a used variable keeps its name).
+  frmVariableProperties(QWidget* owner, const clsVariable& current, const clsVariablesCollection& variables,
+                        std::function<bool(const std::string&)> inUse);
   ~frmVariableProperties() override;
 
   // Set by the caller before the dialog is shown.
-  clsVariable* CurrentVariable = nullptr;
-  clsVariablesCollection* VariablesCollection = nullptr;
   bool AddNewVariable = false;
+
+  // After OK: the name and value chosen, and whether they differ from the
+  // variable's.
+  const clsVariable& Chosen() const { return chosen_; }
+  bool Changed() const { return changed_; }
 
   // Checks and applies; the dialog closes only when every check passed.
   void cmdOK_Click();
@@ -45,8 +53,10 @@ class frmVariableProperties : public QDialog {
  private:
   void LoadForm();
 
-  frmVariables& owner_;
-  frmMain& main_;
+  clsVariable chosen_;
+  const clsVariablesCollection& variables_;
+  std::function<bool(const std::string&)> inUse_;
+  bool changed_ = false;
   bool loaded_ = false;
 
   // 0 Name, 1 Value.

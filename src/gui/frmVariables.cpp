@@ -36,13 +36,14 @@ void frmVariables::Unloaded() { main_.IsVariablesWindowLoaded = false; }
 
 void frmVariables::UpdateList() {
   frmDocument* document = main_.ActiveDocument();
+  Follow(document);
   lstVariables->clear();
   if (document == nullptr) {
     setWindowTitle(QStringLiteral("Variables"));
   } else {
     setWindowTitle(QStringLiteral("Variables - ") + document->Caption());
-    for (int i = 1; i <= document->Variables.Count(); ++i) {
-      lstVariables->addItem(LineText(document->Variables.Item(i)));
+    for (int i = 1; i <= document->Model().Variables().Count(); ++i) {
+      lstVariables->addItem(LineText(document->Model().Variables().Item(i)));
     }
     if (lstVariables->count() > 0) lstVariables->setCurrentRow(0);
   }
@@ -61,60 +62,55 @@ void frmVariables::cmdAdd_Click() {
   const FocusReturn back(*this, lstVariables);
   QPointer<frmDocument> document = main_.ActiveDocument();
   if (document == nullptr) return;
-  clsVariable added;  // empty name, value 0; not in the document until OK
+  clsVariable chosen;
+  bool changed = false;
   {
-    frmVariableProperties dialog(*this, main_);
-    dialog.CurrentVariable = &added;
-    dialog.VariablesCollection = &document->Variables;
+    const clsVariable added;  // empty name, value 0; not in the document until OK
+    frmVariableProperties dialog(this, added, document->Model().Variables(), InUse(document));
     dialog.AddNewVariable = true;
-    PropsChanged = false;
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) {
+      chosen = dialog.Chosen();
+      changed = dialog.Changed();
+    }
   }
   QCoreApplication::processEvents();
-  if (document == nullptr) return;  // closed while events were processed
+  if (document == nullptr || !changed) return;  // closed while events were processed, or nothing typed
   WaitCursor wait;
-  if (!PropsChanged) return;
-  const clsVariable& v = document->Variables.Add(added.Name, added.Value);
-  lstVariables->addItem(LineText(v));
-  lstVariables->setCurrentRow(lstVariables->count() - 1);
-  // Any graph that names the variable is sampled again with its value.
-  document->VariableChanged(document->Variables.Count());
-  document->FileChanged = true;
-  UpdateButtons();
+  // Any graph that names the variable is sampled again with its value; the
+  // line follows the document's signal.
+  document->Model().AddVariable(chosen.Name, chosen.Value);
 }
 
 void frmVariables::cmdProperties_Click() {
   const FocusReturn back(*this, lstVariables);
   QPointer<frmDocument> document = main_.ActiveDocument();
   const int line = SelectedLine();
-  if (document == nullptr || line < 0 || line >= document->Variables.Count()) return;
+  if (document == nullptr || line < 0 || line >= document->Model().Variables().Count()) return;
   const int index = line + 1;
+  clsVariable chosen;
+  bool changed = false;
   {
-    frmVariableProperties dialog(*this, main_);
-    dialog.CurrentVariable = &document->Variables.Item(index);
-    dialog.VariablesCollection = &document->Variables;
+    frmVariableProperties dialog(this, document->Model().Variables().Item(index), document->Model().Variables(),
+                                 InUse(document));
     dialog.AddNewVariable = false;
-    PropsChanged = false;
-    dialog.exec();
+    if (dialog.exec() == QDialog::Accepted) {
+      chosen = dialog.Chosen();
+      changed = dialog.Changed();
+    }
   }
   QCoreApplication::processEvents();
-  if (document == nullptr || index > document->Variables.Count()) return;
+  if (document == nullptr || index > document->Model().Variables().Count() || !changed) return;
   WaitCursor wait;
-  if (!PropsChanged) return;
-  if (QListWidgetItem* item = lstVariables->item(line)) {
-    item->setText(LineText(document->Variables.Item(index)));
-  }
-  document->VariableChanged(index);
-  document->FileChanged = true;
+  document->Model().ChangeVariable(index, chosen.Name, chosen.Value);
 }
 
 void frmVariables::cmdDelete_Click() {
   const FocusReturn back(*this, lstVariables);
   frmDocument* document = main_.ActiveDocument();
   const int line = SelectedLine();
-  if (document == nullptr || line < 0 || line >= document->Variables.Count()) return;
+  if (document == nullptr || line < 0 || line >= document->Model().Variables().Count()) return;
   // The protection holds whatever the confirmation option says.
-  if (document->IsVariableInUse(document->Variables.Item(line + 1).Name)) {
+  if (document->Model().IsVariableInUse(document->Model().Variables().Item(line + 1).Name)) {
     MsgBox("Can't delete variable. Variable is in use.", vbOKOnly, MsgIcon::Exclamation);
     return;
   }
@@ -123,12 +119,40 @@ void frmVariables::cmdDelete_Click() {
     return;
   }
   WaitCursor wait;
-  document->Variables.Remove(line + 1);
-  delete lstVariables->takeItem(line);
-  lstVariables->setCurrentRow(line < lstVariables->count() ? line : line - 1);
   // No graph used the variable: nothing to resample or redraw.
-  document->FileChanged = true;
-  UpdateButtons();
+  document->Model().DeleteVariable(line + 1);
+}
+
+std::function<bool(const std::string&)> frmVariables::InUse(const QPointer<frmDocument>& document) {
+  return [document](const std::string& name) {
+    return document != nullptr && document->Model().IsVariableInUse(name);
+  };
+}
+
+void frmVariables::Follow(frmDocument* document) {
+  if (document == followed_) return;
+  if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
+  followed_ = document;
+  if (document == nullptr) return;
+  DocumentSignals* s = &document->Signals();
+  connect(s, &DocumentSignals::variableAdded, this, [this](int index, bool) {
+    if (!followed_ || index < 1 || index > lstVariables->count() + 1) return UpdateList();
+    lstVariables->insertItem(index - 1, LineText(followed_->Model().Variables().Item(index)));
+    lstVariables->setCurrentRow(index - 1);
+    UpdateButtons();
+  });
+  connect(s, &DocumentSignals::variableChanged, this, [this](int index, bool) {
+    QListWidgetItem* item = lstVariables->item(index - 1);
+    if (!followed_ || item == nullptr || index > followed_->Model().Variables().Count()) return;
+    item->setText(LineText(followed_->Model().Variables().Item(index)));
+  });
+  connect(s, &DocumentSignals::variableDeleted, this, [this](int index) {
+    const int line = index - 1;
+    if (line < 0 || line >= lstVariables->count()) return UpdateList();
+    delete lstVariables->takeItem(line);
+    lstVariables->setCurrentRow(line < lstVariables->count() ? line : line - 1);
+    UpdateButtons();
+  });
 }
 
 }  // namespace curvix

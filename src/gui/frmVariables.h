@@ -2,8 +2,12 @@
 // window that lists the active document's variables, one "name = value" line
 // each, and adds, edits and deletes them through the Variable Properties
 // dialog. It holds no document: it asks the main window for the active one
-// whenever it acts.
+// whenever it acts, and its lines follow that document's signals.
 #pragma once
+
+#include <QPointer>
+#include <functional>
+#include <string>
 
 #include "ListToolWindow.h"
 
@@ -21,10 +25,6 @@ class frmVariables : public ListToolWindow {
   explicit frmVariables(frmMain& main);
   ~frmVariables() override;
 
-  // Written by the Variable Properties dialog: its OK changed the name or
-  // the value.
-  bool PropsChanged = false;
-
   // Rebuilds the caption and the list from the active document.
   void UpdateList();
 
@@ -38,8 +38,13 @@ class frmVariables : public ListToolWindow {
 
  private:
   void UpdateButtons();
+  // Follows the signals of the active document (none when null).
+  void Follow(frmDocument* document);
+  // Whether a graph of the document uses a name.
+  static std::function<bool(const std::string&)> InUse(const QPointer<frmDocument>& document);
 
   QListWidget* const lstVariables = list_;
+  QPointer<frmDocument> followed_;
 };
 
 }  // namespace curvix

@@ -78,7 +78,7 @@ QByteArray Pdf(const DocumentModel& document, QSize pixels, double twipsPerPixel
     QPainter painter;
     if (!painter.begin(&pdf)) throw OutOfMemory();
     painter.fillRect(QRectF(QPointF(0, 0), points * (Dpi / 72.0)),
-                     ToQColor(document.plngBackgroundColor));
+                     ToQColor(document.BackgroundColor()));
     painter.setClipRect(QRect(QPoint(0, 0), pixels));
     {
       PainterSurface surface(painter, pixels, twipsPerPixel);

@@ -27,7 +27,7 @@ class clsExpression {
 
   std::string Expression;
   // The document's variables; shared, not owned. Set before Build.
-  clsVariablesCollection* Variables = nullptr;
+  const clsVariablesCollection* Variables = nullptr;
 
   bool Build();
 

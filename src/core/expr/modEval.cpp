@@ -55,7 +55,7 @@ bool HasBadParentheses(std::string_view t) {
   return depth != 0;
 }
 
-bool ValidateFunction(const std::string& t, clsVariablesCollection& variables) {
+bool ValidateFunction(const std::string& t, const clsVariablesCollection& variables) {
   if (HasBadParentheses(t)) {
     ShowWarning("Illegal Function value. Check parentheses.");
     return true;

@@ -27,7 +27,7 @@ std::string NormalizeExpression(std::string_view t);
 bool HasBadParentheses(std::string_view t);
 
 // Trial compilation against the document's variables; shows the first reason.
-bool ValidateFunction(const std::string& t, clsVariablesCollection& variables);
+bool ValidateFunction(const std::string& t, const clsVariablesCollection& variables);
 bool ValidateName(std::string_view t);
 
 // The 80 names no variable may take: the constants, the canonical function

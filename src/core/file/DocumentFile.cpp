@@ -82,28 +82,28 @@ void Line(std::string& out, const char* text) {
 // The whole file as bytes; nothing about the document changes.
 std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
   std::string s;
-  Leaf(s, false, "DocumentScaling", FormatLong(d.plngDocumentScale / ScaleUnit));
-  Leaf(s, false, "OriginX", FormatLong(static_cast<int32_t>(d.OriginX / WholeFactor(screen.X))));
-  Leaf(s, false, "OriginY", FormatLong(static_cast<int32_t>(d.OriginY / WholeFactor(screen.Y))));
-  Leaf(s, false, "BackgroundColor", ColorToText(d.plngBackgroundColor));
+  Leaf(s, false, "DocumentScaling", FormatLong(d.Scale() / ScaleUnit));
+  Leaf(s, false, "OriginX", FormatLong(static_cast<int32_t>(d.OriginX() / WholeFactor(screen.X))));
+  Leaf(s, false, "OriginY", FormatLong(static_cast<int32_t>(d.OriginY() / WholeFactor(screen.Y))));
+  Leaf(s, false, "BackgroundColor", ColorToText(d.BackgroundColor()));
   Line(s, "<Axes>");
-  Leaf(s, true, "Visible", BoolToText(d.pblnAxesVisible));
-  Leaf(s, true, "Color", ColorToText(d.plngAxesColor));
-  Leaf(s, true, "Style", FormatLong(d.plngAxesStyle));
-  Leaf(s, true, "Width", FormatLong(d.plngAxesWidth));
+  Leaf(s, true, "Visible", BoolToText(d.AxesVisible()));
+  Leaf(s, true, "Color", ColorToText(d.AxesColor()));
+  Leaf(s, true, "Style", FormatLong(d.AxesStyle()));
+  Leaf(s, true, "Width", FormatLong(d.AxesWidth()));
   Line(s, "</Axes>");
   Line(s, "<Grid>");
-  Leaf(s, true, "Visible", BoolToText(d.pblnGridVisible));
-  Leaf(s, true, "Color", ColorToText(d.plngGridColor));
-  Leaf(s, true, "Style", FormatLong(d.plngGridStyle));
-  Leaf(s, true, "Width", FormatLong(d.plngGridWidth));
+  Leaf(s, true, "Visible", BoolToText(d.GridVisible()));
+  Leaf(s, true, "Color", ColorToText(d.GridColor()));
+  Leaf(s, true, "Style", FormatLong(d.GridStyle()));
+  Leaf(s, true, "Width", FormatLong(d.GridWidth()));
   Line(s, "</Grid>");
   Line(s, "<Values>");
-  Leaf(s, true, "Visible", BoolToText(d.pblnValuesVisible));
-  Leaf(s, true, "Color", ColorToText(d.plngValuesColor));
+  Leaf(s, true, "Visible", BoolToText(d.ValuesVisible()));
+  Leaf(s, true, "Color", ColorToText(d.ValuesColor()));
   Line(s, "</Values>");
-  for (int32_t i = 1; i <= d.Graphs.Count(); ++i) {
-    const clsGraph& g = d.Graphs.Item(i);
+  for (int32_t i = 1; i <= d.Graphs().Count(); ++i) {
+    const clsGraph& g = d.Graphs().Item(i);
     Line(s, "<Graph>");
     Leaf(s, true, "Function", g.Expression.Expression);
     if (g.Description.empty()) {
@@ -123,8 +123,8 @@ std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
     Leaf(s, true, "Visible", BoolToText(g.Visible));
     Line(s, "</Graph>");
   }
-  for (int i = 1; i <= d.Variables.Count(); ++i) {
-    const clsVariable& v = d.Variables.Item(i);
+  for (int i = 1; i <= d.Variables().Count(); ++i) {
+    const clsVariable& v = d.Variables().Item(i);
     Line(s, "<Variable>");
     Leaf(s, true, "Name", v.Name);
     Leaf(s, true, "Value", FormatFixed(v.Value));
@@ -212,14 +212,14 @@ int32_t ParseColor(std::string_view text) {
 }
 
 std::string UnwritableText(const DocumentModel& d) {
-  for (int32_t i = 1; i <= d.Graphs.Count(); ++i) {
-    const clsGraph& g = d.Graphs.Item(i);
+  for (int32_t i = 1; i <= d.Graphs().Count(); ++i) {
+    const clsGraph& g = d.Graphs().Item(i);
     const std::string n = std::to_string(i);
     if (HasAngle(g.Expression.Expression)) return "the function of graph " + n + " (" + g.Expression.Expression + ")";
     if (HasAngle(g.Description)) return "the description of graph " + n + " (" + g.Description + ")";
   }
-  for (int i = 1; i <= d.Variables.Count(); ++i) {
-    const std::string& name = d.Variables.Item(i).Name;
+  for (int i = 1; i <= d.Variables().Count(); ++i) {
+    const std::string& name = d.Variables().Item(i).Name;
     if (HasAngle(name)) return "the name of variable " + std::to_string(i) + " (" + name + ")";
   }
   return {};
@@ -230,16 +230,14 @@ void FileSave(DocumentModel& document, std::ostream& out, TwipsPerPixel screen) 
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
   if (!out) throw DeviceError();
-  document.FileSaved = true;
-  document.FileChanged = false;
+  document.MarkSaved();
 }
 
 void SaveDocumentFile(DocumentModel& document, const std::string& path, SafeFileWriter& writer,
                       TwipsPerPixel screen) {
   const std::string text = CheckedDocumentText(document, screen);
   writer.Replace(path, text);
-  document.FileSaved = true;
-  document.FileChanged = false;
+  document.MarkSaved();
 }
 
 RuntimeFailure DocumentTooLarge() {
@@ -270,12 +268,12 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
   if (name == "graph") {
     if (!IsTagInContext(0, name, "", isStart)) return;
     if (isStart) {
-      graphSkipped_ = d.Graphs.Count() >= DocumentModel::MaxGraphs;
+      graphSkipped_ = d.graphs_.Count() >= DocumentModel::MaxGraphs;
       if (!graphSkipped_) d.GraphsAdd();
     } else {
       // A graph without a function is dropped; a skipped one was never added.
-      const int32_t last = d.Graphs.Count();
-      if (!graphSkipped_ && last > 0 && d.Graphs.Item(last).Expression.Expression.empty()) {
+      const int32_t last = d.graphs_.Count();
+      if (!graphSkipped_ && last > 0 && d.Graph(last).Expression.Expression.empty()) {
         d.GraphsDel(last);
       }
       graphSkipped_ = false;
@@ -285,9 +283,9 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
   if (name == "variable") {
     if (!IsTagInContext(0, name, "", isStart)) return;
     if (isStart) {
-      d.Variables.Add(std::string(), FixedDecimal{});  // no key, no check
-    } else if (d.Variables.Count() > 0 && d.Variables.Item(d.Variables.Count()).Name.empty()) {
-      d.Variables.Remove(d.Variables.Count());
+      d.variables_.Add(std::string(), FixedDecimal{});  // no key, no check
+    } else if (d.variables_.Count() > 0 && d.variables_.Item(d.variables_.Count()).Name.empty()) {
+      d.variables_.Remove(d.variables_.Count());
     }
     return;
   }
@@ -297,49 +295,49 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     if (IsTagInContext(0, name, "", false)) {
       const int64_t scale = static_cast<int64_t>(ParseLong(text)) * ScaleUnit;
       if (scale < INT32_MIN || scale > INT32_MAX) throw Overflow();
-      d.plngDocumentScale = std::max(static_cast<int32_t>(scale), LowestScale);
+      d.scale_ = std::max(static_cast<int32_t>(scale), LowestScale);
     }
   } else if (name == "originx") {
-    if (IsTagInContext(0, name, "", false)) d.OriginX = PixelsToTwips(ParseLong(text), screen_.X);
+    if (IsTagInContext(0, name, "", false)) d.originX_ = PixelsToTwips(ParseLong(text), screen_.X);
   } else if (name == "originy") {
-    if (IsTagInContext(0, name, "", false)) d.OriginY = PixelsToTwips(ParseLong(text), screen_.Y);
+    if (IsTagInContext(0, name, "", false)) d.originY_ = PixelsToTwips(ParseLong(text), screen_.Y);
   } else if (name == "backgroundcolor") {
-    if (IsTagInContext(0, name, "", false)) d.plngBackgroundColor = ParseColor(text);
+    if (IsTagInContext(0, name, "", false)) d.appearance_.BackgroundColor = ParseColor(text);
   } else if (name == "color") {
     if (IsTagInContext(1, name, "graph", false)) {
       LoadGraphValue(name, text);
     } else if (IsTagInContext(1, name, "axes", false)) {
-      d.plngAxesColor = ParseColor(text);
+      d.appearance_.AxesColor = ParseColor(text);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.plngGridColor = ParseColor(text);
+      d.appearance_.GridColor = ParseColor(text);
     } else if (IsTagInContext(1, name, "values", false)) {
-      d.plngValuesColor = ParseColor(text);
+      d.appearance_.ValuesColor = ParseColor(text);
     }
   } else if (name == "visible") {
     if (IsTagInContext(1, name, "graph", false)) {
       LoadGraphValue(name, text);
     } else if (IsTagInContext(1, name, "axes", false)) {
-      d.pblnAxesVisible = ParseBool(text);
+      d.appearance_.AxesVisible = ParseBool(text);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.pblnGridVisible = ParseBool(text);
+      d.appearance_.GridVisible = ParseBool(text);
     } else if (IsTagInContext(1, name, "values", false)) {
-      d.pblnValuesVisible = ParseBool(text);
+      d.appearance_.ValuesVisible = ParseBool(text);
     }
   } else if (name == "style") {
     if (IsTagInContext(1, name, "axes", false)) {
-      d.plngAxesStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
+      d.appearance_.AxesStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.plngGridStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
+      d.appearance_.GridStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
     }
   } else if (name == "width") {
     if (IsTagInContext(1, name, "axes", false)) {
-      d.plngAxesWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
+      d.appearance_.AxesWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
     } else if (IsTagInContext(1, name, "grid", false)) {
-      d.plngGridWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
+      d.appearance_.GridWidth = Clamped(ParseLong(text), LowestPen, HighestPen);
     }
   } else if (name == "name" || name == "value") {
-    if (!IsTagInContext(1, name, "variable", false) || d.Variables.Count() == 0) return;
-    clsVariable& v = d.Variables.Item(d.Variables.Count());
+    if (!IsTagInContext(1, name, "variable", false) || d.variables_.Count() == 0) return;
+    clsVariable& v = d.variables_.Item(d.variables_.Count());
     if (name == "name") {
       v.Name = text;  // no check of the name
     } else {
@@ -352,8 +350,8 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
 
 void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& text) {
   DocumentModel& d = document_;
-  if (graphSkipped_ || d.Graphs.Count() == 0) return;
-  clsGraph& g = d.Graphs.Item(d.Graphs.Count());
+  if (graphSkipped_ || d.graphs_.Count() == 0) return;
+  clsGraph& g = d.Graph(d.graphs_.Count());
   if (name == "function") {
     g.Expression.Expression = text;
   } else if (name == "description") {
@@ -384,8 +382,8 @@ void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& 
 FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::istream& in,
                         const FileOpenOptions& options) {
   FileOpenResult result;
-  document.FileName = path;
-  document.FileSaved = true;
+  document.SetFileName(path);
+  document.MarkSaved();
   result.Caption = ShortCaption(GetFileTitle(path));
 
   // Whatever runs short of memory (the bytes, the scanner's texts, a compile,
@@ -415,9 +413,9 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
     if (options.BeforeCompile) options.BeforeCompile(document);
 
     int64_t taken = 0;  // the samples of the graphs sampled so far
-    for (int32_t i = 1; i <= document.Graphs.Count();) {
-      clsGraph& g = document.Graphs.Item(i);
-      if (g.Expression.Build()) {
+    for (int32_t i = 1; i <= document.Graphs().Count();) {
+      const clsGraph& g = document.Graphs().Item(i);
+      if (document.GraphsBuild(i)) {
         document.GraphsDel(i);
         ++result.GraphsRemoved;
         continue;
@@ -452,7 +450,7 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
     result.Failure = RuntimeFailure(ErrOutOfMemory, "Out of memory");
     return result;
   }
-  document.ResizeEnabled = true;
+  document.SetResizeEnabled(true);
   return result;
 }
 

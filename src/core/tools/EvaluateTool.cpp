@@ -29,10 +29,10 @@ class HeldMessages final : public MessageService {
 
 }  // namespace
 
-EvaluateTool::EvaluateTool(DocumentModel* document) : document_(document) {}
+EvaluateTool::EvaluateTool(const DocumentModel* document) : document_(document) {}
 
-clsVariablesCollection& EvaluateTool::Variables() {
-  return document_ != nullptr ? document_->Variables : noDocumentVariables_;
+const clsVariablesCollection& EvaluateTool::Variables() const {
+  return document_ != nullptr ? document_->Variables() : noDocumentVariables_;
 }
 
 bool EvaluateTool::RefuseFunction(const std::string& text) {
@@ -89,8 +89,8 @@ EvaluateResult EvaluateTool::Run(const EvaluateInput& input, SettingsStore& stor
       y = evalExpression_.EvalFn(x, status);
     } else {
       // The graph's own compiled expression: nothing to check or compile.
-      if (document_ == nullptr || input.ListIndex >= document_->Graphs.Count()) throw InvalidCall();
-      y = document_->Graphs.Item(input.ListIndex + 1).Expression.EvalFn(x, status);
+      if (document_ == nullptr || input.ListIndex >= document_->Graphs().Count()) throw InvalidCall();
+      y = document_->Graphs().Item(input.ListIndex + 1).Expression.EvalFn(x, status);
     }
 
     result.Y = status == 1 ? std::string("Error") : FormatFixed(y);

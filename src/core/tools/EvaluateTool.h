@@ -49,7 +49,7 @@ class EvaluateTool {
   // document cannot change under it, and EvalExpression, compiled against
   // that document's variables, never meets another document. A later
   // opening starts with a new tool and compiles again.
-  explicit EvaluateTool(DocumentModel* document);
+  explicit EvaluateTool(const DocumentModel* document);
   EvaluateTool(const EvaluateTool&) = delete;
   EvaluateTool& operator=(const EvaluateTool&) = delete;
 
@@ -76,12 +76,12 @@ class EvaluateTool {
   // The variables typed text is compiled against: the document's, or an
   // empty collection of the tool's own when no document is open (a function
   // of x alone still works then).
-  clsVariablesCollection& Variables();
+  const clsVariablesCollection& Variables() const;
   // ValidateFunction; true when the text was refused with a warning. Throws
   // when it was refused only for naming a variable while no document is open.
   bool RefuseFunction(const std::string& text);
 
-  DocumentModel* document_;
+  const DocumentModel* document_;
   clsVariablesCollection noDocumentVariables_;
   clsExpression evalExpression_;
   int64_t compileCount_ = 0;

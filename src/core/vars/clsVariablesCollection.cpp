@@ -13,6 +13,17 @@ clsVariable& clsVariablesCollection::Add(std::string name, FixedDecimal value) {
   return *VariablesCollection.back();
 }
 
+clsVariable& clsVariablesCollection::Insert(int index, std::string name, FixedDecimal value) {
+  if (index < 1 || index > Count() + 1) throw std::out_of_range("variable index");
+  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value});
+  clsVariable& inserted = *v;
+  VariablesCollection.insert(VariablesCollection.begin() + (index - 1), std::move(v));
+  // Counted as a removal: which variable comes first under a name may have
+  // changed, so compiled expressions look their names up again.
+  ++removals_;
+  return inserted;
+}
+
 void clsVariablesCollection::Remove(int index) {
   if (index < 1 || index > Count()) throw std::out_of_range("variable index");
   VariablesCollection.erase(VariablesCollection.begin() + (index - 1));

@@ -26,6 +26,8 @@ class clsVariablesCollection {
     return *VariablesCollection.at(static_cast<size_t>(index - 1));
   }
   clsVariable& Add(std::string name, FixedDecimal value);
+  // 1-based, up to Count() + 1; the later items move down by one.
+  clsVariable& Insert(int index, std::string name, FixedDecimal value);
   // 1-based; the later items move up by one.
   void Remove(int index);
 

@@ -29,7 +29,7 @@ struct Frame {
 
 Frame FrameOf(const DocumentModel& d, const Surface& surface) {
   return {RoundTwips(surface.ScaleWidth()), RoundTwips(surface.ScaleHeight()),
-          d.plngDocumentScale, d.OriginX, d.OriginY};
+          d.Scale(), d.OriginX(), d.OriginY()};
 }
 
 }  // namespace
@@ -39,32 +39,32 @@ void DocumentModel::Draw(Surface& surface) const {
   ResetVectorState();
   // Large curves are worked out on other cores while the background is drawn.
   const CurveJobsPtr jobs = StartCurves(surface);
-  surface.Clear(plngBackgroundColor);
-  if (pblnGridVisible) DrawGrid(surface);
-  if (pblnAxesVisible) DrawAxes(surface);
-  if (pblnValuesVisible) DrawValues(surface);
+  surface.Clear(appearance_.BackgroundColor);
+  if (appearance_.GridVisible) DrawGrid(surface);
+  if (appearance_.AxesVisible) DrawAxes(surface);
+  if (appearance_.ValuesVisible) DrawValues(surface);
   PaintCurves(jobs.get(), surface);
   surface.Flush();
 }
 
 void DocumentModel::DrawGrid(Surface& surface) const {
   const Frame f = FrameOf(*this, surface);
-  surface.SetDrawStyle(plngGridStyle);
-  surface.SetDrawWidth(plngGridWidth);
+  surface.SetDrawStyle(appearance_.GridStyle);
+  surface.SetDrawWidth(appearance_.GridWidth);
   if (f.s > 0) {
     // Each pass starts at the origin, or at the first grid position inside the
     // window when the origin lies beyond the edge it walks away from.
     for (int64_t p = f.ox > f.W ? f.W + Mod(f.ox - f.W, f.s) : f.ox; p >= 0; p -= f.s) {
-      surface.Line(p, 0, p, f.H, plngGridColor);
+      surface.Line(p, 0, p, f.H, appearance_.GridColor);
     }
     for (int64_t p = f.ox < 0 ? Mod(f.ox, f.s) : f.ox; p <= f.W; p += f.s) {
-      surface.Line(p, 0, p, f.H, plngGridColor);
+      surface.Line(p, 0, p, f.H, appearance_.GridColor);
     }
     for (int64_t p = f.oy > f.H ? f.H + Mod(f.oy - f.H, f.s) : f.oy; p >= 0; p -= f.s) {
-      surface.Line(0, p, f.W, p, plngGridColor);
+      surface.Line(0, p, f.W, p, appearance_.GridColor);
     }
     for (int64_t p = f.oy < 0 ? Mod(f.oy, f.s) : f.oy; p <= f.H; p += f.s) {
-      surface.Line(0, p, f.W, p, plngGridColor);
+      surface.Line(0, p, f.W, p, appearance_.GridColor);
     }
   }
   surface.SetDrawWidth(1);
@@ -72,19 +72,19 @@ void DocumentModel::DrawGrid(Surface& surface) const {
 
 void DocumentModel::DrawAxes(Surface& surface) const {
   const Frame f = FrameOf(*this, surface);
-  surface.SetDrawStyle(plngAxesStyle);
-  surface.SetDrawWidth(plngAxesWidth);
-  if (f.ox >= 0 && f.ox < f.W) surface.Line(f.ox, 0, f.ox, f.H, plngAxesColor);
-  if (f.oy >= 0 && f.oy < f.H) surface.Line(0, f.oy, f.W, f.oy, plngAxesColor);
+  surface.SetDrawStyle(appearance_.AxesStyle);
+  surface.SetDrawWidth(appearance_.AxesWidth);
+  if (f.ox >= 0 && f.ox < f.W) surface.Line(f.ox, 0, f.ox, f.H, appearance_.AxesColor);
+  if (f.oy >= 0 && f.oy < f.H) surface.Line(0, f.oy, f.W, f.oy, appearance_.AxesColor);
   surface.SetDrawWidth(1);
 }
 
 void DocumentModel::DrawValues(Surface& surface) const {
   const Frame f = FrameOf(*this, surface);
   if (f.s <= 0) return;
-  surface.SetForeColor(plngValuesColor);
+  surface.SetForeColor(appearance_.ValuesColor);
   // Half the axis pen (7.5 twips per pixel) keeps the labels off the line.
-  const int64_t a = RoundTwips(plngAxesWidth * 7.5);
+  const int64_t a = RoundTwips(appearance_.AxesWidth * 7.5);
   const bool xnear = -f.s <= f.ox && f.ox <= f.W + f.s;
   const bool ynear = -f.s <= f.oy && f.oy <= f.H + f.s;
 

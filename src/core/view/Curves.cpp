@@ -38,7 +38,7 @@ void DocumentModel::GraphsDraw(Surface& surface) const {
 }
 
 void DocumentModel::DrawGraph(Surface& surface, int32_t i) const {
-  const clsGraph& g = Graphs.Item(i);
+  const clsGraph& g = graphs_.Item(i);
   if (!g.Visible) return;
   if (g.DrawLines) {
     surface.SetDrawWidth(g.LinesWidth);
@@ -73,12 +73,12 @@ void DocumentModel::EndCurveJobs::operator()(CurveJobs* jobs) const {
 
 DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) const {
   if (!(surface.PixelTwips() > 1)) return nullptr;  // printers and vector files: one by one
-  if (Graphs.Count() > MaxGraphs) return nullptr;
+  if (graphs_.Count() > MaxGraphs) return nullptr;
   std::array<int32_t, MaxGraphs> shown{};
   size_t count = 0;
   int64_t samples = 0;
-  for (int32_t i = 1; i <= Graphs.Count(); ++i) {
-    const clsGraph& g = Graphs.Item(i);
+  for (int32_t i = 1; i <= graphs_.Count(); ++i) {
+    const clsGraph& g = graphs_.Item(i);
     const SampleStore* store = GraphValues(i);
     if (!g.Visible || (!g.DrawLines && !g.DrawPoints) || store == nullptr) continue;
     shown[count++] = i;
@@ -132,7 +132,7 @@ void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k) const {
 
 void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
   if (jobs == nullptr) {
-    for (int32_t i = 1; i <= Graphs.Count(); ++i) DrawGraph(surface, i);
+    for (int32_t i = 1; i <= graphs_.Count(); ++i) DrawGraph(surface, i);
     surface.SetDrawWidth(1);
     return;
   }
@@ -161,7 +161,7 @@ void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
 namespace {
 
 CurveWalk::View ViewOf(const DocumentModel& d, const clsGraph& g) {
-  return {d.OriginX, d.OriginY, d.plngDocumentScale, g.Color, g.MaxGap, g.ValuesCount};
+  return {d.OriginX(), d.OriginY(), d.Scale(), g.Color, g.MaxGap, g.ValuesCount};
 }
 
 }  // namespace
@@ -170,13 +170,13 @@ void DocumentModel::DrawGraphLines(Surface& surface, int32_t GraphIndex) const {
   surface.SetDrawStyle(DrawSolid);
   const SampleStore* store = GraphValues(GraphIndex);
   if (!store) return;
-  CurveWalk(ViewOf(*this, Graphs.Item(GraphIndex)), *store, surface).Lines(UseSampleSummary);
+  CurveWalk(ViewOf(*this, graphs_.Item(GraphIndex)), *store, surface).Lines(UseSampleSummary);
 }
 
 void DocumentModel::DrawGraphPoints(Surface& surface, int32_t GraphIndex) const {
   const SampleStore* store = GraphValues(GraphIndex);
   if (!store) return;
-  CurveWalk(ViewOf(*this, Graphs.Item(GraphIndex)), *store, surface).Dots(UseSampleSummary);
+  CurveWalk(ViewOf(*this, graphs_.Item(GraphIndex)), *store, surface).Dots(UseSampleSummary);
 }
 
 void DocumentModel::GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const {

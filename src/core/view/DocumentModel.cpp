@@ -8,6 +8,7 @@
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
 #include "view/Rounding.h"
+#include "view/VariableProperties.h"
 
 namespace curvix {
 namespace {
@@ -35,48 +36,218 @@ const SampleStore* DocumentModel::GraphValues(int32_t slot) const {
   return values_[static_cast<size_t>(slot)].get();
 }
 
+void DocumentModel::AddListener(DocumentListener* listener) {
+  if (listener != nullptr && std::find(listeners_.begin(), listeners_.end(), listener) == listeners_.end()) {
+    listeners_.push_back(listener);
+  }
+}
+
+void DocumentModel::RemoveListener(DocumentListener* listener) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
 void DocumentModel::SetDocumentDefaults(double clientWidth, double clientHeight) {
-  plngDocumentScale = options_->DefaultScale;
-  LastScaleWidth = SaturateInt32(RoundTwips(clientWidth));
-  LastScaleHeight = SaturateInt32(RoundTwips(clientHeight));
-  OriginX = SaturateInt32(RoundTwips(LastScaleWidth / 2.0));
-  OriginY = SaturateInt32(RoundTwips(LastScaleHeight / 2.0));
+  scale_ = options_->DefaultScale;
+  lastScaleWidth_ = SaturateInt32(RoundTwips(clientWidth));
+  lastScaleHeight_ = SaturateInt32(RoundTwips(clientHeight));
+  originX_ = SaturateInt32(RoundTwips(lastScaleWidth_ / 2.0));
+  originY_ = SaturateInt32(RoundTwips(lastScaleHeight_ / 2.0));
   SetAppearanceDefaults();
 }
 
-void DocumentModel::SetAppearanceDefaults() {
-  plngBackgroundColor = 0xFFFFFF;
-  pblnAxesVisible = true;
-  plngAxesColor = 0;
-  plngAxesStyle = DrawSolid;
-  plngAxesWidth = 1;
-  pblnGridVisible = true;
-  plngGridColor = 0xDFDFDF;
-  plngGridStyle = DrawDot;
-  plngGridWidth = 1;
-  pblnValuesVisible = true;
-  plngValuesColor = 0;
+void DocumentModel::SetAppearanceDefaults() { appearance_ = DocumentAppearance{}; }
+
+void DocumentModel::SetView(int32_t scale, int32_t originX, int32_t originY) {
+  if (scale == scale_ && originX == originX_ && originY == originY_) return;
+  scale_ = scale;
+  originX_ = originX;
+  originY_ = originY;
+  Tell([](DocumentListener& l) { l.ViewChanged(); });
+}
+
+void DocumentModel::SetLastScale(int32_t width, int32_t height) {
+  lastScaleWidth_ = width;
+  lastScaleHeight_ = height;
+}
+
+bool DocumentModel::SetAppearance(const DocumentAppearance& values) {
+  if (values == appearance_) return false;
+  EditStep step;
+  step.What = EditStep::Kind::Appearance;
+  step.Text = "Change Document Properties";
+  step.OldAppearance = appearance_;
+  step.NewAppearance = values;
+  appearance_ = values;
+  Record(std::move(step));
+  MarkChanged();
+  Tell([](DocumentListener& l) { l.AppearanceChanged(); });
+  return true;
+}
+
+void DocumentModel::SetFileName(std::string name) {
+  if (name == fileName_) return;
+  fileName_ = std::move(name);
+  Tell([](DocumentListener& l) { l.FileStateChanged(); });
+}
+
+void DocumentModel::MarkSaved() {
+  const bool told = fileChanged_ || !fileSaved_;
+  history_.SetClean();
+  fileSaved_ = true;
+  fileChanged_ = false;
+  if (told) Tell([](DocumentListener& l) { l.FileStateChanged(); });
+}
+
+void DocumentModel::SetFileChanged(bool changed) {
+  if (changed == fileChanged_) return;
+  fileChanged_ = changed;
+  Tell([](DocumentListener& l) { l.FileStateChanged(); });
+}
+
+void DocumentModel::MarkChanged() { SetFileChanged(true); }
+
+GraphProperties DocumentModel::NewGraphProperties() {
+  GraphProperties p;
+  p.Min = FixedDecimal::FromLong(-10);
+  p.Max = FixedDecimal::FromLong(10);
+  p.Precision = FixedDecimal::FromRaw(500);  // 0.05
+  p.MaxGap = 75;
+  p.Color = 0xFF0000;
+  p.DrawLines = true;
+  p.LinesWidth = 1;
+  p.DrawPoints = false;
+  p.PointsSize = 1;
+  p.Visible = true;
+  return p;
+}
+
+clsGraph DocumentModel::NewGraph(const clsVariablesCollection& variables) {
+  clsGraph g;
+  g.Expression.Variables = &variables;
+  const GraphProperties p = NewGraphProperties();
+  g.Min = p.Min;
+  g.Max = p.Max;
+  g.Precision = p.Precision;
+  g.MaxGap = p.MaxGap;
+  g.Color = p.Color;
+  g.DrawLines = p.DrawLines;
+  g.LinesWidth = p.LinesWidth;
+  g.DrawPoints = p.DrawPoints;
+  g.PointsSize = p.PointsSize;
+  g.Visible = p.Visible;
+  return g;
 }
 
 clsGraph& DocumentModel::GraphsAdd() {
-  auto g = std::make_unique<clsGraph>();
-  g->Expression.Variables = &Variables;
-  g->Min = FixedDecimal::FromLong(-10);
-  g->Max = FixedDecimal::FromLong(10);
-  g->Precision = FixedDecimal::FromRaw(500);  // 0.05
-  g->MaxGap = 75;
-  g->Color = 0xFF0000;
-  g->DrawLines = true;
-  g->LinesWidth = 1;
-  g->DrawPoints = false;
-  g->PointsSize = 1;
-  g->Visible = true;
-  Graphs.items_.push_back(std::move(g));
-  return *Graphs.items_.back();
+  graphs_.items_.push_back(std::make_unique<clsGraph>(NewGraph(variables_)));
+  return *graphs_.items_.back();
+}
+
+int32_t DocumentModel::AppendGraph(const GraphProperties& values) {
+  if (graphs_.Count() >= MaxGraphs) return 0;
+  clsGraph& g = GraphsAdd();
+  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(g.Expression.Build());
+  return graphs_.Count();
+}
+
+bool DocumentModel::GraphsBuild(int32_t GraphIndex) {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return true;
+  return Graph(GraphIndex).Expression.Build();
+}
+
+bool DocumentModel::AddGraph(const GraphProperties& values) {
+  return InsertGraph(graphs_.Count() + 1, values);
+}
+
+bool DocumentModel::InsertGraph(int32_t GraphIndex, const GraphProperties& values) {
+  const int32_t count = graphs_.Count();
+  if (count >= MaxGraphs || GraphIndex < 1 || GraphIndex > count + 1) return false;
+  clsGraph& g = GraphsAdd();
+  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(g.Expression.Build());
+  // Moved to its place, the samples of the later graphs with it.
+  std::rotate(graphs_.items_.begin() + (GraphIndex - 1), graphs_.items_.end() - 1, graphs_.items_.end());
+  for (int32_t i = count + 1; i > GraphIndex; --i) {
+    values_[static_cast<size_t>(i)] = std::move(values_[static_cast<size_t>(i - 1)]);
+    waitsForMemory_[static_cast<size_t>(i)] = waitsForMemory_[static_cast<size_t>(i - 1)];
+  }
+  values_[static_cast<size_t>(GraphIndex)].reset();
+  waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
+  if (!GraphsEval(GraphIndex)) {
+    GraphsDel(GraphIndex);
+    return false;
+  }
+  EditStep step;
+  step.What = EditStep::Kind::AddGraph;
+  step.Index = GraphIndex;
+  step.After = values;
+  step.Text = "Add Graph " + graphs_.Item(GraphIndex).DisplayName();
+  Record(std::move(step));
+  MarkChanged();
+  Tell([GraphIndex](DocumentListener& l) { l.GraphAdded(GraphIndex); });
+  return true;
+}
+
+bool DocumentModel::ChangeGraph(int32_t GraphIndex, const GraphProperties& values) {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return false;
+  clsGraph& graph = Graph(GraphIndex);
+  const GraphProperties before = ReadGraphProperties(graph);
+  const GraphChanges changes = ApplyGraphProperties(graph, values);
+  // The caller checked the text: it compiles with these variables.
+  if (changes.NeedsBuild) static_cast<void>(graph.Expression.Build());
+  // A graph left without samples (memory was short, or its sampling was
+  // cancelled) is sampled again even when nothing changed.
+  const bool sample = changes.NeedsEval || !GraphsSampled(GraphIndex);
+  if (sample && !GraphsEval(GraphIndex)) {
+    RestoreGraphProperties(graph, before);
+    return false;
+  }
+  if (changes.PropsChanged) {
+    EditStep step;
+    step.What = EditStep::Kind::ChangeGraph;
+    step.Index = GraphIndex;
+    step.Before = before;
+    step.After = ReadGraphProperties(graph);
+    step.Text = "Change Graph " + GraphDisplayName(before);
+    Record(std::move(step));
+    MarkChanged();
+  }
+  if (changes.PropsChanged || sample) {
+    const bool picture = changes.NeedsRedraw || sample;
+    Tell([GraphIndex, picture](DocumentListener& l) { l.GraphChanged(GraphIndex, picture); });
+  }
+  return true;
+}
+
+void DocumentModel::SetGraphVisible(int32_t GraphIndex, bool visible) {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return;
+  clsGraph& graph = Graph(GraphIndex);
+  graph.Visible = visible;
+  EditStep step;
+  step.What = EditStep::Kind::ShowGraph;
+  step.Index = GraphIndex;
+  step.Visible = visible;
+  step.Text = (visible ? "Show Graph " : "Hide Graph ") + graph.DisplayName();
+  Record(std::move(step));
+  // Marked and redrawn even when the box showed it already, as a click does.
+  MarkChanged();
+  Tell([GraphIndex](DocumentListener& l) { l.GraphChanged(GraphIndex, true); });
+}
+
+void DocumentModel::DeleteGraph(int32_t GraphIndex) {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return;
+  EditStep step;
+  step.What = EditStep::Kind::DeleteGraph;
+  step.Index = GraphIndex;
+  step.Before = ReadGraphProperties(graphs_.Item(GraphIndex));
+  step.Text = "Delete Graph " + graphs_.Item(GraphIndex).DisplayName();
+  GraphsDel(GraphIndex);
+  Record(std::move(step));
+  MarkChanged();
+  Tell([GraphIndex](DocumentListener& l) { l.GraphDeleted(GraphIndex); });
 }
 
 void DocumentModel::GraphsDel(int32_t Index) {
-  const int32_t count = Graphs.Count();
+  const int32_t count = graphs_.Count();
   if (Index < 1 || Index > count) return;
   for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
     values_[static_cast<size_t>(i - 1)] = std::move(values_[static_cast<size_t>(i)]);
@@ -88,13 +259,86 @@ void DocumentModel::GraphsDel(int32_t Index) {
     values_[static_cast<size_t>(count)].reset();
     waitsForMemory_[static_cast<size_t>(count)] = false;
   }
-  Graphs.items_.erase(Graphs.items_.begin() + (Index - 1));
+  graphs_.items_.erase(graphs_.items_.begin() + (Index - 1));
+}
+
+int32_t DocumentModel::AppendVariable(std::string name, FixedDecimal value) {
+  variables_.Add(std::move(name), value);
+  return variables_.Count();
+}
+
+void DocumentModel::AssignVariable(const std::string& name, FixedDecimal value) {
+  // Found through the name index: a scan per value would cost values x
+  // variables.
+  if (const clsVariable* own = variables_.Find(name)) {
+    const_cast<clsVariable*>(own)->Value = value;  // our own, found read-only
+  } else {
+    variables_.Add(name, value);
+  }
+}
+
+int32_t DocumentModel::AddVariable(std::string name, FixedDecimal value) {
+  const int32_t index = variables_.Count() + 1;
+  InsertVariable(index, std::move(name), value);
+  return index;
+}
+
+void DocumentModel::InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value) {
+  const int32_t index = std::clamp(VariableIndex, 1, variables_.Count() + 1);
+  if (index == variables_.Count() + 1) {
+    variables_.Add(std::move(name), value);
+  } else {
+    variables_.Insert(index, std::move(name), value);
+  }
+  const bool resampled = VariableChanged(index);
+  EditStep step;
+  step.What = EditStep::Kind::AddVariable;
+  step.Index = index;
+  step.Name = variables_.Item(index).Name;
+  step.Value = value;
+  step.Text = "Add Variable " + step.Name;
+  Record(std::move(step));
+  MarkChanged();
+  Tell([index, resampled](DocumentListener& l) { l.VariableAdded(index, resampled); });
+}
+
+bool DocumentModel::ChangeVariable(int32_t VariableIndex, const std::string& name, FixedDecimal value) {
+  if (VariableIndex < 1 || VariableIndex > variables_.Count()) return false;
+  clsVariable& v = variables_.Item(VariableIndex);
+  EditStep step;
+  step.What = EditStep::Kind::ChangeVariable;
+  step.Index = VariableIndex;
+  step.OldName = v.Name;
+  step.OldValue = v.Value;
+  if (!ApplyVariableProperties(v, name, value)) return false;
+  step.Name = v.Name;
+  step.Value = v.Value;
+  step.Text = (step.OldValue == step.Value ? "Rename Variable " : "Change Variable ") + step.OldName;
+  const bool resampled = VariableChanged(VariableIndex);
+  Record(std::move(step));
+  MarkChanged();
+  Tell([VariableIndex, resampled](DocumentListener& l) { l.VariableChanged(VariableIndex, resampled); });
+  return true;
+}
+
+void DocumentModel::DeleteVariable(int32_t VariableIndex) {
+  if (VariableIndex < 1 || VariableIndex > variables_.Count()) return;
+  EditStep step;
+  step.What = EditStep::Kind::DeleteVariable;
+  step.Index = VariableIndex;
+  step.OldName = variables_.Item(VariableIndex).Name;
+  step.OldValue = variables_.Item(VariableIndex).Value;
+  step.Text = "Delete Variable " + step.OldName;
+  variables_.Remove(VariableIndex);
+  Record(std::move(step));
+  MarkChanged();
+  Tell([VariableIndex](DocumentListener& l) { l.VariableDeleted(VariableIndex); });
 }
 
 bool DocumentModel::GraphsEval(int32_t GraphIndex) { return Eval(GraphIndex, false) == EvalResult::Done; }
 
 std::string DocumentModel::GraphsListName(int32_t GraphIndex) const {
-  std::string name = Graphs.Item(GraphIndex).DisplayName();
+  std::string name = graphs_.Item(GraphIndex).DisplayName();
   if (!GraphsSampled(GraphIndex)) name += NotSampledMark;
   return name;
 }
@@ -106,24 +350,25 @@ bool DocumentModel::GraphsWaitForMemory(int32_t GraphIndex) const {
 
 int32_t DocumentModel::GraphsEvalWaiting() {
   int32_t sampled = 0;
-  for (int32_t i = 1; i <= Graphs.Count() && i <= MaxGraphs; ++i) {
+  for (int32_t i = 1; i <= graphs_.Count() && i <= MaxGraphs; ++i) {
     if (!GraphsWaitForMemory(i)) continue;
     const EvalResult result = Eval(i, true);
     if (result == EvalResult::Done) ++sampled;
     if (result == EvalResult::Cancelled) break;
   }
+  if (sampled > 0) Tell([](DocumentListener& l) { l.SamplesChanged(); });
   return sampled;
 }
 
 void DocumentModel::ForgetSamples(int32_t GraphIndex) {
-  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return;
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count() || GraphIndex > MaxGraphs) return;
   values_[static_cast<size_t>(GraphIndex)].reset();
   waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
-  Graphs.Item(GraphIndex).ValuesCount = 0;
+  Graph(GraphIndex).ValuesCount = 0;
 }
 
 DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
-  if (GraphIndex < 1 || GraphIndex > Graphs.Count() || GraphIndex > MaxGraphs) return EvalResult::Refused;
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count() || GraphIndex > MaxGraphs) return EvalResult::Refused;
   struct EndNotice {
     const std::function<void()>& ended;
     ~EndNotice() {
@@ -131,7 +376,7 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
     }
   } endNotice{SamplingEnded};
   ++samplingCount_;
-  clsGraph& g = Graphs.Item(GraphIndex);
+  clsGraph& g = Graph(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];
   bool& waits = waitsForMemory_[static_cast<size_t>(GraphIndex)];
 
@@ -216,11 +461,11 @@ void DocumentModel::GraphsTraceXY(int32_t Index, int64_t Pos, FixedDecimal& X, F
 }
 
 bool DocumentModel::VariableChanged(int32_t VariableIndex) {
-  if (VariableIndex < 1 || VariableIndex > Variables.Count()) return false;
-  const std::string name = Variables.Item(VariableIndex).Name;
+  if (VariableIndex < 1 || VariableIndex > variables_.Count()) return false;
+  const std::string name = variables_.Item(VariableIndex).Name;
   bool any = false;
-  for (int32_t i = 1; i <= Graphs.Count(); ++i) {
-    if (Graphs.Item(i).Expression.UsesIdentifier(name)) {
+  for (int32_t i = 1; i <= graphs_.Count(); ++i) {
+    if (Graph(i).Expression.UsesIdentifier(name)) {
       // The old samples show the old value: they give their room to the new.
       ForgetSamples(i);
       GraphsEval(i);
@@ -231,8 +476,8 @@ bool DocumentModel::VariableChanged(int32_t VariableIndex) {
 }
 
 bool DocumentModel::IsVariableInUse(const std::string& VariableName) const {
-  for (int32_t i = 1; i <= Graphs.Count(); ++i) {
-    if (Graphs.Item(i).Expression.UsesIdentifier(VariableName)) return true;
+  for (int32_t i = 1; i <= graphs_.Count(); ++i) {
+    if (graphs_.Item(i).Expression.UsesIdentifier(VariableName)) return true;
   }
   return false;
 }

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "view/DocumentAppearance.h"
+#include "view/DocumentListener.h"
+#include "view/EditHistory.h"
+#include "view/GraphProperties.h"
 #include "view/ParallelSampling.h"
 #include "view/RecordedSurface.h"
 #include "view/Rounding.h"
@@ -27,15 +31,17 @@
 namespace curvix {
 
 // The document's graphs in drawing order, addressed from 1. Only the document
-// adds and removes them, so the sample slots stay in step.
+// adds, changes and removes them (and the reader, while it builds one), so the
+// sample slots stay in step and every change is told.
 class GraphsCollection {
  public:
   int32_t Count() const { return static_cast<int32_t>(items_.size()); }
-  clsGraph& Item(int32_t index) { return *items_.at(static_cast<size_t>(index - 1)); }
   const clsGraph& Item(int32_t index) const { return *items_.at(static_cast<size_t>(index - 1)); }
 
  private:
   friend class DocumentModel;
+  friend class DocumentLoader;
+  clsGraph& Item(int32_t index) { return *items_.at(static_cast<size_t>(index - 1)); }
   std::vector<std::unique_ptr<clsGraph>> items_;
 };
 
@@ -46,39 +52,59 @@ class DocumentModel {
   explicit DocumentModel(const ViewOptions* options = nullptr);
 
   // --- view (twips) ---
-  int32_t plngDocumentScale = 0;
-  int32_t OriginX = 0;
-  int32_t OriginY = 0;
-  int32_t LastScaleWidth = 0;
-  int32_t LastScaleHeight = 0;
-  int32_t DragOffsetX = 0;
-  int32_t DragOffsetY = 0;
-  bool Dragging = false;
-  bool ResizeEnabled = false;
+  int32_t Scale() const { return scale_; }
+  int32_t OriginX() const { return originX_; }
+  int32_t OriginY() const { return originY_; }
+  // The client area the view was last fitted to.
+  int32_t LastScaleWidth() const { return lastScaleWidth_; }
+  int32_t LastScaleHeight() const { return lastScaleHeight_; }
+  bool Dragging() const { return dragging_; }
+  // Resizing moves the origin only once the window has its first size.
+  bool ResizeEnabled() const { return resizeEnabled_; }
+  void SetResizeEnabled(bool enabled) { resizeEnabled_ = enabled; }
+  // Puts the view where a file or a command line says; the client area is
+  // left as it was measured. Not a change of the document's content.
+  void SetView(int32_t scale, int32_t originX, int32_t originY);
+  void SetLastScale(int32_t width, int32_t height);
 
   // --- appearance ---
-  int32_t plngBackgroundColor = 0xFFFFFF;
-  bool pblnAxesVisible = true;
-  int32_t plngAxesColor = 0;
-  int32_t plngAxesStyle = DrawSolid;
-  int32_t plngAxesWidth = 1;
-  bool pblnGridVisible = true;
-  int32_t plngGridColor = 0xDFDFDF;
-  int32_t plngGridStyle = DrawDot;
-  int32_t plngGridWidth = 1;
-  bool pblnValuesVisible = true;
-  int32_t plngValuesColor = 0;
+  const DocumentAppearance& Appearance() const { return appearance_; }
+  int32_t BackgroundColor() const { return appearance_.BackgroundColor; }
+  bool AxesVisible() const { return appearance_.AxesVisible; }
+  int32_t AxesColor() const { return appearance_.AxesColor; }
+  int32_t AxesStyle() const { return appearance_.AxesStyle; }
+  int32_t AxesWidth() const { return appearance_.AxesWidth; }
+  bool GridVisible() const { return appearance_.GridVisible; }
+  int32_t GridColor() const { return appearance_.GridColor; }
+  int32_t GridStyle() const { return appearance_.GridStyle; }
+  int32_t GridWidth() const { return appearance_.GridWidth; }
+  bool ValuesVisible() const { return appearance_.ValuesVisible; }
+  int32_t ValuesColor() const { return appearance_.ValuesColor; }
+  // Writes each setting that differs. When any did, the document is marked
+  // changed and its listeners are told; returns whether any did.
+  bool SetAppearance(const DocumentAppearance& values);
 
   // --- file state ---
-  std::string FileName;
-  bool FileChanged = false;
-  bool FileSaved = false;
+  const std::string& FileName() const { return fileName_; }
+  // Unsaved changes: the close prompt asks, the caption is marked.
+  bool FileChanged() const { return fileChanged_; }
+  // The document has a file of its own (Save does not ask for a name).
+  bool FileSaved() const { return fileSaved_; }
+  void SetFileName(std::string name);
+  // Written to its file (or read from it): saved, nothing changed since.
+  void MarkSaved();
+  void SetFileChanged(bool changed);
 
   // --- content ---
-  clsVariablesCollection Variables;
-  GraphsCollection Graphs;
+  const clsVariablesCollection& Variables() const { return variables_; }
+  const GraphsCollection& Graphs() const { return graphs_; }
   // The sample store of slot 1..MaxGraphs, or null.
   const SampleStore* GraphValues(int32_t slot) const;
+
+  // Who is told of changes; the listener must outlive the document or be
+  // removed first.
+  void AddListener(DocumentListener* listener);
+  void RemoveListener(DocumentListener* listener);
 
   const ViewOptions& Options() const { return *options_; }
   void SetOptions(const ViewOptions* options);
@@ -95,10 +121,72 @@ class DocumentModel {
   void SetDocumentDefaults(double clientWidth, double clientHeight);
   void SetAppearanceDefaults();
 
-  // Appends a graph with the default properties; no sampling, no redraw.
-  clsGraph& GraphsAdd();
-  // Removes graph Index; the later graphs and their samples move up.
+  // --- graphs ---
+  // The properties of a new graph (the Add dialog starts from them).
+  static GraphProperties NewGraphProperties();
+  // A graph of the document's own that is not in any document: the new
+  // graph's properties, uncompiled, reading names from variables.
+  static clsGraph NewGraph(const clsVariablesCollection& variables);
+  // Appends a graph with these properties and compiles its function (one
+  // that does not compile is left uncompiled and draws nothing); no
+  // sampling, no mark, no listener told: for building a document (the
+  // reader, the command-line tool). Returns its position, 0 when the
+  // document holds MaxGraphs already.
+  int32_t AppendGraph(const GraphProperties& values);
+  // The user adds a graph: appended, compiled and sampled. A sampling that is
+  // cancelled or refused takes the graph out again and returns false, with
+  // the document as it was; else it is marked changed and told.
+  bool AddGraph(const GraphProperties& values);
+  // The user changes graph GraphIndex: each property that differs is
+  // written, the function compiled and the graph sampled again as the change
+  // calls for (a graph without samples is sampled even when nothing
+  // differs). A sampling that is cancelled or refused puts every property
+  // back and returns false; the graph keeps its samples. Marked changed when
+  // a property was written.
+  bool ChangeGraph(int32_t GraphIndex, const GraphProperties& values);
+  // Shows or hides a graph; marked changed, redrawn by the listeners.
+  void SetGraphVisible(int32_t GraphIndex, bool visible);
+  // The user deletes a graph; the later ones move up. Marked changed.
+  void DeleteGraph(int32_t GraphIndex);
+  // Removes graph Index without marking or telling (the reader drops a graph
+  // that does not compile); the later graphs and their samples move up.
   void GraphsDel(int32_t Index);
+  // Compiles graph GraphIndex's function again; true when it failed.
+  bool GraphsBuild(int32_t GraphIndex);
+
+  // --- undo and redo ---
+  // Every change of the content above (graphs, variables, appearance) is a
+  // step; moving the view is not. Undoing a step that resampled samples
+  // again, with the usual progress: a sampling cancelled or refused leaves
+  // the document and the history as they were and returns false. Returning
+  // to the step the file was saved at clears the changed mark.
+  bool CanUndo() const { return history_.CanUndo(); }
+  bool CanRedo() const { return history_.CanRedo(); }
+  // "Delete Graph sin(x)": what Undo and Redo would do (Latin-1).
+  std::string UndoText() const { return history_.CanUndo() ? history_.UndoStep().Text : std::string(); }
+  std::string RedoText() const { return history_.CanRedo() ? history_.RedoStep().Text : std::string(); }
+  bool Undo();
+  bool Redo();
+  EditHistory& History() { return history_; }
+
+  // --- variables ---
+  // Appends a variable without any check, mark or listener (the reader, the
+  // command-line tool, a test). Returns its position.
+  int32_t AppendVariable(std::string name, FixedDecimal value);
+  // The first variable of that name takes the value, or one is appended: a
+  // value given on the command line, before the graphs compile. No check,
+  // mark, step or listener.
+  void AssignVariable(const std::string& name, FixedDecimal value);
+  // The user adds, changes and deletes variables (names and values checked
+  // before). Each marks the document changed, resamples the graphs that use
+  // the variable (a sampling cancelled leaves its graph without samples,
+  // marked in the lists) and tells the listeners. Adding returns the new
+  // variable's position; a change that writes nothing does nothing and
+  // returns false.
+  int32_t AddVariable(std::string name, FixedDecimal value);
+  bool ChangeVariable(int32_t VariableIndex, const std::string& name, FixedDecimal value);
+  void DeleteVariable(int32_t VariableIndex);
+
   // Resamples graph GraphIndex. The new samples replace the old ones only when
   // they are complete: a store that cannot be had (the budget refuses it, or the
   // range cannot be counted) offers Retry and Cancel, and Cancel there or in
@@ -146,7 +234,8 @@ class DocumentModel {
                      int32_t& EvStat) const;
   // Resamples the graphs that use the variable; true when any was (the caller
   // redraws then). Their old samples were made with the old value, so they go
-  // first: a resampling that fails leaves the graph without samples.
+  // first: a resampling that fails leaves the graph without samples. Nothing
+  // is marked or told.
   bool VariableChanged(int32_t VariableIndex);
   bool IsVariableInUse(const std::string& VariableName) const;
 
@@ -181,10 +270,10 @@ class DocumentModel {
   void GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const;
 
   // World to window, whole twips, halves to even.
-  int64_t WindowX(FixedDecimal x) const { return PlaceTwips(OriginX, plngDocumentScale, x); }
+  int64_t WindowX(FixedDecimal x) const { return PlaceTwips(originX_, scale_, x); }
   // OriginY - scale × y: placed with the negated scale.
   int64_t WindowY(FixedDecimal y) const {
-    return PlaceTwips(OriginY, -static_cast<int64_t>(plngDocumentScale), y);
+    return PlaceTwips(originY_, -static_cast<int64_t>(scale_), y);
   }
 
   // --- navigation: each returns true when the view changed (the window then
@@ -212,6 +301,29 @@ class DocumentModel {
   bool KeyPress(int32_t KeyAscii);
 
  private:
+  friend class DocumentLoader;  // builds a document tag by tag
+  // Appends a graph with the default properties, uncompiled.
+  clsGraph& GraphsAdd();
+  clsGraph& Graph(int32_t index) { return graphs_.Item(index); }
+  // Tells every listener.
+  template <typename Call>
+  void Tell(Call call) {
+    for (DocumentListener* l : std::vector<DocumentListener*>(listeners_)) call(*l);
+  }
+  void MarkChanged();
+  // Keeps a step of the user's, unless it is one being undone or redone.
+  void Record(EditStep step);
+  // Inserts a graph with these properties at GraphIndex and samples it; the
+  // later ones move down. False, with nothing changed, when the sampling was
+  // cancelled or refused.
+  bool InsertGraph(int32_t GraphIndex, const GraphProperties& values);
+  // Inserts a variable at VariableIndex (the later ones move down) and
+  // resamples the graphs that use it; marked changed, told, a step.
+  void InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value);
+  // Applies a step's change backwards or forwards, through the operations.
+  bool Replay(const EditStep& step, bool undo);
+  // Tells the listeners when the view changed; returns changed.
+  bool ViewMoved(bool changed);
   bool ZoomTo(int32_t newScale);
   enum class EvalResult { Done, Refused, Cancelled };
   // GraphsEval; quiet, a store that cannot be had is refused without a box.
@@ -235,6 +347,26 @@ class DocumentModel {
   void PaintCurves(CurveJobs* jobs, Surface& surface) const;
   void RecordCurve(CurveJobs& jobs, size_t k) const;
 
+  // view (twips)
+  int32_t scale_ = 0;
+  int32_t originX_ = 0;
+  int32_t originY_ = 0;
+  int32_t lastScaleWidth_ = 0;
+  int32_t lastScaleHeight_ = 0;
+  int32_t dragOffsetX_ = 0;
+  int32_t dragOffsetY_ = 0;
+  bool dragging_ = false;
+  bool resizeEnabled_ = false;
+
+  DocumentAppearance appearance_;
+
+  std::string fileName_;
+  bool fileChanged_ = false;
+  bool fileSaved_ = false;
+
+  std::vector<DocumentListener*> listeners_;
+  EditHistory history_;
+  bool replaying_ = false;  // undoing or redoing: no new steps
   const ViewOptions* options_;
   std::shared_ptr<SampleBudget> budget_;
   int64_t samplingCount_ = 0;
@@ -247,6 +379,9 @@ class DocumentModel {
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
+  // Before the graphs, whose expressions look their names up here.
+  clsVariablesCollection variables_;
+  GraphsCollection graphs_;
   // Per slot: its graph holds no samples because its last sampling was
   // refused for lack of memory (not cancelled by the user).
   std::array<bool, MaxGraphs + 1> waitsForMemory_{};

@@ -97,6 +97,11 @@ int32_t TextToLong(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
+std::string GraphDisplayName(const GraphProperties& values) {
+  if (values.Description.empty()) return values.Function;
+  return values.Function + " [" + values.Description + "]";
+}
+
 GraphProperties ReadGraphProperties(const clsGraph& graph) {
   GraphProperties p;
   p.Function = graph.Expression.Expression;
@@ -116,7 +121,7 @@ GraphProperties ReadGraphProperties(const clsGraph& graph) {
 
 GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
                                         const std::string& currentFunction,
-                                        clsVariablesCollection& variables,
+                                        const clsVariablesCollection& variables,
                                         const std::function<void(const std::string&)>& functionAccepted,
                                         GraphProperties& values) {
   const std::string function = NormalizeExpression(texts.Function);
@@ -234,7 +239,7 @@ GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values
 void RestoreGraphProperties(clsGraph& graph, const GraphProperties& before) {
   if (!ApplyGraphProperties(graph, before).NeedsBuild) return;
   if (before.Function.empty()) {
-    clsVariablesCollection* variables = graph.Expression.Variables;
+    const clsVariablesCollection* variables = graph.Expression.Variables;
     graph.Expression = clsExpression{};
     graph.Expression.Variables = variables;
   } else {

@@ -43,6 +43,10 @@ struct GraphProperties {
   std::string Description;
 };
 
+// "sin(x)", or "sin(x) [wave]" with a description: as the lists show a graph
+// with these properties.
+std::string GraphDisplayName(const GraphProperties& values);
+
 // The graph's current properties, to fill the dialog.
 GraphProperties ReadGraphProperties(const clsGraph& graph);
 
@@ -76,7 +80,7 @@ enum class GraphPropertiesBox { None, Function, Min, Max, Precision, MaxGap, Des
 // caller reports it with ShowError.
 GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
                                         const std::string& currentFunction,
-                                        clsVariablesCollection& variables,
+                                        const clsVariablesCollection& variables,
                                         const std::function<void(const std::string&)>& functionAccepted,
                                         GraphProperties& values);
 

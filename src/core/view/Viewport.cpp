@@ -18,82 +18,87 @@ bool Shift(int32_t& origin, int64_t by) {
 
 }  // namespace
 
-bool DocumentModel::MoveLeft() { return Shift(OriginX, options_->MoveStep); }
-bool DocumentModel::MoveRight() { return Shift(OriginX, -int64_t{options_->MoveStep}); }
-bool DocumentModel::MoveUp() { return Shift(OriginY, options_->MoveStep); }
-bool DocumentModel::MoveDown() { return Shift(OriginY, -int64_t{options_->MoveStep}); }
+bool DocumentModel::ViewMoved(bool changed) {
+  if (changed) Tell([](DocumentListener& l) { l.ViewChanged(); });
+  return changed;
+}
+
+bool DocumentModel::MoveLeft() { return ViewMoved(Shift(originX_, options_->MoveStep)); }
+bool DocumentModel::MoveRight() { return ViewMoved(Shift(originX_, -int64_t{options_->MoveStep})); }
+bool DocumentModel::MoveUp() { return ViewMoved(Shift(originY_, options_->MoveStep)); }
+bool DocumentModel::MoveDown() { return ViewMoved(Shift(originY_, -int64_t{options_->MoveStep})); }
 
 bool DocumentModel::MoveCenter(double clientWidth, double clientHeight) {
   // The halves are cut here, not rounded as at load.
   const int32_t x = SaturateInt32(RoundTwips(clientWidth) / 2);
   const int32_t y = SaturateInt32(RoundTwips(clientHeight) / 2);
-  if (x == OriginX && y == OriginY) return false;
-  OriginX = x;
-  OriginY = y;
-  return true;
+  if (x == originX_ && y == originY_) return false;
+  originX_ = x;
+  originY_ = y;
+  return ViewMoved(true);
 }
 
 // Keeps the world point at the centre of the last measured area in place.
 bool DocumentModel::ZoomTo(int32_t newScale) {
   // A scale of zero or below cannot be drawn (a ZoomStep edited too large).
   if (newScale <= 0) return false;
-  const double s = plngDocumentScale;
+  const double s = scale_;
   const double d = static_cast<double>(newScale) - s;
   if (s != 0) {
-    OriginX = SaturateInt32(RoundTwips(OriginX - ((LastScaleWidth / 2.0 - OriginX) / s) * d));
-    OriginY = SaturateInt32(RoundTwips(OriginY + ((OriginY - LastScaleHeight / 2.0) / s) * d));
+    originX_ = SaturateInt32(RoundTwips(originX_ - ((lastScaleWidth_ / 2.0 - originX_) / s) * d));
+    originY_ = SaturateInt32(RoundTwips(originY_ + ((originY_ - lastScaleHeight_ / 2.0) / s) * d));
   }
-  plngDocumentScale = newScale;
-  return true;
+  scale_ = newScale;
+  return ViewMoved(true);
 }
 
 bool DocumentModel::ZoomIn() {
-  if (plngDocumentScale >= MaxZoomScale) return false;
-  return ZoomTo(SaturateInt32(int64_t{plngDocumentScale} + options_->ZoomStep));
+  if (scale_ >= MaxZoomScale) return false;
+  return ZoomTo(SaturateInt32(int64_t{scale_} + options_->ZoomStep));
 }
 
 bool DocumentModel::ZoomOut() {
-  if (plngDocumentScale <= MinZoomScale) return false;
-  return ZoomTo(SaturateInt32(int64_t{plngDocumentScale} - options_->ZoomStep));
+  if (scale_ <= MinZoomScale) return false;
+  return ZoomTo(SaturateInt32(int64_t{scale_} - options_->ZoomStep));
 }
 
 bool DocumentModel::ZoomMax() {
-  if (plngDocumentScale == MaxZoomScale) return false;
+  if (scale_ == MaxZoomScale) return false;
   return ZoomTo(MaxZoomScale);
 }
 
 bool DocumentModel::ZoomDefault() {
-  if (plngDocumentScale == options_->DefaultScale) return false;
+  if (scale_ == options_->DefaultScale) return false;
   return ZoomTo(options_->DefaultScale);
 }
 
 bool DocumentModel::ZoomMin() {
-  if (plngDocumentScale == MinZoomScale) return false;
+  if (scale_ == MinZoomScale) return false;
   return ZoomTo(MinZoomScale);
 }
 
 void DocumentModel::DragStart(double mouseX, double mouseY) {
-  DragOffsetX = SaturateInt32(RoundTwips(mouseX - OriginX));
-  DragOffsetY = SaturateInt32(RoundTwips(mouseY - OriginY));
-  Dragging = true;
+  dragOffsetX_ = SaturateInt32(RoundTwips(mouseX - originX_));
+  dragOffsetY_ = SaturateInt32(RoundTwips(mouseY - originY_));
+  dragging_ = true;
 }
 
 bool DocumentModel::DragMove(double mouseX, double mouseY) {
-  if (!Dragging) return false;
-  OriginX = SaturateInt32(RoundTwips(mouseX - DragOffsetX));
-  OriginY = SaturateInt32(RoundTwips(mouseY - DragOffsetY));
-  return true;  // every move event redraws, so the picture follows the mouse
+  if (!dragging_) return false;
+  originX_ = SaturateInt32(RoundTwips(mouseX - dragOffsetX_));
+  originY_ = SaturateInt32(RoundTwips(mouseY - dragOffsetY_));
+  return ViewMoved(true);  // every move event redraws, so the picture follows the mouse
 }
 
-void DocumentModel::DragEnd() { Dragging = false; }
+void DocumentModel::DragEnd() { dragging_ = false; }
 
 bool DocumentModel::Resize(double clientWidth, double clientHeight) {
-  if (!ResizeEnabled) return false;
-  OriginX = SaturateInt32(RoundTwips((clientWidth - LastScaleWidth) / 2.0 + OriginX));
-  OriginY = SaturateInt32(RoundTwips((clientHeight - LastScaleHeight) / 2.0 + OriginY));
-  LastScaleWidth = SaturateInt32(RoundTwips(clientWidth));
-  LastScaleHeight = SaturateInt32(RoundTwips(clientHeight));
-  return true;
+  if (!resizeEnabled_) return false;
+  originX_ = SaturateInt32(RoundTwips((clientWidth - lastScaleWidth_) / 2.0 + originX_));
+  originY_ = SaturateInt32(RoundTwips((clientHeight - lastScaleHeight_) / 2.0 + originY_));
+  lastScaleWidth_ = SaturateInt32(RoundTwips(clientWidth));
+  lastScaleHeight_ = SaturateInt32(RoundTwips(clientHeight));
+  return ViewMoved(true);
 }
 
 bool DocumentModel::KeyDown(int32_t KeyCode, double clientWidth, double clientHeight) {

@@ -1,0 +1,27 @@
+// The document's eleven appearance settings as values: what the picture's
+// background, axes, grid and values look like.
+#pragma once
+
+#include <cstdint>
+
+namespace curvix {
+
+// Colours are 0x00BBGGRR, styles 0..3 (solid, dash, dot, dash-dot), widths
+// 1..6 pixels. The defaults are a new document's.
+struct DocumentAppearance {
+  int32_t BackgroundColor = 0xFFFFFF;
+  bool AxesVisible = true;
+  int32_t AxesColor = 0;
+  int32_t AxesStyle = 0;
+  int32_t AxesWidth = 1;
+  bool GridVisible = true;
+  int32_t GridColor = 0xDFDFDF;
+  int32_t GridStyle = 2;
+  int32_t GridWidth = 1;
+  bool ValuesVisible = true;
+  int32_t ValuesColor = 0;
+
+  bool operator==(const DocumentAppearance&) const = default;
+};
+
+}  // namespace curvix

@@ -1,0 +1,100 @@
+// Undo and redo: each step is taken back or made again through the same
+// operations the user's change went through, so resampling, the changed mark
+// and the listeners follow as they did then.
+#include "view/DocumentModel.h"
+
+namespace curvix {
+namespace {
+
+// No new steps while one is taken back or made again, whatever happens.
+struct Replaying {
+  explicit Replaying(bool& flag) : flag_(flag) { flag_ = true; }
+  ~Replaying() { flag_ = false; }
+  Replaying(const Replaying&) = delete;
+  Replaying& operator=(const Replaying&) = delete;
+  bool& flag_;
+};
+
+}  // namespace
+
+void DocumentModel::Record(EditStep step) {
+  if (replaying_) return;
+  history_.Push(std::move(step));
+  Tell([](DocumentListener& l) { l.HistoryChanged(); });
+}
+
+bool DocumentModel::Replay(const EditStep& step, bool undo) {
+  using Kind = EditStep::Kind;
+  switch (step.What) {
+    case Kind::AddGraph:
+      if (undo) {
+        DeleteGraph(step.Index);
+        return true;
+      }
+      return InsertGraph(step.Index, step.After);
+    case Kind::ChangeGraph:
+      return ChangeGraph(step.Index, undo ? step.Before : step.After);
+    case Kind::ShowGraph:
+      SetGraphVisible(step.Index, undo ? !step.Visible : step.Visible);
+      return true;
+    case Kind::DeleteGraph:
+      if (undo) return InsertGraph(step.Index, step.Before);
+      DeleteGraph(step.Index);
+      return true;
+    case Kind::AddVariable:
+      if (undo) {
+        DeleteVariable(step.Index);
+      } else {
+        InsertVariable(step.Index, step.Name, step.Value);
+      }
+      return true;
+    case Kind::ChangeVariable:
+      if (undo) {
+        ChangeVariable(step.Index, step.OldName, step.OldValue);
+      } else {
+        ChangeVariable(step.Index, step.Name, step.Value);
+      }
+      return true;
+    case Kind::DeleteVariable:
+      if (undo) {
+        InsertVariable(step.Index, step.OldName, step.OldValue);
+      } else {
+        DeleteVariable(step.Index);
+      }
+      return true;
+    case Kind::Appearance:
+      SetAppearance(undo ? step.OldAppearance : step.NewAppearance);
+      return true;
+  }
+  return false;
+}
+
+bool DocumentModel::Undo() {
+  if (!history_.CanUndo()) return false;
+  bool done = false;
+  {
+    const Replaying replaying(replaying_);
+    done = Replay(history_.UndoStep(), true);
+  }
+  if (!done) return false;
+  history_.Undone();
+  SetFileChanged(!history_.IsClean());
+  Tell([](DocumentListener& l) { l.HistoryChanged(); });
+  return true;
+}
+
+bool DocumentModel::Redo() {
+  if (!history_.CanRedo()) return false;
+  bool done = false;
+  {
+    const Replaying replaying(replaying_);
+    done = Replay(history_.RedoStep(), false);
+  }
+  if (!done) return false;
+  history_.Redone();
+  SetFileChanged(!history_.IsClean());
+  Tell([](DocumentListener& l) { l.HistoryChanged(); });
+  return true;
+}
+
+}  // namespace curvix
