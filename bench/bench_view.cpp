@@ -33,12 +33,12 @@ FixedDecimal Fd(const char* text) { return ParseFixed(text); }
 std::unique_ptr<DocumentModel> OneGraph(const char* f, const char* min, const char* max,
                                         const char* step) {
   auto doc = std::make_unique<DocumentModel>();
-  clsGraph& g = doc->GraphsAdd();
-  g.Expression.Expression = f;
-  if (g.Expression.Build()) std::abort();
+  GraphProperties g = DocumentModel::NewGraphProperties();
+  g.Function = f;
   g.Min = Fd(min);
   g.Max = Fd(max);
   g.Precision = Fd(step);
+  if (doc->AppendGraph(g) != 1 || doc->GraphsBuild(1)) std::abort();
   return doc;
 }
 
@@ -49,7 +49,7 @@ void BM_GraphsEval_Sin_1M(benchmark::State& state) {
     doc->GraphsEval(1);
     benchmark::DoNotOptimize(doc->GraphValues(1));
   }
-  if (doc->Graphs.Item(1).ValuesCount != 1000001) std::abort();
+  if (doc->Graphs().Item(1).ValuesCount != 1000001) std::abort();
   state.SetItemsProcessed(state.iterations() * 1000001);
 }
 BENCHMARK(BM_GraphsEval_Sin_1M)->Unit(benchmark::kMillisecond);
@@ -57,7 +57,7 @@ BENCHMARK(BM_GraphsEval_Sin_1M)->Unit(benchmark::kMillisecond);
 // The same 1,000,001 points through EvalFn alone, results discarded.
 void BM_BareEvalFn_Sin_1M(benchmark::State& state) {
   auto doc = OneGraph("sin(x)", "-50", "50", "0.0001");
-  const clsExpression& e = doc->Graphs.Item(1).Expression;
+  const clsExpression& e = doc->Graphs().Item(1).Expression;
   const FixedDecimal step = Fd("0.0001");
   for (auto _ : state) {
     ResetVectorState();  // as GraphsEval does before its loop
@@ -76,7 +76,7 @@ BENCHMARK(BM_BareEvalFn_Sin_1M)->Unit(benchmark::kMillisecond);
 void BM_StoreBytesPerSample_10M(benchmark::State& state) {
   auto doc = OneGraph("x", "-500", "500", "0.0001");
   for (auto _ : state) doc->GraphsEval(1);
-  const auto count = doc->Graphs.Item(1).ValuesCount;
+  const auto count = doc->Graphs().Item(1).ValuesCount;
   if (count != 10000001) std::abort();
   state.counters["bytes_per_sample"] =
       static_cast<double>(doc->GraphValues(1)->Bytes()) / static_cast<double>(count);
@@ -86,7 +86,7 @@ BENCHMARK(BM_StoreBytesPerSample_10M)->Unit(benchmark::kMillisecond)->Iterations
 void Refresh(benchmark::State& state, DocumentModel& doc) {
   const QSize size(1920, 1080);
   doc.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
-  for (int32_t i = 1; i <= doc.Graphs.Count(); ++i) doc.GraphsEval(i);
+  for (int32_t i = 1; i <= doc.Graphs().Count(); ++i) doc.GraphsEval(i);
   QImage image = NewPicture(size);
   QPainter painter(&image);
   PainterSurface surface(painter, size);
@@ -105,14 +105,14 @@ BENCHMARK(BM_WindowRefresh_DefaultOneGraph)->Unit(benchmark::kMillisecond);
 void BM_WindowRefresh_32GraphsWithPoints(benchmark::State& state) {
   DocumentModel doc;
   for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
-    clsGraph& g = doc.GraphsAdd();
+    GraphProperties g = DocumentModel::NewGraphProperties();
     char text[64];
     std::snprintf(text, sizeof text, "sin(x+%d)*%d/8", i, i % 8 + 1);
-    g.Expression.Expression = text;
-    if (g.Expression.Build()) std::abort();
+    g.Function = text;
     g.DrawPoints = true;
     g.PointsSize = 3;
     g.Color = 0x010101 * (i * 7 % 200);
+    if (doc.GraphsBuild(doc.AppendGraph(g))) std::abort();
   }
   Refresh(state, doc);
 }
@@ -128,39 +128,41 @@ BENCHMARK(BM_WindowRefresh_OneGraph2M)->Unit(benchmark::kMillisecond);
 // The same with a six-pixel pen: the cost must stay linear in the segments.
 void BM_WindowRefresh_OneGraph2M_Width6(benchmark::State& state) {
   auto doc = OneGraph("sin(x)*x/4", "-100", "100", "0.0001");
-  doc->Graphs.Item(1).LinesWidth = 6;
+  GraphProperties wide = ReadGraphProperties(doc->Graphs().Item(1));
+  wide.LinesWidth = 6;
+  if (!doc->ChangeGraph(1, wide)) std::abort();
   Refresh(state, *doc);
 }
 BENCHMARK(BM_WindowRefresh_OneGraph2M_Width6)->Unit(benchmark::kMillisecond);
 
 // A variable used by all 32 graphs of 401 samples changes, as the Variable
-// Properties dialog's OK does it: the value is written, every graph that uses
-// it is resampled, and the document is drawn once into a 1920x1080 picture.
+// Properties dialog's OK does it: the value is written (a step of the undo
+// history, the document marked and told), every graph that uses it is
+// resampled, and the document is drawn once into a 1920x1080 picture.
 void BM_VariableChanged_32Graphs401(benchmark::State& state) {
   DocumentModel doc;
-  doc.Variables.Add("a", FixedDecimal::FromLong(1));
+  doc.AppendVariable("a", FixedDecimal::FromLong(1));
   for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
-    clsGraph& g = doc.GraphsAdd();
+    GraphProperties g = DocumentModel::NewGraphProperties();
     char text[64];
     std::snprintf(text, sizeof text, "a*sin(x+%d)", i);
-    g.Expression.Expression = text;
-    if (g.Expression.Build()) std::abort();
+    g.Function = text;
+    if (doc.GraphsBuild(doc.AppendGraph(g))) std::abort();
   }
   const QSize size(1920, 1080);
   doc.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
-  for (int32_t i = 1; i <= doc.Graphs.Count(); ++i) doc.GraphsEval(i);
+  for (int32_t i = 1; i <= doc.Graphs().Count(); ++i) doc.GraphsEval(i);
   QImage image = NewPicture(size);
   QPainter painter(&image);
   PainterSurface surface(painter, size);
   int64_t value = 1;
   for (auto _ : state) {
     value = value == 1 ? 3 : 1;
-    ApplyVariableProperties(doc.Variables.Item(1), "a", FixedDecimal::FromLong(value));
-    if (!doc.VariableChanged(1)) std::abort();
+    if (!doc.ChangeVariable(1, "a", FixedDecimal::FromLong(value))) std::abort();
     doc.Draw(surface);
     benchmark::DoNotOptimize(image.constBits());
   }
-  if (doc.Graphs.Item(32).ValuesCount != 401) std::abort();
+  if (doc.Graphs().Item(32).ValuesCount != 401) std::abort();
 }
 BENCHMARK(BM_VariableChanged_32Graphs401)->Unit(benchmark::kMillisecond);
 
@@ -192,7 +194,7 @@ void BM_ParallelSampling_Sin200M_OneThread(benchmark::State& state) {
   auto doc = HugeSin(1);
   double total = 0;
   for (auto _ : state) total += SampleHugeSeconds(*doc);
-  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  if (doc->Graphs().Item(1).ValuesCount != 200000001) std::abort();
   OneThreadHugeSeconds() = total / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * 200000001);
 }
@@ -209,7 +211,7 @@ void BM_ParallelSampling_Sin200M_AllCores(benchmark::State& state) {
   auto doc = HugeSin(0);
   double total = 0;
   for (auto _ : state) total += SampleHugeSeconds(*doc);
-  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  if (doc->Graphs().Item(1).ValuesCount != 200000001) std::abort();
   state.counters["vsOneThread"] =
       total / static_cast<double>(state.iterations()) / OneThreadHugeSeconds();
   state.counters["threads"] = doc->SamplingThreads();
@@ -230,7 +232,7 @@ void BM_ParallelSampling_Small(benchmark::State& state) {
   const std::string max = std::to_string(n - 1);
   auto doc = OneGraph(f, "0", max.c_str(), "1");
   doc->SetSamplingThreads(1);
-  const clsGraph& g = doc->Graphs.Item(1);
+  const clsGraph& g = doc->Graphs().Item(1);
   for (auto _ : state) {
     if (threads == 1) {
       if (!doc->GraphsEval(1)) std::abort();
@@ -278,7 +280,7 @@ double ProcessSeconds() {
 
 std::unique_ptr<DocumentModel> SampledAtDefaultView(std::unique_ptr<DocumentModel> doc) {
   doc->SetDocumentDefaults(HugeSize.width() * 15.0, HugeSize.height() * 15.0);
-  for (int32_t i = 1; i <= doc->Graphs.Count(); ++i) {
+  for (int32_t i = 1; i <= doc->Graphs().Count(); ++i) {
     if (!doc->GraphsEval(i)) std::abort();
   }
   return doc;
@@ -307,7 +309,7 @@ double BaselineSeconds() {
 
 const DocumentModel& OneGraph200M() {
   static const auto doc = SampledAtDefaultView(OneGraph("sin(x)", "-10000", "10000", "0.0001"));
-  if (doc->Graphs.Item(1).ValuesCount != 200000001) std::abort();
+  if (doc->Graphs().Item(1).ValuesCount != 200000001) std::abort();
   return *doc;
 }
 
@@ -315,19 +317,19 @@ const DocumentModel& Graphs32Of2M() {
   static const auto doc = [] {
     auto d = std::make_unique<DocumentModel>();
     for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
-      clsGraph& g = d->GraphsAdd();
+      GraphProperties g = DocumentModel::NewGraphProperties();
       char text[64];
       std::snprintf(text, sizeof text, "sin(x+%d)*%d/4", i, i % 8 + 1);
-      g.Expression.Expression = text;
-      if (g.Expression.Build()) std::abort();
+      g.Function = text;
       g.Min = Fd("-100");
       g.Max = Fd("100");
       g.Precision = Fd("0.0001");
       g.Color = 0x010101 * (i * 7 % 200);
+      if (d->GraphsBuild(d->AppendGraph(g))) std::abort();
     }
     return SampledAtDefaultView(std::move(d));
   }();
-  if (doc->Graphs.Item(32).ValuesCount != 2000001) std::abort();
+  if (doc->Graphs().Item(32).ValuesCount != 2000001) std::abort();
   return *doc;
 }
 
@@ -338,11 +340,11 @@ enum class HugeView { Default, SmallestScale, EndOfRange };
 void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView view,
                 double rangeEnd) {
   auto& doc = const_cast<DocumentModel&>(shared);
-  const int32_t scale = doc.plngDocumentScale, originX = doc.OriginX;
+  const int32_t scale = doc.Scale(), originX = doc.OriginX();
   if (view == HugeView::SmallestScale) doc.ZoomMin();
   // The last sample in the middle of the window, the empty space beyond it.
   if (view == HugeView::EndOfRange) {
-    doc.OriginX = static_cast<int32_t>(doc.LastScaleWidth / 2 - rangeEnd * doc.plngDocumentScale);
+    doc.SetView(doc.Scale(), static_cast<int32_t>(doc.LastScaleWidth() / 2 - rangeEnd * doc.Scale()), doc.OriginY());
   }
   QImage image = NewPicture(HugeSize);
   QPainter painter(&image);
@@ -357,8 +359,8 @@ void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView v
   state.counters["cpu_ms"] = (ProcessSeconds() - startCpu) / redraws * 1000;
   state.counters["vs2001"] = seconds / BaselineSeconds();  // after the timed loop
   state.counters["ms"] = seconds * 1000;
-  doc.plngDocumentScale = scale;
-  doc.OriginX = originX;
+  doc.SetView(scale, doc.OriginX(), doc.OriginY());
+  doc.SetView(doc.Scale(), originX, doc.OriginY());
 }
 
 void BM_Huge_Baseline_OneGraph2001(benchmark::State& state) {

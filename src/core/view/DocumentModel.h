@@ -59,6 +59,9 @@ class DocumentModel {
   int32_t LastScaleWidth() const { return lastScaleWidth_; }
   int32_t LastScaleHeight() const { return lastScaleHeight_; }
   bool Dragging() const { return dragging_; }
+  // Where the mouse pressed, from the origin, while dragging.
+  int32_t DragOffsetX() const { return dragOffsetX_; }
+  int32_t DragOffsetY() const { return dragOffsetY_; }
   // Resizing moves the origin only once the window has its first size.
   bool ResizeEnabled() const { return resizeEnabled_; }
   void SetResizeEnabled(bool enabled) { resizeEnabled_ = enabled; }

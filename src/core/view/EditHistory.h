@@ -5,8 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "number/FixedDecimal.h"
 #include "view/DocumentAppearance.h"
@@ -75,7 +75,8 @@ class EditHistory {
 
  private:
   void Trim();
-  std::vector<EditStep> steps_;
+  // A deque: the oldest step goes from the front without moving the rest.
+  std::deque<EditStep> steps_;
   size_t next_ = 0;  // steps before it are done
   // The position the saved file matches; -1 when no position does any more.
   ptrdiff_t clean_ = 0;

@@ -52,8 +52,8 @@ std::vector<SurfaceCall> LinesIn(const RecordingSurface& s, int32_t color) {
 DocumentModel Document(double w, double h) {
   DocumentModel d;
   d.SetDocumentDefaults(w, h);
-  d.plngAxesColor = AxesColor;
-  d.plngValuesColor = ValuesColor;
+  { DocumentAppearance look = d.Appearance(); look.AxesColor = AxesColor; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.ValuesColor = ValuesColor; d.SetAppearance(look); }
   return d;
 }
 
@@ -138,9 +138,9 @@ class Frame : public ::testing::TestWithParam<OriginCase> {};
 TEST_P(Frame, GridAxesAndLabelsCoverEveryWholeUnitOnce) {
   const OriginCase& c = GetParam();
   DocumentModel d = Document(c.Width, c.Height);
-  d.plngDocumentScale = c.Scale;
-  d.OriginX = c.Ox;
-  d.OriginY = c.Oy;
+  d.SetView(c.Scale, d.OriginX(), d.OriginY());
+  d.SetView(d.Scale(), c.Ox, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), c.Oy);
   RecordingSurface s(c.Width, c.Height);
   d.Draw(s);
 
@@ -259,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Background, OriginFarLeftDrawsNoYAxisNoYLabelsAndNoZero) {
   DocumentModel d = Document(6000, 4500);
-  d.OriginX = -20000;
+  d.SetView(d.Scale(), -20000, d.OriginY());
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   EXPECT_EQ(Segs(LinesIn(s, AxesColor)), (std::vector<Seg>{{0, 2250, 6000, 2250}}));
@@ -274,7 +274,7 @@ TEST(Background, OriginFarLeftDrawsNoYAxisNoYLabelsAndNoZero) {
 
 TEST(Background, OriginBelowByMoreThanAUnitKeepsOnlyTheYLabels) {
   DocumentModel d = Document(6000, 4500);
-  d.OriginY = 4500 + 600 + 1;
+  d.SetView(d.Scale(), d.OriginX(), 4500 + 600 + 1);
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   EXPECT_EQ(Segs(LinesIn(s, AxesColor)), (std::vector<Seg>{{3000, 0, 3000, 4500}}));
@@ -290,13 +290,13 @@ TEST(Background, OriginBelowByMoreThanAUnitKeepsOnlyTheYLabels) {
 
 TEST(Background, LabelsStayWhereTheAxesWouldBeWhenAxesAndGridAreHidden) {
   DocumentModel shown = Document(6000, 4500);
-  shown.OriginX = 1234;
-  shown.OriginY = 987;
+  shown.SetView(shown.Scale(), 1234, shown.OriginY());
+  shown.SetView(shown.Scale(), shown.OriginX(), 987);
   DocumentModel hidden = Document(6000, 4500);
-  hidden.OriginX = 1234;
-  hidden.OriginY = 987;
-  hidden.pblnAxesVisible = false;
-  hidden.pblnGridVisible = false;
+  hidden.SetView(hidden.Scale(), 1234, hidden.OriginY());
+  hidden.SetView(hidden.Scale(), hidden.OriginX(), 987);
+  { DocumentAppearance look = hidden.Appearance(); look.AxesVisible = false; hidden.SetAppearance(look); }
+  { DocumentAppearance look = hidden.Appearance(); look.GridVisible = false; hidden.SetAppearance(look); }
   RecordingSurface a(6000, 4500), b(6000, 4500);
   shown.Draw(a);
   hidden.Draw(b);
@@ -307,9 +307,9 @@ TEST(Background, LabelsStayWhereTheAxesWouldBeWhenAxesAndGridAreHidden) {
 
 TEST(Background, HiddenPartsAreNotDrawn) {
   DocumentModel d = Document(6000, 4500);
-  d.pblnValuesVisible = false;
-  d.pblnAxesVisible = false;
-  d.plngBackgroundColor = 0x123456;
+  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 0x123456; d.SetAppearance(look); }
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   EXPECT_TRUE(Prints(s).empty());
@@ -317,7 +317,7 @@ TEST(Background, HiddenPartsAreNotDrawn) {
   EXPECT_EQ(LinesIn(s, GridColor).size(), 20u);
   EXPECT_EQ(s.Calls.front().Color, 0x123456);
 
-  d.pblnGridVisible = false;
+  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
   RecordingSurface empty(6000, 4500);
   d.Draw(empty);
   ASSERT_EQ(empty.Calls.size(), 1u);
@@ -329,8 +329,8 @@ class AxisWidth : public ::testing::TestWithParam<std::pair<int32_t, int64_t>> {
 TEST_P(AxisWidth, SetsThePenOfTheAxesAndTheGapOfTheLabels) {
   const auto [width, gap] = GetParam();
   DocumentModel d = Document(6000, 4500);
-  d.plngAxesWidth = width;
-  d.plngAxesStyle = DrawDashDot;
+  { DocumentAppearance look = d.Appearance(); look.AxesWidth = width; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesStyle = DrawDashDot; d.SetAppearance(look); }
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   for (const auto& l : LinesIn(s, AxesColor)) {
@@ -360,10 +360,10 @@ INSTANTIATE_TEST_SUITE_P(Widths, AxisWidth,
 
 TEST(Background, PenWidthIsResetToOneAfterGridAndAxesButTheStyleIsLeft) {
   DocumentModel d = Document(6000, 4500);
-  d.plngGridWidth = 3;
-  d.plngGridStyle = DrawDot;  // wide and dotted: handed over as it is
-  d.plngAxesWidth = 6;
-  d.plngAxesStyle = DrawDash;
+  { DocumentAppearance look = d.Appearance(); look.GridWidth = 3; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridStyle = DrawDot; d.SetAppearance(look); }  // wide and dotted: handed over as it is
+  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 6; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesStyle = DrawDash; d.SetAppearance(look); }
   RecordingSurface s(6000, 4500);
 
   d.DrawGrid(s);
@@ -383,7 +383,7 @@ TEST(Background, PenWidthIsResetToOneAfterGridAndAxesButTheStyleIsLeft) {
 TEST(Background, DrawOrderIsClearGridAxesLabelsThenCurves) {
   DocumentModel d = Document(6000, 4500);
   AddPoints(d, "-1", "1", {"0", "1", "0"});
-  d.Graphs.Item(1).Color = 0x0000FF;
+  Edit(d, 1, [](GraphProperties& p) { p.Color = 0x0000FF; });
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   auto rank = [](const SurfaceCall& c) {
@@ -404,8 +404,8 @@ TEST(Background, LabelNumbersBeyondThe32BitRangeKeepTheirValue) {
   // Reachable with an edited settings store: a scale of 1 twip per unit (a
   // zoom step one less than the scale) and an origin moved to its limit.
   DocumentModel d = Document(6000, 4500);
-  d.plngDocumentScale = 1;
-  d.OriginX = INT32_MIN;
+  d.SetView(1, d.OriginX(), d.OriginY());
+  d.SetView(d.Scale(), INT32_MIN, d.OriginY());
   RecordingSurface s(6000, 4500);
   d.DrawValues(s);
   const auto labels = LabelsOf(s);

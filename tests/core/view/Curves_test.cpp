@@ -27,9 +27,9 @@ using Ys = std::vector<std::optional<std::string>>;
 // at the top-left corner, so a sample (x, y) lies at (x, −y).
 DocumentModel TwipDocument() {
   DocumentModel d;
-  d.plngDocumentScale = 1;
-  d.OriginX = 0;
-  d.OriginY = 0;
+  d.SetView(1, d.OriginX(), d.OriginY());
+  d.SetView(d.Scale(), 0, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), 0);
   return d;
 }
 
@@ -37,7 +37,7 @@ DocumentModel TwipDocument() {
 DocumentModel DefaultDocument() {
   DocumentModel d;
   d.SetDocumentDefaults(6000, 4500);
-  d.ResizeEnabled = true;
+  d.SetResizeEnabled(true);
   return d;
 }
 
@@ -67,9 +67,9 @@ class Clipping : public ::testing::TestWithParam<ClipCase> {};
 TEST_P(Clipping, SegmentIsCutAtTheEdgesWithHalvesToEven) {
   const ClipCase& c = GetParam();
   DocumentModel d = TwipDocument();
-  clsGraph& g = AddPoints(d, std::to_string(c.Prev.x), std::to_string(c.Cur.x - c.Prev.x),
+  const clsGraph& g = AddPoints(d, std::to_string(c.Prev.x), std::to_string(c.Cur.x - c.Prev.x),
                           {std::to_string(-c.Prev.y), std::to_string(-c.Cur.y)});
-  g.MaxGap = 100000;
+  Set(d, g, [&](GraphProperties& p) { p.MaxGap = 100000; });
   std::vector<Seg> expected;
   if (c.Drawn) expected.push_back(*c.Drawn);
   EXPECT_EQ(DrawnLines(d, 1001, 801), expected);
@@ -137,12 +137,12 @@ TEST_P(MaxGapJoin, JumpsUpToMaxGapAreJoined) {
   const GapCase& c = GetParam();
   for (int32_t scale : {600, 350, 6600}) {
     DocumentModel d = DefaultDocument();
-    d.plngDocumentScale = scale;
+    d.SetView(scale, d.OriginX(), d.OriginY());
     // The first sample sits in the middle of the window, so a joined line
     // always shows.
-    d.OriginY = 2250 + static_cast<int32_t>(std::lround(scale * std::stod(c.From)));
-    clsGraph& g = AddPoints(d, "0", "0.05", {c.From, c.To});
-    g.MaxGap = c.MaxGap;
+    d.SetView(d.Scale(), d.OriginX(), 2250 + static_cast<int32_t>(std::lround(scale * std::stod(c.From))));
+    const clsGraph& g = AddPoints(d, "0", "0.05", {c.From, c.To});
+    Set(d, g, [&](GraphProperties& p) { p.MaxGap = c.MaxGap; });
     EXPECT_EQ(DrawnLines(d, 6000, 4500).size(), c.Joined ? 1u : 0u) << "scale " << scale;
   }
 }
@@ -172,11 +172,11 @@ class FailedSamples : public ::testing::TestWithParam<SplitCase> {};
 TEST_P(FailedSamples, SplitTheCurveAndGetNoDot) {
   const SplitCase& c = GetParam();
   DocumentModel d;
-  d.plngDocumentScale = 100;
-  d.OriginX = 1000;
-  d.OriginY = 2000;
-  clsGraph& g = AddPoints(d, "0", "1", c.Values);
-  g.DrawPoints = true;
+  d.SetView(100, d.OriginX(), d.OriginY());
+  d.SetView(d.Scale(), 1000, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), 2000);
+  const clsGraph& g = AddPoints(d, "0", "1", c.Values);
+  Set(d, g, [&](GraphProperties& p) { p.DrawPoints = true; });
   RecordingSurface s(6000, 4500);
   d.GraphsDraw(s);
 
@@ -208,8 +208,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Curves, AJumpBreaksOnlyTheLineBetweenItsTwoSamples) {
   DocumentModel d = TwipDocument();
-  clsGraph& g = AddPoints(d, "100", "100", {"-100", "-150", "-400", "-420"});
-  g.MaxGap = 200;
+  const clsGraph& g = AddPoints(d, "100", "100", {"-100", "-150", "-400", "-420"});
+  Set(d, g, [&](GraphProperties& p) { p.MaxGap = 200; });
   EXPECT_EQ(DrawnLines(d, 6000, 4500),
             (std::vector<Seg>{{100, 100, 200, 150}, {300, 400, 400, 420}}));
 }
@@ -219,19 +219,19 @@ TEST(Curves, AJumpBreaksOnlyTheLineBetweenItsTwoSamples) {
 TEST(Curves, DotsOnlyInsideTheWindowEdgesIncluded) {
   // Samples at window x −501, −1, 499, 999, 1499 and y 400; R = 999, B = 799.
   DocumentModel d = TwipDocument();
-  d.OriginX = -1;
-  clsGraph& g = AddPoints(d, "-500", "500", {"-400", "-400", "-400", "-400", "-400"});
-  g.DrawLines = false;
-  g.DrawPoints = true;
+  d.SetView(d.Scale(), -1, d.OriginY());
+  const clsGraph& g = AddPoints(d, "-500", "500", {"-400", "-400", "-400", "-400", "-400"});
+  Set(d, g, [&](GraphProperties& p) { p.DrawLines = false; });
+  Set(d, g, [&](GraphProperties& p) { p.DrawPoints = true; });
   RecordingSurface s(1000, 800);
   d.GraphsDraw(s);
   EXPECT_EQ(Segs(Dots(s)), (std::vector<Seg>{{499, 400, 499, 400}, {999, 400, 999, 400}}));
 
   // Vertically: y −1, 0, 400, 799, 800 at x 10.
   DocumentModel v = TwipDocument();
-  clsGraph& h = AddPoints(v, "10", "1", {"1", "0", "-400", "-799", "-800"});
-  h.DrawLines = false;
-  h.DrawPoints = true;
+  const clsGraph& h = AddPoints(v, "10", "1", {"1", "0", "-400", "-799", "-800"});
+  Set(v, h, [&](GraphProperties& p) { p.DrawLines = false; });
+  Set(v, h, [&](GraphProperties& p) { p.DrawPoints = true; });
   RecordingSurface t(1000, 800);
   v.GraphsDraw(t);
   EXPECT_EQ(Segs(Dots(t)),
@@ -242,13 +242,13 @@ TEST(Curves, DotsOnlyInsideTheWindowEdgesIncluded) {
 
 TEST(Curves, InvisibleOrEmptyGraphsDrawNothingAndKeepTheirSamples) {
   DocumentModel d = DefaultDocument();
-  clsGraph& hidden = AddPoints(d, "0", "1", {"0", "1", "2"});
-  hidden.DrawPoints = true;
-  hidden.Visible = false;
-  clsGraph& neither = AddPoints(d, "0", "1", {"0", "1", "2"});
-  neither.DrawLines = false;
-  neither.DrawPoints = false;
-  d.GraphsAdd();  // never sampled
+  const clsGraph& hidden = AddPoints(d, "0", "1", {"0", "1", "2"});
+  Set(d, hidden, [&](GraphProperties& p) { p.DrawPoints = true; });
+  Set(d, hidden, [&](GraphProperties& p) { p.Visible = false; });
+  const clsGraph& neither = AddPoints(d, "0", "1", {"0", "1", "2"});
+  Set(d, neither, [&](GraphProperties& p) { p.DrawLines = false; });
+  Set(d, neither, [&](GraphProperties& p) { p.DrawPoints = false; });
+  Append(d, GraphOf("x", "0", "1", "1"));  // never sampled
 
   RecordingSurface s(6000, 4500);
   d.GraphsDraw(s);
@@ -257,7 +257,7 @@ TEST(Curves, InvisibleOrEmptyGraphsDrawNothingAndKeepTheirSamples) {
   EXPECT_NE(d.GraphValues(1), nullptr);
   EXPECT_EQ(hidden.ValuesCount, 3);
 
-  hidden.Visible = true;
+  Set(d, hidden, [&](GraphProperties& p) { p.Visible = true; });
   RecordingSurface again(6000, 4500);
   d.GraphsDraw(again);
   EXPECT_EQ(Lines(again).size(), 2u);
@@ -266,14 +266,14 @@ TEST(Curves, InvisibleOrEmptyGraphsDrawNothingAndKeepTheirSamples) {
 
 TEST(Curves, PensPerGraphSolidLinesAndWidthOneAfterwards) {
   DocumentModel d = DefaultDocument();
-  clsGraph& a = AddPoints(d, "0", "1", {"0", "1", "2"});
-  a.Color = 0x0000FF;
-  a.LinesWidth = 3;
-  a.DrawPoints = true;
-  a.PointsSize = 5;
-  clsGraph& b = AddPoints(d, "0", "1", {"-1", "-2"});
-  b.Color = 0x00FF00;
-  b.LinesWidth = 6;
+  const clsGraph& a = AddPoints(d, "0", "1", {"0", "1", "2"});
+  Set(d, a, [&](GraphProperties& p) { p.Color = 0x0000FF; });
+  Set(d, a, [&](GraphProperties& p) { p.LinesWidth = 3; });
+  Set(d, a, [&](GraphProperties& p) { p.DrawPoints = true; });
+  Set(d, a, [&](GraphProperties& p) { p.PointsSize = 5; });
+  const clsGraph& b = AddPoints(d, "0", "1", {"-1", "-2"});
+  Set(d, b, [&](GraphProperties& p) { p.Color = 0x00FF00; });
+  Set(d, b, [&](GraphProperties& p) { p.LinesWidth = 6; });
 
   RecordingSurface s(6000, 4500);
   s.SetDrawStyle(DrawDot);  // as the grid leaves it
@@ -297,7 +297,7 @@ TEST(Curves, PensPerGraphSolidLinesAndWidthOneAfterwards) {
 
 TEST(Curves, TangentIsNeverJoinedAcrossAPole) {
   DocumentModel d = DefaultDocument();
-  clsGraph& g = AddSampled(d, "tan(x)", "-10", "10", "0.05");
+  const clsGraph& g = AddSampled(d, "tan(x)", "-10", "10", "0.05");
   ASSERT_EQ(g.ValuesCount, 401);
   const auto lines = DrawnLines(d, 6000, 4500);
   ASSERT_FALSE(lines.empty());
@@ -350,7 +350,7 @@ TEST_P(TraceCross, DrawnAtTheSampleOnlyInsideTheWindow) {
   DocumentModel d = DefaultDocument();
   AddSampled(d, "x/2", "-10", "10", "1");   // graph 1: sample j at x = j − 11
   AddSampled(d, "x", "-10", "10", "0.25");  // graph 2: sample j at x = (j − 41) / 4
-  d.GraphsAdd();                            // graph 3: never sampled
+  Append(d, GraphOf("x", "0", "1", "1"));   // graph 3: never sampled
   RecordingSurface s(c.Width, c.Height);
   s.SetDrawMode(DrawInvert);
   s.SetDrawWidth(1);

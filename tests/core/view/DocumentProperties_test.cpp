@@ -15,17 +15,17 @@ namespace {
 // A document whose every setting is off its default, so that a setting
 // written by mistake shows.
 DocumentModel& Customise(DocumentModel& d) {
-  d.plngBackgroundColor = 0x102030;
-  d.pblnAxesVisible = false;
-  d.plngAxesColor = 0x0000FF;
-  d.plngAxesStyle = 1;
-  d.plngAxesWidth = 4;
-  d.pblnGridVisible = false;
-  d.plngGridColor = 0x00FF00;
-  d.plngGridStyle = 3;
-  d.plngGridWidth = 2;
-  d.pblnValuesVisible = false;
-  d.plngValuesColor = 0xFF0000;
+  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 0x102030; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesColor = 0x0000FF; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesStyle = 1; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 4; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridColor = 0x00FF00; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridStyle = 3; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridWidth = 2; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.ValuesColor = 0xFF0000; d.SetAppearance(look); }
   return d;
 }
 
@@ -53,7 +53,7 @@ TEST(DocumentProperties, ReadTakesEverySettingAndApplyingItBackWritesNothing) {
   EXPECT_FALSE(read.ValuesVisible);
   EXPECT_EQ(read.ValuesColor, 0xFF0000);
 
-  EXPECT_FALSE(ApplyDocumentAppearance(d, read));
+  EXPECT_FALSE(d.SetAppearance(read));
   EXPECT_EQ(ReadDocumentAppearance(d), read);
 }
 
@@ -71,7 +71,7 @@ TEST(DocumentProperties, DefaultsAreTheNewDocumentsAppearance) {
 
   DocumentModel d;
   Customise(d);
-  EXPECT_TRUE(ApplyDocumentAppearance(d, defaults));
+  EXPECT_TRUE(d.SetAppearance(defaults));
   DocumentModel fresh;
   fresh.SetAppearanceDefaults();
   EXPECT_EQ(ReadDocumentAppearance(d), ReadDocumentAppearance(fresh));
@@ -80,27 +80,27 @@ TEST(DocumentProperties, DefaultsAreTheNewDocumentsAppearance) {
 TEST(DocumentProperties, EachChangedSettingAloneIsWrittenAndReported) {
   const OneSetting cases[] = {
       {"background", [](DocumentAppearance& a) { a.BackgroundColor = 0; },
-       [](const DocumentModel& d) { return d.plngBackgroundColor == 0; }},
+       [](const DocumentModel& d) { return d.BackgroundColor() == 0; }},
       {"axes visible", [](DocumentAppearance& a) { a.AxesVisible = true; },
-       [](const DocumentModel& d) { return d.pblnAxesVisible; }},
+       [](const DocumentModel& d) { return d.AxesVisible(); }},
       {"axes colour", [](DocumentAppearance& a) { a.AxesColor = 0x123456; },
-       [](const DocumentModel& d) { return d.plngAxesColor == 0x123456; }},
+       [](const DocumentModel& d) { return d.AxesColor() == 0x123456; }},
       {"axes style", [](DocumentAppearance& a) { a.AxesStyle = 2; },
-       [](const DocumentModel& d) { return d.plngAxesStyle == 2; }},
+       [](const DocumentModel& d) { return d.AxesStyle() == 2; }},
       {"axes width", [](DocumentAppearance& a) { a.AxesWidth = 6; },
-       [](const DocumentModel& d) { return d.plngAxesWidth == 6; }},
+       [](const DocumentModel& d) { return d.AxesWidth() == 6; }},
       {"grid visible", [](DocumentAppearance& a) { a.GridVisible = true; },
-       [](const DocumentModel& d) { return d.pblnGridVisible; }},
+       [](const DocumentModel& d) { return d.GridVisible(); }},
       {"grid colour", [](DocumentAppearance& a) { a.GridColor = 0x654321; },
-       [](const DocumentModel& d) { return d.plngGridColor == 0x654321; }},
+       [](const DocumentModel& d) { return d.GridColor() == 0x654321; }},
       {"grid style", [](DocumentAppearance& a) { a.GridStyle = 0; },
-       [](const DocumentModel& d) { return d.plngGridStyle == 0; }},
+       [](const DocumentModel& d) { return d.GridStyle() == 0; }},
       {"grid width", [](DocumentAppearance& a) { a.GridWidth = 3; },
-       [](const DocumentModel& d) { return d.plngGridWidth == 3; }},
+       [](const DocumentModel& d) { return d.GridWidth() == 3; }},
       {"values visible", [](DocumentAppearance& a) { a.ValuesVisible = true; },
-       [](const DocumentModel& d) { return d.pblnValuesVisible; }},
+       [](const DocumentModel& d) { return d.ValuesVisible(); }},
       {"values colour", [](DocumentAppearance& a) { a.ValuesColor = 0x00FFFF; },
-       [](const DocumentModel& d) { return d.plngValuesColor == 0x00FFFF; }},
+       [](const DocumentModel& d) { return d.ValuesColor() == 0x00FFFF; }},
   };
   for (const OneSetting& c : cases) {
     SCOPED_TRACE(c.name);
@@ -108,12 +108,12 @@ TEST(DocumentProperties, EachChangedSettingAloneIsWrittenAndReported) {
     Customise(d);
     DocumentAppearance values = ReadDocumentAppearance(d);
     c.change(values);
-    EXPECT_TRUE(ApplyDocumentAppearance(d, values));
+    EXPECT_TRUE(d.SetAppearance(values));
     EXPECT_TRUE(c.written(d));
     // Nothing else moved: the document now reads exactly as the values.
     EXPECT_EQ(ReadDocumentAppearance(d), values);
-    // The document's other state is the caller's to change.
-    EXPECT_FALSE(d.FileChanged);
+    // Marked changed; the redraw is the window's, which the document tells.
+    EXPECT_TRUE(d.FileChanged());
     EXPECT_EQ(d.DrawCount(), 0);
   }
 }

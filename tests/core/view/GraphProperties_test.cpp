@@ -291,12 +291,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ApplyTest : public testing::Test {
  protected:
-  ApplyTest() : graph(doc.GraphsAdd()) {
+  ApplyTest() : graph(DocumentModel::NewGraph(doc.Variables())) {
     graph.Expression.Expression = "sin(x)";
     graph.Description = "wave";
   }
   DocumentModel doc;
-  clsGraph& graph;
+  clsGraph graph;
 };
 
 struct ApplyRow {
@@ -369,7 +369,7 @@ TEST_F(ApplyTest, NothingChangedReportsNothing) {
 
 TEST_F(ApplyTest, CompilesAndSamplesNothingItself) {
   ASSERT_FALSE(graph.Expression.Build());
-  doc.GraphsEval(1);
+  graph.ValuesCount = 401;  // as sampling left it
   const int32_t samples = graph.ValuesCount;
   GraphProperties wanted = ReadGraphProperties(graph);
   wanted.Function = "cos(x)";

@@ -44,21 +44,20 @@ TEST(NotSampled, ARefusedGraphStaysWithItsPropertiesIsMarkedAndDrawsNothing) {
   DocumentModel doc;
   doc.SetSampleBudget(BudgetForDefaultGraphs(2));
   AddSampled(doc, "x", "-10", "10", "0.05");
-  clsGraph& wave = AddSampled(doc, "sin(x)", "-10", "10", "0.05");
-  wave.Description = "wave";
+  const clsGraph& wave = AddSampled(doc, "sin(x)", "-10", "10", "0.05");
+  Set(doc, wave, [&](GraphProperties& p) { p.Description = "wave"; });
 
   RecordingMessageService boxes;
   boxes.Answers = {vbCancel};
-  clsGraph& third = doc.GraphsAdd();
-  third.Expression.Expression = "x^2";
-  ASSERT_FALSE(third.Expression.Build());
-  third.Color = Red;
-  third.DrawPoints = true;
+  GraphProperties p = GraphOf("x^2", "-10", "10", "0.05");
+  p.Color = Red;
+  p.DrawPoints = true;
+  const clsGraph& third = Append(doc, p);
   EXPECT_FALSE(doc.GraphsEval(3));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
 
-  ASSERT_EQ(doc.Graphs.Count(), 3);
-  EXPECT_EQ(&doc.Graphs.Item(3), &third);
+  ASSERT_EQ(doc.Graphs().Count(), 3);
+  EXPECT_EQ(&doc.Graphs().Item(3), &third);
   EXPECT_EQ(third.Expression.Expression, "x^2");
   EXPECT_EQ(third.Color, Red);
   EXPECT_FALSE(doc.GraphsSampled(3));
@@ -106,7 +105,7 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   EXPECT_EQ(doc.GraphsEvalWaiting(), 1);
   EXPECT_TRUE(boxes.Boxes.empty());
   ASSERT_TRUE(doc.GraphsSampled(2));
-  EXPECT_EQ(doc.Graphs.Item(2).ValuesCount, 401);
+  EXPECT_EQ(doc.Graphs().Item(2).ValuesCount, 401);
   FixedDecimal x, y;
   int32_t status = 1;
   doc.GraphsTraceXY(2, 1, x, y, status);
@@ -150,13 +149,12 @@ TEST(NotSampled, AVariableChangeLetsTheOldSamplesGoBeforeTakingTheNew) {
   // would not fit beside the other graph's.
   DocumentModel doc;
   doc.SetSampleBudget(BudgetForDefaultGraphs(2));
-  doc.Variables.Add("a", Fx("2"));
+  doc.AppendVariable("a", Fx("2"));
   AddSampled(doc, "a*x", "-10", "10", "0.05");
   AddSampled(doc, "x", "-10", "10", "0.05");
   RecordingMessageService boxes;
   boxes.Answers = {vbCancel};
-  doc.Variables.Item(1).Value = Fx("3");
-  EXPECT_TRUE(doc.VariableChanged(1));
+  EXPECT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
   EXPECT_TRUE(boxes.Boxes.empty());
   ASSERT_TRUE(doc.GraphsSampled(1));
   FixedDecimal x, y;
@@ -170,20 +168,19 @@ TEST(NotSampled, AVariableChangeThatNoLongerFitsLeavesTheGraphMarkedNotWrong) {
   std::optional<uint64_t> available = SampleBudget::Reserve + (uint64_t{64} << 20);
   DocumentModel doc;
   doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
-  doc.Variables.Add("a", Fx("2"));
-  clsGraph& g = AddSampled(doc, "a*x", "-10", "10", "0.05");
+  doc.AppendVariable("a", Fx("2"));
+  const clsGraph& g = AddSampled(doc, "a*x", "-10", "10", "0.05");
   AddSampled(doc, "x", "-10", "10", "0.05");
-  g.Description = "slope";
+  Set(doc, g, [&](GraphProperties& p) { p.Description = "slope"; });
 
   available = SampleBudget::Reserve;
   RecordingMessageService boxes;
   boxes.Answers = {vbCancel};
-  doc.Variables.Item(1).Value = Fx("3");
-  EXPECT_TRUE(doc.VariableChanged(1));
+  EXPECT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
-  ASSERT_EQ(doc.Graphs.Count(), 2);
-  EXPECT_EQ(doc.Graphs.Item(1).Expression.Expression, "a*x");
-  EXPECT_EQ(doc.Graphs.Item(1).Description, "slope");
+  ASSERT_EQ(doc.Graphs().Count(), 2);
+  EXPECT_EQ(doc.Graphs().Item(1).Expression.Expression, "a*x");
+  EXPECT_EQ(doc.Graphs().Item(1).Description, "slope");
   // Samples of a = 2 would be wrong now: the graph holds none, and says so.
   EXPECT_FALSE(doc.GraphsSampled(1));
   EXPECT_EQ(g.ValuesCount, 0);

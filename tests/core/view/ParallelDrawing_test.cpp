@@ -53,30 +53,30 @@ TEST(ParallelDrawing, SameCallsInTheGraphsOrderAsOneThread) {
   DocumentModel doc;
   doc.SetDocumentDefaults(6000, 4500);
   // Dense lines, more than the threads need to be used.
-  AddSampled(doc, "sin(x)", "-60", "60", "0.0001").Color = 0x0000FF;
+  Set(doc, AddSampled(doc, "sin(x)", "-60", "60", "0.0001"), [](GraphProperties& p) { p.Color = 0x0000FF; });
   // Breaks at the poles, a wide pen, dots on.
-  clsGraph& tan = AddSampled(doc, "tan(x)", "-10", "10", "0.001");
-  tan.Color = 0x00FF00;
-  tan.LinesWidth = 3;
-  tan.DrawPoints = true;
-  tan.PointsSize = 2;
+  const clsGraph& tan = AddSampled(doc, "tan(x)", "-10", "10", "0.001");
+  Set(doc, tan, [&](GraphProperties& p) { p.Color = 0x00FF00; });
+  Set(doc, tan, [&](GraphProperties& p) { p.LinesWidth = 3; });
+  Set(doc, tan, [&](GraphProperties& p) { p.DrawPoints = true; });
+  Set(doc, tan, [&](GraphProperties& p) { p.PointsSize = 2; });
   // Failures between successes.
-  AddSampled(doc, "x!", "-5", "5", "0.0007").Color = 0xFF0000;
+  Set(doc, AddSampled(doc, "x!", "-5", "5", "0.0007"), [](GraphProperties& p) { p.Color = 0xFF0000; });
   // Hidden: nothing of it may appear.
-  AddSampled(doc, "x", "-5", "5", "0.001").Visible = false;
+  Set(doc, AddSampled(doc, "x", "-5", "5", "0.001"), [](GraphProperties& p) { p.Visible = false; });
   // Every segment crosses the window (the sign alternates from sample to
   // sample): far too many calls to record, so it is
   // drawn directly, in its turn.
-  clsGraph& crossing = AddSampled(doc, "cos(31415.9265*x)*1000", "-5", "5", "0.0001");
-  crossing.Color = 0x808080;
-  crossing.MaxGap = 5000;
+  const clsGraph& crossing = AddSampled(doc, "cos(31415.9265*x)*1000", "-5", "5", "0.0001");
+  Set(doc, crossing, [&](GraphProperties& p) { p.Color = 0x808080; });
+  Set(doc, crossing, [&](GraphProperties& p) { p.MaxGap = 5000; });
   // Dense dots alone.
-  clsGraph& dots = AddSampled(doc, "cos(x)", "-5", "5", "0.0001");
-  dots.DrawLines = false;
-  dots.DrawPoints = true;
-  dots.Color = 0x00FFFF;
-  ASSERT_EQ(doc.Graphs.Count(), 6);
-  for (int32_t i = 1; i <= doc.Graphs.Count(); ++i) ASSERT_GT(doc.Graphs.Item(i).ValuesCount, 0);
+  const clsGraph& dots = AddSampled(doc, "cos(x)", "-5", "5", "0.0001");
+  Set(doc, dots, [&](GraphProperties& p) { p.DrawLines = false; });
+  Set(doc, dots, [&](GraphProperties& p) { p.DrawPoints = true; });
+  Set(doc, dots, [&](GraphProperties& p) { p.Color = 0x00FFFF; });
+  ASSERT_EQ(doc.Graphs().Count(), 6);
+  for (int32_t i = 1; i <= doc.Graphs().Count(); ++i) ASSERT_GT(doc.Graphs().Item(i).ValuesCount, 0);
 
   for (double pixelTwips : {15.0, 7.5}) {
     const std::vector<SurfaceCall> one = DrawnCalls(doc, 1, pixelTwips);

@@ -42,13 +42,13 @@ Range NearTheLimit(int64_t steps, int64_t stepRaw, int64_t back) {
 // One graph of f over r, sampled on `threads` threads.
 std::unique_ptr<DocumentModel> Sampled(const std::string& f, const Range& r, int threads) {
   auto doc = std::make_unique<DocumentModel>();
-  doc->Variables.Add("a", Fx("2.5"));
-  clsGraph& g = doc->GraphsAdd();
-  g.Expression.Expression = f;
-  EXPECT_FALSE(g.Expression.Build()) << f;
-  g.Min = r.Min;
-  g.Max = r.Max;
-  g.Precision = r.Precision;
+  doc->AppendVariable("a", Fx("2.5"));
+  GraphProperties p = DocumentModel::NewGraphProperties();
+  p.Function = f;
+  p.Min = r.Min;
+  p.Max = r.Max;
+  p.Precision = r.Precision;
+  Append(*doc, p);
   doc->SetSamplingThreads(threads);
   EXPECT_TRUE(doc->GraphsEval(1));
   return doc;
@@ -59,9 +59,9 @@ std::unique_ptr<DocumentModel> Sampled(const std::string& f, const Range& r, int
 // summaries differ block by block; empty when none.
 std::optional<std::string> FirstDifference(const DocumentModel& a, const DocumentModel& b) {
   std::ostringstream out;
-  if (a.Graphs.Item(1).ValuesCount != b.Graphs.Item(1).ValuesCount) {
-    out << "ValuesCount " << a.Graphs.Item(1).ValuesCount << " vs "
-        << b.Graphs.Item(1).ValuesCount;
+  if (a.Graphs().Item(1).ValuesCount != b.Graphs().Item(1).ValuesCount) {
+    out << "ValuesCount " << a.Graphs().Item(1).ValuesCount << " vs "
+        << b.Graphs().Item(1).ValuesCount;
     return out.str();
   }
   const SampleStore* sa = a.GraphValues(1);
@@ -112,7 +112,7 @@ class SameAsOneThread : public ::testing::TestWithParam<Case> {};
 TEST_P(SameAsOneThread, SamplesAndSummaryMatchOnTwoThreeAndSevenThreads) {
   const Case& c = GetParam();
   const auto one = Sampled(c.Function, c.R, 1);
-  ASSERT_EQ(one->Graphs.Item(1).ValuesCount, c.Count);
+  ASSERT_EQ(one->Graphs().Item(1).ValuesCount, c.Count);
   for (int threads : {2, 3, 7}) {
     const auto many = Sampled(c.Function, c.R, threads);
     EXPECT_EQ(FirstDifference(*one, *many), std::nullopt) << threads << " threads";
@@ -187,18 +187,23 @@ std::unique_ptr<DocumentModel> WithOldSamples() {
   auto doc = std::make_unique<DocumentModel>();
   doc->SetSamplingThreads(2);
   AddSampled(*doc, "x", "-1", "1", "0.1");
-  EXPECT_EQ(doc->Graphs.Item(1).ValuesCount, 21);
-  clsGraph& g = doc->Graphs.Item(1);
-  g.Expression.Expression = Slow;
-  EXPECT_FALSE(g.Expression.Build());
-  g.Min = Fx("-200");
-  g.Max = Fx("200");
-  g.Precision = Fx("0.0001");
+  EXPECT_EQ(doc->Graphs().Item(1).ValuesCount, 21);
   return doc;
 }
 
+// What WithOldSamples' graph is changed to: 4,000,001 samples of the slow
+// function, through the user's operation (a cancelled sampling puts it back).
+GraphProperties SlowGraph(const DocumentModel& doc) {
+  GraphProperties p = ReadGraphProperties(doc.Graphs().Item(1));
+  p.Function = Slow;
+  p.Min = Fx("-200");
+  p.Max = Fx("200");
+  p.Precision = Fx("0.0001");
+  return p;
+}
+
 void ExpectOldSamples(const DocumentModel& doc) {
-  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 21);
+  EXPECT_EQ(doc.Graphs().Item(1).ValuesCount, 21);
   FixedDecimal x, y;
   int32_t st;
   doc.GraphsTraceXY(1, 21, x, y, st);
@@ -227,7 +232,7 @@ TEST(ParallelSamplingProgress, CancelAtTheFirstOrALaterReportKeepsTheOldSamples)
       reports.push_back({done, total, std::this_thread::get_id()});
       return static_cast<int>(reports.size()) < cancelAt;
     };
-    EXPECT_FALSE(doc->GraphsEval(1));
+    EXPECT_FALSE(doc->ChangeGraph(1, SlowGraph(*doc)));
     ASSERT_EQ(static_cast<int>(reports.size()), cancelAt);
     ExpectSoundReports(reports);
     // Cancelled before the end.
@@ -243,8 +248,8 @@ TEST(ParallelSamplingProgress, ReportsComeOnTheCallingThreadAndOnlyGrow) {
     reports.push_back({done, total, std::this_thread::get_id()});
     return true;
   };
-  EXPECT_TRUE(doc->GraphsEval(1));
-  EXPECT_EQ(doc->Graphs.Item(1).ValuesCount, 4000001);
+  EXPECT_TRUE(doc->ChangeGraph(1, SlowGraph(*doc)));
+  EXPECT_EQ(doc->Graphs().Item(1).ValuesCount, 4000001);
   ASSERT_GE(reports.size(), 2u);
   ExpectSoundReports(reports);
   // The same samples as one thread takes, Progress or not.

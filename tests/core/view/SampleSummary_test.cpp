@@ -63,7 +63,7 @@ class Summary : public ::testing::TestWithParam<SummaryCase> {};
 TEST_P(Summary, EveryCompleteBlockHoldsItsLowestHighestAndLargestJump) {
   const SummaryCase& c = GetParam();
   DocumentModel d;
-  clsGraph& g = AddSampled(d, c.Function, c.Min, c.Max, c.Step);
+  const clsGraph& g = AddSampled(d, c.Function, c.Min, c.Max, c.Step);
   const SampleStore& store = *d.GraphValues(1);
   ASSERT_EQ(store.Filled(), g.ValuesCount);
   for (int level = 1; level <= SampleSummary::Levels; ++level) {

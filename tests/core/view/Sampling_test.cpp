@@ -38,7 +38,7 @@ Sample At(const DocumentModel& doc, int32_t index, int64_t pos) {
 
 std::vector<Sample> AllSamples(const DocumentModel& doc, int32_t index) {
   std::vector<Sample> r;
-  for (int64_t j = 1; j <= doc.Graphs.Item(index).ValuesCount; ++j) r.push_back(At(doc, index, j));
+  for (int64_t j = 1; j <= doc.Graphs().Item(index).ValuesCount; ++j) r.push_back(At(doc, index, j));
   return r;
 }
 
@@ -52,12 +52,14 @@ TEST(GraphModel, DisplayNameAddsTheDescriptionInBrackets) {
   EXPECT_EQ(g.DisplayName(), "sin(x) [wave]");
 }
 
-TEST(GraphModel, GraphsAddGivesTheDefaultsAndNeitherSamplesNorMarksChanged) {
+TEST(GraphModel, AppendGraphGivesTheDefaultsAndNeitherSamplesNorMarksChanged) {
   DocumentModel doc;
-  clsGraph& g = doc.GraphsAdd();
-  EXPECT_EQ(doc.Graphs.Count(), 1);
-  EXPECT_EQ(&doc.Graphs.Item(1), &g);
-  EXPECT_EQ(g.Expression.Variables, &doc.Variables);
+  GraphProperties p = DocumentModel::NewGraphProperties();
+  p.Function = "";
+  ASSERT_EQ(doc.AppendGraph(p), 1);
+  const clsGraph& g = doc.Graphs().Item(1);
+  EXPECT_EQ(doc.Graphs().Count(), 1);
+  EXPECT_EQ(g.Expression.Variables, &doc.Variables());
   EXPECT_EQ(g.Expression.Expression, "");
   EXPECT_EQ(g.Description, "");
   EXPECT_EQ(FormatFixed(g.Min), "-10");
@@ -72,7 +74,7 @@ TEST(GraphModel, GraphsAddGivesTheDefaultsAndNeitherSamplesNorMarksChanged) {
   EXPECT_TRUE(g.Visible);
   EXPECT_EQ(g.ValuesCount, 0);
   EXPECT_EQ(doc.GraphValues(1), nullptr);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.FileChanged());
 }
 
 // --- sample counts and X values ---
@@ -92,7 +94,7 @@ TEST_P(SampleRange, CountAndXValuesFollowTheStep) {
   const RangeCase& c = GetParam();
   DocumentModel doc;
   // 2x + 1 is exact in four decimals, so every Y can be checked against its X.
-  clsGraph& g = AddSampled(doc, "2*x+1", c.Min, c.Max, c.Precision);
+  const clsGraph& g = AddSampled(doc, "2*x+1", c.Min, c.Max, c.Precision);
   ASSERT_EQ(g.ValuesCount, c.ExpectedCount);
   const FixedDecimal min = Fx(c.Min), step = Fx(c.Precision), max = Fx(c.Max);
   FixedDecimal x = min;
@@ -131,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Sampling, DefaultGraphSamplesMinusTenToTenIncludingBothEnds) {
   DocumentModel doc;
-  clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
+  const clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
   ASSERT_EQ(g.ValuesCount, 401);
   EXPECT_EQ(At(doc, 1, 1).X, "-10");
   EXPECT_EQ(At(doc, 1, 2).X, "-9.95");
@@ -161,12 +163,13 @@ TEST(Sampling, EntryZeroIsAFailedSentinelAtTheOrigin) {
 
 TEST(Sampling, ResamplingReplacesTheWholeStore) {
   DocumentModel doc;
-  clsGraph& g = AddSampled(doc, "x", "0", "10", "1");
+  const clsGraph& g = AddSampled(doc, "x", "0", "10", "1");
   ASSERT_EQ(g.ValuesCount, 11);
-  g.Min = Fx("5");
-  g.Max = Fx("6");
-  g.Precision = Fx("0.5");
-  doc.GraphsEval(1);
+  Set(doc, g, [&](GraphProperties& p) {
+    p.Min = Fx("5");
+    p.Max = Fx("6");
+    p.Precision = Fx("0.5");
+  });
   ASSERT_EQ(g.ValuesCount, 3);
   EXPECT_EQ(AllSamples(doc, 1),
             (std::vector<Sample>{{0, "5", "5"}, {0, "5.5", "5.5"}, {0, "6", "6"}}));
@@ -181,10 +184,7 @@ TEST(Sampling, ResamplingOneGraphLeavesTheOthersUntouched) {
   const SampleStore* third = doc.GraphValues(3);
   const auto before1 = AllSamples(doc, 1), before3 = AllSamples(doc, 3);
 
-  clsGraph& g2 = doc.Graphs.Item(2);
-  g2.Expression.Expression = "x+100";
-  ASSERT_FALSE(g2.Expression.Build());
-  doc.GraphsEval(2);
+  Set(doc, doc.Graphs().Item(2), [](GraphProperties& p) { p.Function = "x+100"; });
 
   EXPECT_EQ(AllSamples(doc, 2).front(), (Sample{0, "-2", "98"}));
   EXPECT_EQ(doc.GraphValues(1), first);
@@ -211,23 +211,23 @@ TEST_P(GraphsDelMovesSlots, LaterGraphsTakeTheirSamplesAlongAndTheLastSlotEmptie
   std::vector<const SampleStore*> stores;
   for (const auto& f : functions) {
     AddSampled(doc, f, "0", "1", "1");
-    stores.push_back(doc.GraphValues(doc.Graphs.Count()));
+    stores.push_back(doc.GraphValues(doc.Graphs().Count()));
   }
   std::vector<const SampleStore*> expectedStores = stores;
   expectedStores.erase(expectedStores.begin() + (c.Index - 1));
 
   doc.GraphsDel(c.Index);
 
-  ASSERT_EQ(doc.Graphs.Count(), 2);
+  ASSERT_EQ(doc.Graphs().Count(), 2);
   for (int32_t i = 1; i <= 2; ++i) {
-    EXPECT_EQ(doc.Graphs.Item(i).Expression.Expression, c.Remaining[static_cast<size_t>(i - 1)]);
+    EXPECT_EQ(doc.Graphs().Item(i).Expression.Expression, c.Remaining[static_cast<size_t>(i - 1)]);
     EXPECT_EQ(doc.GraphValues(i), expectedStores[static_cast<size_t>(i - 1)]) << "slot " << i;
     // The samples still belong to their own function.
-    const int add = doc.Graphs.Item(i).Expression.Expression.back() - '0';
+    const int add = doc.Graphs().Item(i).Expression.Expression.back() - '0';
     EXPECT_EQ(At(doc, i, 1).Y, std::to_string(add));
   }
   EXPECT_EQ(doc.GraphValues(3), nullptr);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.FileChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(OfThree, GraphsDelMovesSlots,
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(OfThree, GraphsDelMovesSlots,
 TEST(GraphsDel, ASlotThatWasNeverSampledMovesUpEmpty) {
   DocumentModel doc;
   AddSampled(doc, "x", "0", "1", "1");
-  doc.GraphsAdd();  // graph 2: no samples yet
+  Append(doc, GraphOf("x", "0", "1", "1"));  // graph 2: no samples yet
   AddSampled(doc, "x+3", "0", "1", "1");
   const SampleStore* third = doc.GraphValues(3);
   doc.GraphsDel(1);
@@ -253,56 +253,54 @@ TEST(GraphsDel, ADocumentPastItsSlotsNeitherSamplesNorBreaksTheTable) {
   DocumentModel doc;
   for (int i = 1; i <= DocumentModel::MaxGraphs; ++i)
     AddSampled(doc, "x+" + std::to_string(i), "0", "1", "1");
-  clsGraph& extra = doc.GraphsAdd();
-  extra.Expression.Expression = "x";
-  ASSERT_FALSE(extra.Expression.Build());
+  EXPECT_EQ(doc.AppendGraph(GraphOf("x", "-10", "10", "0.05")), 0) << "a 33rd graph is refused";
+  EXPECT_FALSE(doc.AddGraph(GraphOf("x", "-10", "10", "0.05")));
+  EXPECT_EQ(doc.Graphs().Count(), DocumentModel::MaxGraphs);
   EXPECT_FALSE(doc.GraphsEval(DocumentModel::MaxGraphs + 1));
-  EXPECT_EQ(extra.ValuesCount, 0);
   EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs + 1), nullptr);
 
   const SampleStore* last = doc.GraphValues(DocumentModel::MaxGraphs);
   doc.GraphsDel(1);
-  EXPECT_EQ(doc.Graphs.Count(), DocumentModel::MaxGraphs);
+  EXPECT_EQ(doc.Graphs().Count(), DocumentModel::MaxGraphs - 1);
   EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs - 1), last);
-  EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs), nullptr)
-      << "the former 33rd graph has no samples";
-  EXPECT_TRUE(doc.GraphsEval(DocumentModel::MaxGraphs));
-  EXPECT_EQ(doc.Graphs.Item(DocumentModel::MaxGraphs).ValuesCount, 401);
+  EXPECT_EQ(doc.GraphValues(DocumentModel::MaxGraphs), nullptr);
+  ASSERT_TRUE(doc.AddGraph(GraphOf("x", "-10", "10", "0.05")));
+  EXPECT_EQ(doc.Graphs().Item(DocumentModel::MaxGraphs).ValuesCount, 401);
 }
 
 // --- variables ---
 
 TEST(Variables, ChangingAUsedVariableResamplesOnlyTheGraphsThatUseIt) {
   DocumentModel doc;
-  doc.Variables.Add("a", Fx("2"));
-  doc.Variables.Add("b", Fx("5"));
+  doc.AppendVariable("a", Fx("2"));
+  doc.AppendVariable("b", Fx("5"));
   AddSampled(doc, "a*x", "0", "2", "1");
   AddSampled(doc, "x+1", "0", "2", "1");
   AddSampled(doc, "x-a", "0", "2", "1");
   const SampleStore* second = doc.GraphValues(2);
   EXPECT_EQ(At(doc, 1, 3).Y, "4");
 
-  doc.Variables.Item(1).Value = Fx("3");
-  EXPECT_TRUE(doc.VariableChanged(1));
+  ASSERT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
   EXPECT_EQ(At(doc, 1, 3).Y, "6");
   EXPECT_EQ(At(doc, 3, 3).Y, "-1");
   EXPECT_EQ(doc.GraphValues(2), second);
 
   // b is used by nobody: nothing is resampled and the caller does not redraw.
   const SampleStore* first = doc.GraphValues(1);
-  doc.Variables.Item(2).Value = Fx("7");
-  EXPECT_FALSE(doc.VariableChanged(2));
+  const int64_t samplings = doc.SamplingCount();
+  ASSERT_TRUE(doc.ChangeVariable(2, "b", Fx("7")));
+  EXPECT_EQ(doc.SamplingCount(), samplings);
   EXPECT_EQ(doc.GraphValues(1), first);
   EXPECT_EQ(doc.GraphValues(2), second);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_TRUE(doc.FileChanged()) << "a change of the user's marks the document";
 }
 
 TEST(Variables, IsVariableInUseLooksAtEveryGraph) {
   DocumentModel doc;
   EXPECT_FALSE(doc.IsVariableInUse("a"));
-  doc.Variables.Add("a", Fx("1"));
-  doc.Variables.Add("ab", Fx("1"));
-  doc.Variables.Add("c", Fx("1"));
+  doc.AppendVariable("a", Fx("1"));
+  doc.AppendVariable("ab", Fx("1"));
+  doc.AppendVariable("c", Fx("1"));
   AddSampled(doc, "x", "0", "1", "1");
   AddSampled(doc, "sin(ab*x)", "0", "1", "1");
   EXPECT_TRUE(doc.IsVariableInUse("ab"));
@@ -325,14 +323,18 @@ class StoreCannotBeMade : public ::testing::TestWithParam<StoreFailureCase> {
  protected:
   void SetUp() override {
     // A good first sampling, so that ValuesCount has something to keep.
-    clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
+    const clsGraph& g = AddSampled(doc, "x", "-10", "10", "0.05");
     ASSERT_EQ(g.ValuesCount, 401);
     const StoreFailureCase& c = GetParam();
-    g.Min = c.Min[0] ? Fx(c.Min) : FixedDecimal::MinValue();
-    g.Max = c.Max[0] ? Fx(c.Max) : FixedDecimal::MaxValue();
-    g.Precision = Fx(c.Precision);
+    wanted = ReadGraphProperties(g);
+    wanted.Min = c.Min[0] ? Fx(c.Min) : FixedDecimal::MinValue();
+    wanted.Max = c.Max[0] ? Fx(c.Max) : FixedDecimal::MaxValue();
+    wanted.Precision = Fx(c.Precision);
   }
+  // Changing the graph to these cannot make its store.
+  bool Change() { return doc.ChangeGraph(1, wanted); }
   DocumentModel doc;
+  GraphProperties wanted;
 };
 
 TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
@@ -340,13 +342,13 @@ TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
   const std::vector<Sample> samples = AllSamples(doc, 1);
   RecordingMessageService boxes;
   boxes.Answers = {vbCancel};
-  EXPECT_FALSE(doc.GraphsEval(1));
+  EXPECT_FALSE(Change());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
   EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
   EXPECT_EQ(boxes.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
   EXPECT_FALSE(boxes.Boxes[0].Text.empty());
-  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+  EXPECT_EQ(doc.Graphs().Item(1).ValuesCount, 401);
   EXPECT_EQ(doc.GraphValues(1), before);
   EXPECT_EQ(AllSamples(doc, 1), samples);
 }
@@ -354,15 +356,15 @@ TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
 TEST_P(StoreCannotBeMade, RetryTriesAgainUntilCancel) {
   RecordingMessageService boxes;
   boxes.Answers = {vbRetry, vbRetry, vbCancel};
-  EXPECT_FALSE(doc.GraphsEval(1));
+  EXPECT_FALSE(Change());
   EXPECT_EQ(boxes.Boxes.size(), 3u);
-  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+  EXPECT_EQ(doc.Graphs().Item(1).ValuesCount, 401);
 }
 
 TEST_P(StoreCannotBeMade, WithoutAnyoneToAskTheSamplingStops) {
   // The silent default service answers Cancel: the sampling must end.
-  EXPECT_FALSE(doc.GraphsEval(1));
-  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
+  EXPECT_FALSE(Change());
+  EXPECT_EQ(doc.Graphs().Item(1).ValuesCount, 401);
 }
 
 INSTANTIATE_TEST_SUITE_P(Failures, StoreCannotBeMade,
@@ -375,23 +377,23 @@ INSTANTIATE_TEST_SUITE_P(Failures, StoreCannotBeMade,
                                            StoreFailureCase{"RangeItselfOverflows", "", "", "1"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(StoreRetry, RetryReadsTheRangeAndStepAgain) {
+TEST(StoreRetry, RetryAsksForTheMemoryAgain) {
+  // No room at first; the user frees some before pressing Retry.
+  std::optional<uint64_t> available = SampleBudget::Reserve;
   DocumentModel doc;
-  clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
-  g.Precision = Fx("0");
+  doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
+  const clsGraph& g = Append(doc, GraphOf("x", "0", "1", "0.25"));
 
-  // The answer to the first box also repairs the step, as if the user had
-  // freed what was missing before pressing Retry.
-  struct Repairing : MessageService {
-    clsGraph* Graph = nullptr;
+  struct Freeing : MessageService {
+    std::optional<uint64_t>* Available = nullptr;
     int Shown = 0;
     int ShowMessage(const MessageRequest& request) override {
       EXPECT_EQ(request.Buttons, vbRetryCancel);
-      Graph->Precision = Fx("0.25");
+      *Available = SampleBudget::Reserve + (uint64_t{64} << 20);
       return ++Shown == 1 ? vbRetry : vbCancel;
     }
   } boxes;
-  boxes.Graph = &g;
+  boxes.Available = &available;
   ScopedMessageService installed(boxes);
 
   EXPECT_TRUE(doc.GraphsEval(1));
@@ -402,7 +404,7 @@ TEST(StoreRetry, RetryReadsTheRangeAndStepAgain) {
 
 TEST(Sampling, AbandonedThroughProgressKeepsTheOldSamples) {
   DocumentModel doc;
-  clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
+  const clsGraph& g = AddSampled(doc, "x", "0", "1", "0.5");
   ASSERT_EQ(g.ValuesCount, 3);
   const SampleStore* before = doc.GraphValues(1);
   const uint64_t held = doc.Budget().Held();
@@ -412,10 +414,11 @@ TEST(Sampling, AbandonedThroughProgressKeepsTheOldSamples) {
     EXPECT_LT(done, total);
     return false;
   };
-  g.Min = Fx("0");
-  g.Max = Fx("100");
-  g.Precision = Fx("0.0001");  // a million samples: long enough to be reported
-  EXPECT_FALSE(doc.GraphsEval(1));
+  GraphProperties wanted = ReadGraphProperties(g);
+  wanted.Min = Fx("0");
+  wanted.Max = Fx("100");
+  wanted.Precision = Fx("0.0001");  // a million samples: long enough to be reported
+  EXPECT_FALSE(doc.ChangeGraph(1, wanted));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(g.ValuesCount, 3);
   EXPECT_EQ(doc.GraphValues(1), before);
@@ -424,7 +427,7 @@ TEST(Sampling, AbandonedThroughProgressKeepsTheOldSamples) {
 
   RecordingSurface surface(6000, 4500);
   doc.SetDocumentDefaults(6000, 4500);
-  g.DrawPoints = true;
+  Set(doc, g, [&](GraphProperties& p) { p.DrawPoints = true; });
   doc.Draw(surface);
   EXPECT_EQ(Dots(surface).size(), 3u);
 }
@@ -438,7 +441,7 @@ TEST(Sampling, CountsSamplingsAndDrawings) {
   RecordingSurface surface(6000, 4500);
   doc.Draw(surface);
   EXPECT_EQ(doc.DrawCount(), 1);
-  doc.Variables.Add("a", Fx("1"));
+  doc.AppendVariable("a", Fx("1"));
   EXPECT_FALSE(doc.VariableChanged(1));
   EXPECT_EQ(doc.SamplingCount(), 2) << "no graph uses a";
 }
@@ -457,16 +460,16 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
   doc.SetSampleBudget(BudgetForDefaultGraphs(3));
   AddSampled(doc, "x", "-10", "10", "0.05");
   AddSampled(doc, "x+1", "-10", "10", "0.05");
-  clsGraph& third = AddSampled(doc, "x+2", "-10", "10", "0.05");
+  const clsGraph& third = AddSampled(doc, "x+2", "-10", "10", "0.05");
   ASSERT_EQ(third.ValuesCount, 401);
   const std::vector<Sample> before = AllSamples(doc, 3);
 
   // Resampling needs the old and the new store at once: 4 stores in a budget of 3.5.
-  third.Expression.Expression = "x+3";
-  ASSERT_FALSE(third.Expression.Build());
+  GraphProperties wanted = ReadGraphProperties(third);
+  wanted.Function = "x+3";
   RecordingMessageService boxes;
   boxes.Answers = {vbRetry, vbCancel};
-  EXPECT_FALSE(doc.GraphsEval(3));
+  EXPECT_FALSE(doc.ChangeGraph(3, wanted));
   ASSERT_EQ(boxes.Boxes.size(), 2u) << "Retry asks the budget again";
   EXPECT_EQ(boxes.Boxes[0].Text, "Out of memory");
   EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
@@ -477,7 +480,7 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
   doc.GraphsDel(1);
   boxes.Clear();
   boxes.Answers = {vbCancel};  // should the budget still refuse
-  EXPECT_TRUE(doc.GraphsEval(2));
+  EXPECT_TRUE(doc.ChangeGraph(2, wanted));
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_EQ(At(doc, 2, 1).Y, "-7");
 }
@@ -494,7 +497,7 @@ TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
 
   DocumentModel second;
   second.SetSampleBudget(budget);
-  clsGraph& g = AddSampled(second, "x", "-10", "10", "0.05");
+  const clsGraph& g = AddSampled(second, "x", "-10", "10", "0.05");
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
   EXPECT_EQ(g.ValuesCount, 0);
   EXPECT_EQ(second.GraphValues(1), nullptr);
@@ -522,8 +525,11 @@ TEST(SampleBudgetShared, ADocumentWithoutABudgetUsesTheProcessDefault) {
 
 TEST(GraphRestore, EveryPropertyAndTheCompiledFunctionComeBack) {
   DocumentModel doc;
-  clsGraph& g = AddSampled(doc, "x*2", "0", "1", "0.5");
-  g.Description = "double";
+  clsGraph g = DocumentModel::NewGraph(doc.Variables());
+  GraphProperties start = GraphOf("x*2", "0", "1", "0.5");
+  start.Description = "double";
+  ApplyGraphProperties(g, start);
+  ASSERT_FALSE(g.Expression.Build());
   const GraphProperties before = ReadGraphProperties(g);
 
   GraphProperties edited = before;
@@ -563,7 +569,7 @@ TEST(GraphRestore, EveryPropertyAndTheCompiledFunctionComeBack) {
 
 TEST(GraphRestore, ANewGraphsEmptyFunctionIsLeftUncompiled) {
   DocumentModel doc;
-  clsGraph& g = doc.GraphsAdd();
+  clsGraph g = DocumentModel::NewGraph(doc.Variables());
   const GraphProperties before = ReadGraphProperties(g);
   GraphProperties edited = before;
   edited.Function = "x";
@@ -571,7 +577,7 @@ TEST(GraphRestore, ANewGraphsEmptyFunctionIsLeftUncompiled) {
   ASSERT_FALSE(g.Expression.Build());
   RestoreGraphProperties(g, before);
   EXPECT_EQ(g.Expression.Expression, "");
-  EXPECT_EQ(g.Expression.Variables, &doc.Variables);
+  EXPECT_EQ(g.Expression.Variables, &doc.Variables());
   int32_t status = 0;
   g.Expression.EvalFn(Fx("1"), status);
   EXPECT_EQ(status, 1) << "nothing compiled is left behind";

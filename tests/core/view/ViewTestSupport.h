@@ -12,22 +12,59 @@
 #include "number/FixedDecimal.h"
 #include "expr/modEval.h"
 #include "view/DocumentModel.h"
+#include "view/GraphProperties.h"
 
 namespace curvix::testsupport {
 
 inline FixedDecimal Fx(const char* text) { return ParseFixed(text); }
 
+// A new graph's properties with this function and range.
+inline GraphProperties GraphOf(const std::string& function, const char* min, const char* max,
+                               const char* precision) {
+  GraphProperties p = DocumentModel::NewGraphProperties();
+  p.Function = function;
+  p.Min = Fx(min);
+  p.Max = Fx(max);
+  p.Precision = Fx(precision);
+  return p;
+}
+
+// Appends a graph with these properties, compiled, without sampling it.
+inline const clsGraph& Append(DocumentModel& doc, const GraphProperties& p) {
+  const int32_t i = doc.AppendGraph(p);
+  EXPECT_GT(i, 0);
+  EXPECT_FALSE(doc.GraphsBuild(i)) << p.Function;
+  return doc.Graphs().Item(i);
+}
+
 // Adds a graph with this function and range, compiles and samples it.
-inline clsGraph& AddSampled(DocumentModel& doc, const std::string& function, const char* min,
-                            const char* max, const char* precision) {
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = function;
-  EXPECT_FALSE(g.Expression.Build()) << function;
-  g.Min = Fx(min);
-  g.Max = Fx(max);
-  g.Precision = Fx(precision);
-  doc.GraphsEval(doc.Graphs.Count());
+inline const clsGraph& AddSampled(DocumentModel& doc, const std::string& function, const char* min,
+                                  const char* max, const char* precision) {
+  const clsGraph& g = Append(doc, GraphOf(function, min, max, precision));
+  doc.GraphsEval(doc.Graphs().Count());
   return g;
+}
+
+// Changes graph g's properties as f says, through the user's operation
+// (which resamples only when the function, range or step changed).
+template <typename F>
+void Set(DocumentModel& doc, const clsGraph& g, F f) {
+  for (int32_t i = 1; i <= doc.Graphs().Count(); ++i) {
+    if (&doc.Graphs().Item(i) != &g) continue;
+    GraphProperties p = ReadGraphProperties(g);
+    f(p);
+    doc.ChangeGraph(i, p);
+    return;
+  }
+  ADD_FAILURE() << "not a graph of this document";
+}
+
+// Changes graph i's properties as f says, through the user's operation.
+template <typename F>
+void Edit(DocumentModel& doc, int32_t i, F f) {
+  GraphProperties p = ReadGraphProperties(doc.Graphs().Item(i));
+  f(p);
+  doc.ChangeGraph(i, p);
 }
 
 // A function whose value at x = first + i·step (i = 0, 1, ...) is ys[i], and
@@ -50,18 +87,18 @@ inline std::string PointsFunction(const std::string& first, const std::string& s
 }
 
 // Samples at x = first, first + step, ... with these values (empty: failed).
-inline clsGraph& AddPoints(DocumentModel& doc, const std::string& first, const std::string& step,
-                           const std::vector<std::optional<std::string>>& ys) {
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = PointsFunction(first, step, ys);
-  EXPECT_FALSE(g.Expression.Build()) << g.Expression.Expression;
-  g.Min = ParseFixed(first);
-  g.Precision = ParseFixed(step);
-  FixedDecimal max = g.Min;
-  for (size_t i = 1; i < ys.size(); ++i) max = max + g.Precision;
-  g.Max = max;
-  g.MaxGap = 500;
-  doc.GraphsEval(doc.Graphs.Count());
+inline const clsGraph& AddPoints(DocumentModel& doc, const std::string& first, const std::string& step,
+                                 const std::vector<std::optional<std::string>>& ys) {
+  GraphProperties p = DocumentModel::NewGraphProperties();
+  p.Function = PointsFunction(first, step, ys);
+  p.Min = ParseFixed(first);
+  p.Precision = ParseFixed(step);
+  FixedDecimal max = p.Min;
+  for (size_t i = 1; i < ys.size(); ++i) max = max + p.Precision;
+  p.Max = max;
+  p.MaxGap = 500;
+  const clsGraph& g = Append(doc, p);
+  doc.GraphsEval(doc.Graphs().Count());
   EXPECT_EQ(g.ValuesCount, static_cast<int32_t>(ys.size()));
   return g;
 }

@@ -25,14 +25,14 @@ struct View {
 };
 
 View ViewOf(const DocumentModel& d) {
-  return {d.plngDocumentScale, d.OriginX, d.OriginY, d.LastScaleWidth, d.LastScaleHeight};
+  return {d.Scale(), d.OriginX(), d.OriginY(), d.LastScaleWidth(), d.LastScaleHeight()};
 }
 
 // A document as a 6000 × 4500 window leaves it after load.
 DocumentModel Loaded(const ViewOptions* options = nullptr) {
   DocumentModel d(options);
   d.SetDocumentDefaults(6000, 4500);
-  d.ResizeEnabled = true;
+  d.SetResizeEnabled(true);
   return d;
 }
 
@@ -52,8 +52,8 @@ class Mapping : public ::testing::TestWithParam<MapCase> {};
 TEST_P(Mapping, RoundsToWholeTwipsHalvesToEven) {
   const MapCase& c = GetParam();
   DocumentModel d;
-  d.OriginX = d.OriginY = c.Origin;
-  d.plngDocumentScale = c.Scale;
+  d.SetView(d.Scale(), c.Origin, c.Origin);
+  d.SetView(c.Scale, d.OriginX(), d.OriginY());
   EXPECT_EQ(d.WindowX(Fx(c.World)), c.ExpectedX);
   EXPECT_EQ(d.WindowY(Fx(c.World)), c.ExpectedY);
 }
@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Points, Mapping,
 
 TEST(Mapping, ExtremeValuesLieFarOutsideWithoutWrapping) {
   DocumentModel d;
-  d.OriginX = d.OriginY = INT32_MAX;
-  d.plngDocumentScale = 6600;
+  d.SetView(d.Scale(), INT32_MAX, INT32_MAX);
+  d.SetView(6600, d.OriginX(), d.OriginY());
   EXPECT_GT(d.WindowX(FixedDecimal::MaxValue()), int64_t{1} << 40);
   EXPECT_LT(d.WindowY(FixedDecimal::MaxValue()), -(int64_t{1} << 40));
-  d.OriginX = d.OriginY = INT32_MIN;
+  d.SetView(d.Scale(), INT32_MIN, INT32_MIN);
   EXPECT_LT(d.WindowX(FixedDecimal::MinValue()), -(int64_t{1} << 40));
   EXPECT_GT(d.WindowY(FixedDecimal::MinValue()), int64_t{1} << 40);
 }
@@ -115,30 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InitialView, AlsoResetsTheAppearance) {
   DocumentModel d;
-  d.plngBackgroundColor = 1;
-  d.pblnAxesVisible = false;
-  d.plngAxesColor = 2;
-  d.plngAxesStyle = 3;
-  d.plngAxesWidth = 4;
-  d.pblnGridVisible = false;
-  d.plngGridColor = 5;
-  d.plngGridStyle = 0;
-  d.plngGridWidth = 6;
-  d.pblnValuesVisible = false;
-  d.plngValuesColor = 7;
+  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 1; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesColor = 2; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesStyle = 3; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 4; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridColor = 5; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridStyle = 0; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.GridWidth = 6; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
+  { DocumentAppearance look = d.Appearance(); look.ValuesColor = 7; d.SetAppearance(look); }
   d.SetDocumentDefaults(6000, 4500);
-  EXPECT_EQ(d.plngDocumentScale, 600);
-  EXPECT_EQ(d.plngBackgroundColor, 0xFFFFFF);
-  EXPECT_TRUE(d.pblnAxesVisible);
-  EXPECT_EQ(d.plngAxesColor, 0);
-  EXPECT_EQ(d.plngAxesStyle, 0);
-  EXPECT_EQ(d.plngAxesWidth, 1);
-  EXPECT_TRUE(d.pblnGridVisible);
-  EXPECT_EQ(d.plngGridColor, 14671839);
-  EXPECT_EQ(d.plngGridStyle, 2);
-  EXPECT_EQ(d.plngGridWidth, 1);
-  EXPECT_TRUE(d.pblnValuesVisible);
-  EXPECT_EQ(d.plngValuesColor, 0);
+  EXPECT_EQ(d.Scale(), 600);
+  EXPECT_EQ(d.BackgroundColor(), 0xFFFFFF);
+  EXPECT_TRUE(d.AxesVisible());
+  EXPECT_EQ(d.AxesColor(), 0);
+  EXPECT_EQ(d.AxesStyle(), 0);
+  EXPECT_EQ(d.AxesWidth(), 1);
+  EXPECT_TRUE(d.GridVisible());
+  EXPECT_EQ(d.GridColor(), 14671839);
+  EXPECT_EQ(d.GridStyle(), 2);
+  EXPECT_EQ(d.GridWidth(), 1);
+  EXPECT_TRUE(d.ValuesVisible());
+  EXPECT_EQ(d.ValuesColor(), 0);
 }
 
 // --- moves ---
@@ -161,48 +161,48 @@ TEST(Moves, EachShiftsTheOriginByMoveStepAndNothingElse) {
     DocumentModel d = Loaded(&options);
     EXPECT_TRUE(r.Op(d)) << r.Name;
     EXPECT_EQ(ViewOf(d), (View{600, 3000 + r.dx, 2250 + r.dy, 6000, 4500})) << r.Name;
-    EXPECT_FALSE(d.FileChanged) << r.Name;
+    EXPECT_FALSE(d.FileChanged()) << r.Name;
   }
 }
 
 TEST(Moves, TheOriginStopsAtTheEndsOfItsRangeInsteadOfWrapping) {
   DocumentModel d = Loaded();
-  d.OriginX = INT32_MAX - 100;
+  d.SetView(d.Scale(), INT32_MAX - 100, d.OriginY());
   EXPECT_TRUE(d.MoveLeft());
-  EXPECT_EQ(d.OriginX, INT32_MAX);
+  EXPECT_EQ(d.OriginX(), INT32_MAX);
   EXPECT_FALSE(d.MoveLeft());
-  EXPECT_EQ(d.OriginX, INT32_MAX);
-  d.OriginY = INT32_MIN + 5;
+  EXPECT_EQ(d.OriginX(), INT32_MAX);
+  d.SetView(d.Scale(), d.OriginX(), INT32_MIN + 5);
   EXPECT_TRUE(d.MoveDown());
-  EXPECT_EQ(d.OriginY, INT32_MIN);
+  EXPECT_EQ(d.OriginY(), INT32_MIN);
   EXPECT_FALSE(d.MoveDown());
   EXPECT_TRUE(d.MoveUp());
-  EXPECT_EQ(d.OriginY, INT32_MIN + 1800);
+  EXPECT_EQ(d.OriginY(), INT32_MIN + 1800);
 }
 
 TEST(Moves, MoveCenterCutsTheHalfWhileTheInitialViewRoundsIt) {
   DocumentModel d;
   d.SetDocumentDefaults(4683, 3199);
-  ASSERT_EQ(d.OriginX, 2342);
-  ASSERT_EQ(d.OriginY, 1600);
+  ASSERT_EQ(d.OriginX(), 2342);
+  ASSERT_EQ(d.OriginY(), 1600);
   EXPECT_TRUE(d.MoveCenter(4683, 3199));
-  EXPECT_EQ(d.OriginX, 2341);
-  EXPECT_EQ(d.OriginY, 1599);
+  EXPECT_EQ(d.OriginX(), 2341);
+  EXPECT_EQ(d.OriginY(), 1599);
   EXPECT_FALSE(d.MoveCenter(4683, 3199)) << "already centred: nothing to redraw";
 
   // The size is rounded to whole twips before it is halved.
   EXPECT_TRUE(d.MoveCenter(4680.6, 3000.4));
-  EXPECT_EQ(d.OriginX, 2340);
-  EXPECT_EQ(d.OriginY, 1500);
+  EXPECT_EQ(d.OriginX(), 2340);
+  EXPECT_EQ(d.OriginY(), 1500);
 }
 
 TEST(Moves, MoveCenterOfACentredEvenWindowChangesNothing) {
   DocumentModel d = Loaded();
   EXPECT_FALSE(d.MoveCenter(6000, 4500));
   EXPECT_EQ(ViewOf(d), (View{600, 3000, 2250, 6000, 4500}));
-  d.OriginY = 0;
+  d.SetView(d.Scale(), d.OriginX(), 0);
   EXPECT_TRUE(d.MoveCenter(6000, 4500)) << "one coordinate off is enough";
-  EXPECT_EQ(d.OriginY, 2250);
+  EXPECT_EQ(d.OriginY(), 2250);
 }
 
 // --- zooms ---
@@ -211,48 +211,48 @@ TEST(Zoom, DefaultStepsWalkTheSeries350Plus250k) {
   DocumentModel d = Loaded();
   for (int k = 1; k <= 24; ++k) {
     ASSERT_TRUE(d.ZoomIn()) << "step " << k;
-    ASSERT_EQ(d.plngDocumentScale, 600 + 250 * k);
+    ASSERT_EQ(d.Scale(), 600 + 250 * k);
   }
-  EXPECT_EQ(d.plngDocumentScale, 6600);
+  EXPECT_EQ(d.Scale(), 6600);
   EXPECT_FALSE(d.ZoomIn()) << "a 25th step";
-  EXPECT_EQ(d.plngDocumentScale, 6600);
+  EXPECT_EQ(d.Scale(), 6600);
 
   for (int k = 1; k <= 25; ++k) {
     ASSERT_TRUE(d.ZoomOut()) << "step " << k;
-    ASSERT_EQ(d.plngDocumentScale, 6600 - 250 * k);
+    ASSERT_EQ(d.Scale(), 6600 - 250 * k);
   }
-  EXPECT_EQ(d.plngDocumentScale, 350);
+  EXPECT_EQ(d.Scale(), 350);
   EXPECT_FALSE(d.ZoomOut());
 
   DocumentModel fresh = Loaded();
   EXPECT_TRUE(fresh.ZoomOut());
-  EXPECT_EQ(fresh.plngDocumentScale, 350);
+  EXPECT_EQ(fresh.Scale(), 350);
   EXPECT_FALSE(fresh.ZoomOut());
-  EXPECT_EQ(fresh.plngDocumentScale, 350);
+  EXPECT_EQ(fresh.Scale(), 350);
 }
 
 TEST(Zoom, KeepsTheWorldPointAtTheCentreOfTheLastMeasuredArea) {
   DocumentModel d = Loaded();
-  d.OriginX = 1000;
-  d.OriginY = 4000;
+  d.SetView(d.Scale(), 1000, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), 4000);
   ASSERT_TRUE(d.ZoomIn());
-  EXPECT_EQ(d.plngDocumentScale, 850);
+  EXPECT_EQ(d.Scale(), 850);
   // 1000 − (3000 − 1000)/600 × 250 = 166.67
-  EXPECT_EQ(d.OriginX, 167);
+  EXPECT_EQ(d.OriginX(), 167);
   // 4000 + (4000 − 2250)/600 × 250 = 4729.17
-  EXPECT_EQ(d.OriginY, 4729);
-  EXPECT_NEAR((3000.0 - d.OriginX) / d.plngDocumentScale, 10.0 / 3.0, 0.5 / 850);
-  EXPECT_NEAR((d.OriginY - 2250.0) / d.plngDocumentScale, 1750.0 / 600.0, 0.5 / 850);
+  EXPECT_EQ(d.OriginY(), 4729);
+  EXPECT_NEAR((3000.0 - d.OriginX()) / d.Scale(), 10.0 / 3.0, 0.5 / 850);
+  EXPECT_NEAR((d.OriginY() - 2250.0) / d.Scale(), 1750.0 / 600.0, 0.5 / 850);
 }
 
 TEST(Zoom, ComputesTheCentreFromTheLastMeasuredSizeWithItsHalf) {
   // An odd last width: its half is 3000.5, not a whole twip.
   DocumentModel d = Loaded();
-  d.LastScaleWidth = 6001;
-  d.OriginX = 0;
+  d.SetLastScale(6001, d.LastScaleHeight());
+  d.SetView(d.Scale(), 0, d.OriginY());
   ASSERT_TRUE(d.ZoomMax());
   // 0 − (3000.5/600) × (6600 − 600) = −30005 (a cut half would give −30000)
-  EXPECT_EQ(d.OriginX, -30005);
+  EXPECT_EQ(d.OriginX(), -30005);
 }
 
 TEST(Zoom, AnOriginAtTheCentreStaysThereUnderEveryZoom) {
@@ -270,7 +270,7 @@ TEST(Zoom, AnOriginAtTheCentreStaysThereUnderEveryZoom) {
   };
   for (const auto& r : rows) {
     DocumentModel d = Loaded();
-    d.plngDocumentScale = 1000;
+    d.SetView(1000, d.OriginX(), d.OriginY());
     EXPECT_TRUE(r.Op(d)) << r.Name;
     EXPECT_EQ(ViewOf(d), (View{r.ScaleAfter, 3000, 2250, 6000, 4500})) << r.Name;
   }
@@ -278,36 +278,36 @@ TEST(Zoom, AnOriginAtTheCentreStaysThereUnderEveryZoom) {
 
 TEST(Zoom, EachTargetZoomDoesNothingWhenAlreadyThere) {
   DocumentModel d = Loaded();
-  d.OriginX = 123;
-  d.OriginY = -77;
+  d.SetView(d.Scale(), 123, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), -77);
   const View before = ViewOf(d);
   EXPECT_FALSE(d.ZoomDefault());
   EXPECT_EQ(ViewOf(d), before);
-  d.plngDocumentScale = 6600;
+  d.SetView(6600, d.OriginX(), d.OriginY());
   EXPECT_FALSE(d.ZoomMax());
   EXPECT_FALSE(d.ZoomIn());
-  d.plngDocumentScale = 350;
+  d.SetView(350, d.OriginX(), d.OriginY());
   EXPECT_FALSE(d.ZoomMin());
   EXPECT_FALSE(d.ZoomOut());
-  EXPECT_EQ(d.OriginX, 123);
-  EXPECT_EQ(d.OriginY, -77);
+  EXPECT_EQ(d.OriginX(), 123);
+  EXPECT_EQ(d.OriginY(), -77);
 }
 
 TEST(Zoom, ALargerStepMayPassTheLimitOnceAndZoomMaxBringsItBack) {
   ViewOptions options;
   options.ZoomStep = 400;
   DocumentModel d = Loaded(&options);
-  d.plngDocumentScale = 6500;
+  d.SetView(6500, d.OriginX(), d.OriginY());
   EXPECT_TRUE(d.ZoomIn());
-  EXPECT_EQ(d.plngDocumentScale, 6900);
+  EXPECT_EQ(d.Scale(), 6900);
   EXPECT_FALSE(d.ZoomIn());
-  EXPECT_EQ(d.plngDocumentScale, 6900);
+  EXPECT_EQ(d.Scale(), 6900);
   EXPECT_TRUE(d.ZoomMax());
-  EXPECT_EQ(d.plngDocumentScale, 6600);
+  EXPECT_EQ(d.Scale(), 6600);
 
-  d.plngDocumentScale = 450;
+  d.SetView(450, d.OriginX(), d.OriginY());
   EXPECT_TRUE(d.ZoomOut());
-  EXPECT_EQ(d.plngDocumentScale, 50) << "not limited to 350";
+  EXPECT_EQ(d.Scale(), 50) << "not limited to 350";
   EXPECT_FALSE(d.ZoomOut());
 }
 
@@ -316,7 +316,7 @@ TEST(Zoom, AZoomOutToZeroOrBelowDoesNothing) {
     ViewOptions options;
     options.ZoomStep = step;
     DocumentModel d = Loaded(&options);
-    d.OriginX = 1000;
+    d.SetView(d.Scale(), 1000, d.OriginY());
     const View before = ViewOf(d);
     EXPECT_FALSE(d.ZoomOut()) << "step " << step;
     EXPECT_EQ(ViewOf(d), before) << "step " << step;
@@ -331,34 +331,34 @@ TEST(Drag, TheOriginFollowsTheMouseFromWhereTheDragStarted) {
   EXPECT_EQ(ViewOf(d), (View{600, 3000, 2250, 6000, 4500}));
 
   d.DragStart(1000.4, 2000.6);  // offsets −1999.6 → −2000 and −249.4 → −249
-  EXPECT_TRUE(d.Dragging);
-  EXPECT_EQ(d.DragOffsetX, -2000);
-  EXPECT_EQ(d.DragOffsetY, -249);
+  EXPECT_TRUE(d.Dragging());
+  EXPECT_EQ(d.DragOffsetX(), -2000);
+  EXPECT_EQ(d.DragOffsetY(), -249);
   EXPECT_EQ(ViewOf(d), (View{600, 3000, 2250, 6000, 4500})) << "pressing alone moves nothing";
 
   EXPECT_TRUE(d.DragMove(1500, 2500));
-  EXPECT_EQ(d.OriginX, 3500);
-  EXPECT_EQ(d.OriginY, 2749);
+  EXPECT_EQ(d.OriginX(), 3500);
+  EXPECT_EQ(d.OriginY(), 2749);
   EXPECT_TRUE(d.DragMove(1500, 2500)) << "every move event redraws, even without a change";
   EXPECT_TRUE(d.DragMove(-500.5, 0.5));  // −500.5 + 2000 = 1499.5 → 1500; 0.5 + 249 = 249.5 → 250
-  EXPECT_EQ(d.OriginX, 1500);
-  EXPECT_EQ(d.OriginY, 250);
+  EXPECT_EQ(d.OriginX(), 1500);
+  EXPECT_EQ(d.OriginY(), 250);
 
   d.DragEnd();
-  EXPECT_FALSE(d.Dragging);
+  EXPECT_FALSE(d.Dragging());
   EXPECT_FALSE(d.DragMove(0, 0));
-  EXPECT_EQ(d.OriginX, 1500);
+  EXPECT_EQ(d.OriginX(), 1500);
   d.DragEnd();  // a release without a drag does nothing
-  EXPECT_FALSE(d.Dragging);
-  EXPECT_EQ(d.plngDocumentScale, 600);
-  EXPECT_FALSE(d.FileChanged);
+  EXPECT_FALSE(d.Dragging());
+  EXPECT_EQ(d.Scale(), 600);
+  EXPECT_FALSE(d.FileChanged());
 }
 
 TEST(Drag, OffsetsRoundHalvesToEven) {
   DocumentModel d = Loaded();
   d.DragStart(3000.5, 2251.5);  // 0.5 → 0, 1.5 → 2
-  EXPECT_EQ(d.DragOffsetX, 0);
-  EXPECT_EQ(d.DragOffsetY, 2);
+  EXPECT_EQ(d.DragOffsetX(), 0);
+  EXPECT_EQ(d.DragOffsetY(), 2);
 }
 
 // --- resizing ---
@@ -366,7 +366,7 @@ TEST(Drag, OffsetsRoundHalvesToEven) {
 TEST(Resize, IgnoredWhileNotEnabled) {
   DocumentModel d;
   d.SetDocumentDefaults(6000, 4500);
-  ASSERT_FALSE(d.ResizeEnabled);
+  ASSERT_FALSE(d.ResizeEnabled());
   EXPECT_FALSE(d.Resize(8000, 1000));
   EXPECT_EQ(ViewOf(d), (View{600, 3000, 2250, 6000, 4500}));
 }
@@ -383,8 +383,8 @@ class Resizing : public ::testing::TestWithParam<ResizeCase> {};
 TEST_P(Resizing, MovesTheOriginByHalfTheChangeAndRemembersTheSize) {
   const ResizeCase& c = GetParam();
   DocumentModel d = Loaded();
-  d.OriginX = c.OriginX;
-  d.OriginY = c.OriginY;
+  d.SetView(d.Scale(), c.OriginX, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), c.OriginY);
   EXPECT_TRUE(d.Resize(c.Width, c.Height));
   EXPECT_EQ(ViewOf(d), c.Expected);
 }
@@ -404,16 +404,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Resize, ASizeChangeAndItsReverseBringTheOriginBack) {
   DocumentModel d = Loaded();
-  d.OriginX = 1234;
-  d.OriginY = -567;
+  d.SetView(d.Scale(), 1234, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), -567);
   ASSERT_TRUE(d.Resize(0, 0));
   ASSERT_TRUE(d.Resize(6000, 4500));
   EXPECT_EQ(ViewOf(d), (View{600, 1234, -567, 6000, 4500}));
   // An odd change: the halves round to even and may cost a twip.
   ASSERT_TRUE(d.Resize(6001, 4501));
   ASSERT_TRUE(d.Resize(6000, 4500));
-  EXPECT_NEAR(d.OriginX, 1234, 1);
-  EXPECT_NEAR(d.OriginY, -567, 1);
+  EXPECT_NEAR(d.OriginX(), 1234, 1);
+  EXPECT_NEAR(d.OriginY(), -567, 1);
 }
 
 // --- key tables ---
@@ -430,19 +430,19 @@ class KeyDownTable : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(KeyDownTable, KeyCodesMoveTheView) {
   const KeyCase& c = GetParam();
   DocumentModel d = Loaded();
-  d.OriginX = 1000;
-  d.OriginY = 1000;
+  d.SetView(d.Scale(), 1000, d.OriginY());
+  d.SetView(d.Scale(), d.OriginX(), 1000);
   const bool changed = d.KeyDown(c.Code, 4681, 3001);
   if (c.Center) {
     EXPECT_TRUE(changed);
-    EXPECT_EQ(d.OriginX, 2340);
-    EXPECT_EQ(d.OriginY, 1500);
+    EXPECT_EQ(d.OriginX(), 2340);
+    EXPECT_EQ(d.OriginY(), 1500);
   } else {
     EXPECT_EQ(changed, c.dx != 0 || c.dy != 0);
-    EXPECT_EQ(d.OriginX, 1000 + c.dx);
-    EXPECT_EQ(d.OriginY, 1000 + c.dy);
+    EXPECT_EQ(d.OriginX(), 1000 + c.dx);
+    EXPECT_EQ(d.OriginY(), 1000 + c.dy);
   }
-  EXPECT_EQ(d.plngDocumentScale, 600);
+  EXPECT_EQ(d.Scale(), 600);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -468,11 +468,11 @@ class KeyPressTable : public ::testing::TestWithParam<PressCase> {};
 TEST_P(KeyPressTable, CharactersZoomTheView) {
   const PressCase& c = GetParam();
   DocumentModel d = Loaded();
-  d.plngDocumentScale = 1000;
+  d.SetView(1000, d.OriginX(), d.OriginY());
   EXPECT_EQ(d.KeyPress(c.Ascii), c.ScaleAfter != 1000);
-  EXPECT_EQ(d.plngDocumentScale, c.ScaleAfter);
-  EXPECT_EQ(d.OriginX, 3000);
-  EXPECT_EQ(d.OriginY, 2250);
+  EXPECT_EQ(d.Scale(), c.ScaleAfter);
+  EXPECT_EQ(d.OriginX(), 3000);
+  EXPECT_EQ(d.OriginY(), 2250);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -23,7 +23,7 @@ struct Drawn {
 };
 
 Drawn EverySample(const DocumentModel& d, double width, double height) {
-  const clsGraph& g = d.Graphs.Item(1);
+  const clsGraph& g = d.Graphs().Item(1);
   const int64_t R = RoundTwips(width - 1), B = RoundTwips(height - 1);
   Drawn out;
   bool prevOk = false;
@@ -95,12 +95,12 @@ TEST_P(VisibleRange, DrawsWhatAWalkOverEverySampleDraws) {
   for (const char* f : {"sin(x)*3", "tan(x)", "x!/50", "1/(x-0.05)"}) {
     DocumentModel d;
     d.SetDocumentDefaults(6000, 4500);
-    clsGraph& g = AddSampled(d, f, "-1000", "1000", "0.01");
+    const clsGraph& g = AddSampled(d, f, "-1000", "1000", "0.01");
     ASSERT_EQ(g.ValuesCount, 200001);
-    g.DrawPoints = true;
-    d.plngDocumentScale = c.Scale;
-    d.OriginX = c.OriginX;
-    d.OriginY = c.OriginY;
+    Set(d, g, [&](GraphProperties& p) { p.DrawPoints = true; });
+    d.SetView(c.Scale, d.OriginX(), d.OriginY());
+    d.SetView(d.Scale(), c.OriginX, d.OriginY());
+    d.SetView(d.Scale(), d.OriginX(), c.OriginY);
     RecordingSurface s(6000, 4500);
     d.GraphsDraw(s);
     const Drawn expected = EverySample(d, 6000, 4500);
