@@ -55,6 +55,7 @@ namespace {
 using curvix::clsGraph;
 using curvix::DocumentModel;
 using curvix::clsExpression;
+using curvix::GraphProperties;
 using curvix::clsVariablesCollection;
 using curvix::FixedDecimal;
 namespace shortcuts = curvix::shortcuts;
@@ -494,16 +495,18 @@ void BenchGraphBlock(benchmark::State& state, const Case* c) {
 void BenchSampling(benchmark::State& state, const Case* c) {
   DocumentModel doc;
   doc.SetSamplingThreads(1);
-  doc.Variables.Add("a", VarA);
-  doc.Variables.Add("k", VarK);
-  doc.Variables.Add("b", VarB);
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = c->F->Text;
-  g.Expression.Variables = &doc.Variables;
-  if (g.Expression.Build()) Fail(std::string("syntax error in ") + c->F->Text);
-  g.Min = GraphMin();
-  g.Max = GraphMax();
-  g.Precision = FixedDecimal::FromRaw(GraphStepRaw);
+  doc.AppendVariable("a", VarA);
+  doc.AppendVariable("k", VarK);
+  doc.AppendVariable("b", VarB);
+  GraphProperties values = DocumentModel::NewGraphProperties();
+  values.Function = c->F->Text;
+  values.Min = GraphMin();
+  values.Max = GraphMax();
+  values.Precision = FixedDecimal::FromRaw(GraphStepRaw);
+  if (doc.AppendGraph(values) != 1 || doc.GraphsBuild(1)) {
+    Fail(std::string("syntax error in ") + c->F->Text);
+  }
+  const clsGraph& g = doc.Graphs().Item(1);
   for (auto _ : state) {
     if (!doc.GraphsEval(1)) Fail("sampling failed");
     benchmark::DoNotOptimize(doc.GraphValues(1));

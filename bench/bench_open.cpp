@@ -31,7 +31,9 @@ void BM_OpenDocument32Graphs(benchmark::State& state) {
     for (int i = 0; i < DocumentModel::MaxGraphs; ++i) {
       char text[64];
       std::snprintf(text, sizeof text, "sin(x+%d)*%d/8", i, i % 8 + 1);
-      doc.GraphsAdd().Expression.Expression = text;
+      GraphProperties values = DocumentModel::NewGraphProperties();
+      values.Function = text;
+      doc.AppendGraph(values);
     }
     QtSafeFileWriter writer;
     SaveDocumentFile(doc, path, writer);
@@ -45,7 +47,7 @@ void BM_OpenDocument32Graphs(benchmark::State& state) {
     if (!main.OpenFile(QString::fromStdString(path))) state.SkipWithError("open failed");
     state.PauseTiming();
     frmDocument* doc = main.ActiveDocument();
-    if (doc == nullptr || doc->Graphs.Count() != 32) state.SkipWithError("not loaded");
+    if (doc == nullptr || doc->Model().Graphs().Count() != 32) state.SkipWithError("not loaded");
     doc->parentWidget()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();

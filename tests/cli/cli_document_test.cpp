@@ -230,12 +230,13 @@ TEST_F(CliDocument, RenderDrawsTheDocumentAsItsWindowWould) {
   curvix::cli::PictureApp app;
   curvix::DocumentModel d;
   d.SetDocumentDefaults(430 * 15.0, 320 * 15.0);  // origin (3225, 2400), scale 600
-  d.Variables.Add("a", curvix::ParseFixed("2.5"));
-  curvix::clsGraph& g = d.GraphsAdd();
-  g.Expression.Expression = "a*sin(x)";
+  d.AppendVariable("a", curvix::ParseFixed("2.5"));
+  curvix::GraphProperties g = curvix::DocumentModel::NewGraphProperties();
+  g.Function = "a*sin(x)";
   g.Min = curvix::ParseFixed("-3.5");
   g.Max = curvix::ParseFixed("3.5");
-  ASSERT_FALSE(g.Expression.Build());
+  ASSERT_EQ(d.AppendGraph(g), 1);
+  ASSERT_FALSE(d.GraphsBuild(1));
   ASSERT_TRUE(d.GraphsEval(1));
   const QImage expected = curvix::RenderDocument(d, QSize(430, 320));
   EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));

@@ -36,12 +36,19 @@ struct Range {
 // read back sample by sample and formatted with FormatFixed.
 std::string DocumentLines(const Range& r, char separator) {
   DocumentModel document;
-  clsGraph& graph = document.GraphsAdd();
-  graph.Min = ParseFixed(r.Min);
-  graph.Max = ParseFixed(r.Max);
-  graph.Precision = ParseFixed(r.Step);
-  EXPECT_TRUE(cli::CompileFunction(r.Function, false, graph.Expression));
+  // The function as the program takes a typed one; the graph compiles the
+  // text that gives.
+  clsExpression typed;
+  typed.Variables = &document.Variables();
+  EXPECT_TRUE(cli::CompileFunction(r.Function, false, typed));
+  GraphProperties values = DocumentModel::NewGraphProperties();
+  values.Function = typed.Expression;
+  values.Min = ParseFixed(r.Min);
+  values.Max = ParseFixed(r.Max);
+  values.Precision = ParseFixed(r.Step);
+  EXPECT_EQ(document.AppendGraph(values), 1);
   EXPECT_TRUE(document.GraphsEval(1));
+  const clsGraph& graph = document.Graphs().Item(1);
   std::string lines;
   for (int64_t j = 1; j <= graph.ValuesCount; ++j) {
     FixedDecimal x, y;
@@ -181,13 +188,14 @@ TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
   const Range range{"", "sin(x)*1000", "-7", "7", "0.0003"};
   const std::string expected = DocumentLines(range, '\t');
   DocumentModel document;
-  clsGraph& graph = document.GraphsAdd();
-  ASSERT_TRUE(cli::CompileFunction(range.Function, false, graph.Expression));
+  clsExpression function;
+  function.Variables = &document.Variables();
+  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function));
   const int64_t count = 46667;  // -7 .. 7 by 0.0003: six blocks and a part
   for (int threads : {1, 2, 3, 7, 64}) {
     std::ostringstream out;
     const cli::SampleStreamResult result =
-        cli::StreamSamples(graph.Expression, ParseFixed("-7"), ParseFixed("0.0003"), count,
+        cli::StreamSamples(function, ParseFixed("-7"), ParseFixed("0.0003"), count,
                            SampleFormat::Tsv, out, threads);
     EXPECT_TRUE(result.Written);
     EXPECT_TRUE(SameLines(out.str(), expected)) << threads << " threads";

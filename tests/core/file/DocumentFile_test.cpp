@@ -74,16 +74,16 @@ std::string GraphElement(const std::string& function, const std::string& childre
 using testsupport::GermanLocale;
 
 void ExpectExampleDocument(const DocumentModel& d) {
-  EXPECT_EQ(d.plngDocumentScale, 600);
-  EXPECT_EQ(d.OriginX, 3225);
-  EXPECT_EQ(d.OriginY, 2400);
-  EXPECT_EQ(d.plngBackgroundColor, 0xFFFFFF);
-  EXPECT_TRUE(d.pblnAxesVisible);
-  EXPECT_EQ(d.plngAxesColor, 0);
-  EXPECT_EQ(d.plngGridColor, 0xDFDFDF);
-  EXPECT_EQ(d.plngGridStyle, 2);
-  ASSERT_EQ(d.Graphs.Count(), 1);
-  const clsGraph& g = d.Graphs.Item(1);
+  EXPECT_EQ(d.Scale(), 600);
+  EXPECT_EQ(d.OriginX(), 3225);
+  EXPECT_EQ(d.OriginY(), 2400);
+  EXPECT_EQ(d.BackgroundColor(), 0xFFFFFF);
+  EXPECT_TRUE(d.AxesVisible());
+  EXPECT_EQ(d.AxesColor(), 0);
+  EXPECT_EQ(d.GridColor(), 0xDFDFDF);
+  EXPECT_EQ(d.GridStyle(), 2);
+  ASSERT_EQ(d.Graphs().Count(), 1);
+  const clsGraph& g = d.Graphs().Item(1);
   EXPECT_EQ(g.Expression.Expression, "a*sin(x)");
   EXPECT_EQ(g.Description, "");
   EXPECT_EQ(g.Min, ParseFixed("-3.5"));
@@ -94,9 +94,9 @@ void ExpectExampleDocument(const DocumentModel& d) {
   EXPECT_TRUE(g.DrawLines);
   EXPECT_FALSE(g.DrawPoints);
   EXPECT_EQ(g.ValuesCount, 141);  // compiled and sampled: -3.5 to 3.5 by 0.05
-  ASSERT_EQ(d.Variables.Count(), 1);
-  EXPECT_EQ(d.Variables.Item(1).Name, "a");
-  EXPECT_EQ(d.Variables.Item(1).Value, ParseFixed("2.5"));
+  ASSERT_EQ(d.Variables().Count(), 1);
+  EXPECT_EQ(d.Variables().Item(1).Name, "a");
+  EXPECT_EQ(d.Variables().Item(1).Value, ParseFixed("2.5"));
   // sample 31 is x = -2: 2.5 × sin(-2)
   FixedDecimal x, y;
   int32_t status;
@@ -118,17 +118,16 @@ TEST(DocumentFileExample, ReadsTheStatedDocumentAndWritesItBackByteForByte) {
   EXPECT_EQ(r.Caption, "Sine wave");
   EXPECT_EQ(r.GraphsRemoved, 0);
   EXPECT_TRUE(messages.Boxes.empty());
-  EXPECT_EQ(doc.d.FileName, "/data/plots/Sine wave.cvx");
-  EXPECT_TRUE(doc.d.FileSaved);
-  EXPECT_FALSE(doc.d.FileChanged);
-  EXPECT_TRUE(doc.d.ResizeEnabled);
+  EXPECT_EQ(doc.d.FileName(), "/data/plots/Sine wave.cvx");
+  EXPECT_TRUE(doc.d.FileSaved());
+  EXPECT_FALSE(doc.d.FileChanged());
+  EXPECT_TRUE(doc.d.ResizeEnabled());
   ExpectExampleDocument(doc.d);
 
-  doc.d.FileSaved = false;
-  doc.d.FileChanged = true;
+  doc.d.SetFileChanged(true);
   EXPECT_EQ(Write(doc.d), bytes);
-  EXPECT_TRUE(doc.d.FileSaved);
-  EXPECT_FALSE(doc.d.FileChanged);
+  EXPECT_TRUE(doc.d.FileSaved());
+  EXPECT_FALSE(doc.d.FileChanged());
 }
 
 TEST(DocumentFileExample, BuiltInMemoryWritesTheSameBytesUnderAGermanLocale) {
@@ -136,12 +135,16 @@ TEST(DocumentFileExample, BuiltInMemoryWritesTheSameBytesUnderAGermanLocale) {
   if (!german.Active()) GTEST_SKIP() << "no German locale installed";
   DocumentModel d;
   d.SetDocumentDefaults(6450, 4800);  // origin (3225, 2400)
-  d.Variables.Add("a", ParseFixed("2.5"));
-  clsGraph& g = d.GraphsAdd();
-  g.Expression.Expression = "a*sin(x)";
+  d.AppendVariable("a", ParseFixed("2.5"));
+  GraphProperties g = DocumentModel::NewGraphProperties();
+  g.Function = "a*sin(x)";
   g.Min = ParseFixed("-3.5");
   g.Max = ParseFixed("3.5");
+  d.AppendGraph(g);
+  EXPECT_FALSE(d.FileSaved());
   EXPECT_EQ(Write(d), ExampleBytes());
+  EXPECT_TRUE(d.FileSaved());  // written: it has a file now
+  EXPECT_FALSE(d.FileChanged());
 
   NewDocument doc;
   EXPECT_TRUE(doc.Read(ExampleBytes()).Loaded());
@@ -167,24 +170,24 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   GermanLocale german;  // runs in the C locale too when German is missing
   DocumentModel d;
   d.SetDocumentDefaults(4680, 3195);
-  d.plngDocumentScale = 850;
-  d.OriginX = -7;
-  d.OriginY = 123456;
-  d.plngBackgroundColor = 0x123456;
-  d.pblnAxesVisible = false;
-  d.plngAxesColor = 0x0000FF;
-  d.plngAxesStyle = 3;
-  d.plngAxesWidth = 6;
-  d.pblnGridVisible = false;
-  d.plngGridColor = 0xABCDEF;
-  d.plngGridStyle = 1;
-  d.plngGridWidth = 2;
-  d.pblnValuesVisible = false;
-  d.plngValuesColor = -1;  // written in full, read back as its lowest 24 bits
-  d.Variables.Add("k", ParseFixed("-0.25"));
-  d.Variables.Add("big", ParseFixed("123456789.1234"));
-  clsGraph& g1 = d.GraphsAdd();
-  g1.Expression.Expression = "k*x^2";
+  d.SetView(850, -7, 123456);
+  DocumentAppearance look;
+  look.BackgroundColor = 0x123456;
+  look.AxesVisible = false;
+  look.AxesColor = 0x0000FF;
+  look.AxesStyle = 3;
+  look.AxesWidth = 6;
+  look.GridVisible = false;
+  look.GridColor = 0xABCDEF;
+  look.GridStyle = 1;
+  look.GridWidth = 2;
+  look.ValuesVisible = false;
+  look.ValuesColor = -1;  // written in full, read back as its lowest 24 bits
+  d.SetAppearance(look);
+  d.AppendVariable("k", ParseFixed("-0.25"));
+  d.AppendVariable("big", ParseFixed("123456789.1234"));
+  GraphProperties g1 = DocumentModel::NewGraphProperties();
+  g1.Function = "k*x^2";
   g1.Description = "  a parabola, wide \xE9t\xE9 ";
   g1.Min = ParseFixed("-2.5");
   g1.Max = ParseFixed("3.75");
@@ -196,8 +199,10 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   g1.PointsSize = 6;
   g1.Color = 0x00FF00;
   g1.Visible = false;
-  clsGraph& g2 = d.GraphsAdd();
-  g2.Expression.Expression = "big+sin(x)";
+  d.AppendGraph(g1);
+  GraphProperties g2 = DocumentModel::NewGraphProperties();
+  g2.Function = "big+sin(x)";
+  d.AppendGraph(g2);
 
   const std::string text = Write(d);
   EXPECT_NE(text.find("<Min>-2.5</Min>\r\n\t<Max>3.75</Max>"), std::string::npos);
@@ -209,23 +214,23 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   testsupport::RecordingMessageService messages;
   ASSERT_TRUE(doc.Read(text).Loaded());
   const DocumentModel& r = doc.d;
-  EXPECT_EQ(r.plngDocumentScale, 840);
-  EXPECT_EQ(r.OriginX, 0);
-  EXPECT_EQ(r.OriginY, 123450);
-  EXPECT_EQ(r.plngBackgroundColor, 0x123456);
-  EXPECT_FALSE(r.pblnAxesVisible);
-  EXPECT_EQ(r.plngAxesColor, 0x0000FF);
-  EXPECT_EQ(r.plngAxesStyle, 3);
-  EXPECT_EQ(r.plngAxesWidth, 6);
-  EXPECT_FALSE(r.pblnGridVisible);
-  EXPECT_EQ(r.plngGridColor, 0xABCDEF);
-  EXPECT_EQ(r.plngGridStyle, 1);
-  EXPECT_EQ(r.plngGridWidth, 2);
-  EXPECT_FALSE(r.pblnValuesVisible);
-  EXPECT_EQ(r.plngValuesColor, 0xFFFFFF);
-  ASSERT_EQ(r.Graphs.Count(), 2);
-  const clsGraph& h = r.Graphs.Item(1);
-  EXPECT_EQ(h.Expression.Expression, g1.Expression.Expression);
+  EXPECT_EQ(r.Scale(), 840);
+  EXPECT_EQ(r.OriginX(), 0);
+  EXPECT_EQ(r.OriginY(), 123450);
+  EXPECT_EQ(r.BackgroundColor(), 0x123456);
+  EXPECT_FALSE(r.AxesVisible());
+  EXPECT_EQ(r.AxesColor(), 0x0000FF);
+  EXPECT_EQ(r.AxesStyle(), 3);
+  EXPECT_EQ(r.AxesWidth(), 6);
+  EXPECT_FALSE(r.GridVisible());
+  EXPECT_EQ(r.GridColor(), 0xABCDEF);
+  EXPECT_EQ(r.GridStyle(), 1);
+  EXPECT_EQ(r.GridWidth(), 2);
+  EXPECT_FALSE(r.ValuesVisible());
+  EXPECT_EQ(r.ValuesColor(), 0xFFFFFF);
+  ASSERT_EQ(r.Graphs().Count(), 2);
+  const clsGraph& h = r.Graphs().Item(1);
+  EXPECT_EQ(h.Expression.Expression, g1.Function);
   EXPECT_EQ(h.Description, g1.Description);
   EXPECT_EQ(h.Min, g1.Min);
   EXPECT_EQ(h.Max, g1.Max);
@@ -237,27 +242,26 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   EXPECT_EQ(h.PointsSize, 6);
   EXPECT_EQ(h.Color, 0x00FF00);
   EXPECT_FALSE(h.Visible);
-  EXPECT_EQ(r.Graphs.Item(2).Expression.Expression, "big+sin(x)");
-  ASSERT_EQ(r.Variables.Count(), 2);
-  EXPECT_EQ(r.Variables.Item(1).Name, "k");
-  EXPECT_EQ(r.Variables.Item(1).Value, ParseFixed("-0.25"));
-  EXPECT_EQ(r.Variables.Item(2).Value, ParseFixed("123456789.1234"));
+  EXPECT_EQ(r.Graphs().Item(2).Expression.Expression, "big+sin(x)");
+  ASSERT_EQ(r.Variables().Count(), 2);
+  EXPECT_EQ(r.Variables().Item(1).Name, "k");
+  EXPECT_EQ(r.Variables().Item(1).Value, ParseFixed("-0.25"));
+  EXPECT_EQ(r.Variables().Item(2).Value, ParseFixed("123456789.1234"));
   EXPECT_TRUE(messages.Boxes.empty());
 }
 
 TEST(DocumentFileUnits, OriginIsKeptInPixelsOfTheWritingScreen) {
   DocumentModel d;
   d.SetDocumentDefaults(4680, 3195);
-  d.OriginX = 3225;
-  d.OriginY = -3225;
+  d.SetView(d.Scale(), 3225, -3225);
   // A screen of 20 twips per pixel writes 161 and -161 (toward zero)...
   const std::string text = Write(d, {20.0, 19.6});
   EXPECT_NE(text.find("<OriginX>161</OriginX>\r\n<OriginY>-161</OriginY>"), std::string::npos);
   // ...and one of 12.5 twips per pixel reads 161 × 12.5 = 2012.5 as 2012 (halves to even).
   NewDocument doc;
   ASSERT_TRUE(doc.Read(text, WithScreen({12.5, 12.5})).Loaded());
-  EXPECT_EQ(doc.d.OriginX, 2012);
-  EXPECT_EQ(doc.d.OriginY, -2012);
+  EXPECT_EQ(doc.d.OriginX(), 2012);
+  EXPECT_EQ(doc.d.OriginY(), -2012);
 }
 
 // --- value forms ---
@@ -311,8 +315,8 @@ TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
     const FileOpenResult r = doc.Read(text);
     ASSERT_TRUE(r.Failure.has_value());
     EXPECT_EQ(r.Failure->Number, 13);
-    EXPECT_EQ(doc.d.plngValuesColor, 0x00FF00);  // read before the failure
-    EXPECT_EQ(doc.d.plngAxesStyle, 0);
+    EXPECT_EQ(doc.d.ValuesColor(), 0x00FF00);  // read before the failure
+    EXPECT_EQ(doc.d.AxesStyle(), 0);
   }
   std::string fixed = text;
   fixed.replace(fixed.find("<Style>x"), 8, "<Style>3");
@@ -322,19 +326,19 @@ TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
   ASSERT_TRUE(r.Read);
   ASSERT_FALSE(r.Failure.has_value());
   const DocumentModel& d = doc.d;
-  EXPECT_EQ(d.plngValuesColor, 0x00FF00);
-  EXPECT_TRUE(d.pblnAxesVisible);  // the top-level Visible did nothing
-  EXPECT_EQ(d.plngAxesStyle, 3);
-  EXPECT_EQ(d.plngAxesWidth, 1);
-  EXPECT_EQ(d.plngGridWidth, 3);
-  EXPECT_TRUE(d.pblnGridVisible);
-  EXPECT_EQ(d.plngDocumentScale, 150);
-  EXPECT_EQ(d.OriginY, 150);
-  ASSERT_EQ(d.Variables.Count(), 1);
-  EXPECT_EQ(d.Variables.Item(1).Name, "Speed Of");  // no check of the name
-  EXPECT_EQ(d.Variables.Item(1).Value, ParseFixed("-1.5"));
+  EXPECT_EQ(d.ValuesColor(), 0x00FF00);
+  EXPECT_TRUE(d.AxesVisible());  // the top-level Visible did nothing
+  EXPECT_EQ(d.AxesStyle(), 3);
+  EXPECT_EQ(d.AxesWidth(), 1);
+  EXPECT_EQ(d.GridWidth(), 3);
+  EXPECT_TRUE(d.GridVisible());
+  EXPECT_EQ(d.Scale(), 150);
+  EXPECT_EQ(d.OriginY(), 150);
+  ASSERT_EQ(d.Variables().Count(), 1);
+  EXPECT_EQ(d.Variables().Item(1).Name, "Speed Of");  // no check of the name
+  EXPECT_EQ(d.Variables().Item(1).Value, ParseFixed("-1.5"));
   // The function does not compile ("speed of" is no identifier): dropped.
-  EXPECT_EQ(d.Graphs.Count(), 0);
+  EXPECT_EQ(d.Graphs().Count(), 0);
   EXPECT_EQ(r.GraphsRemoved, 1);
   EXPECT_EQ(messages.Boxes.size(), 1u);
 }
@@ -347,10 +351,10 @@ TEST(DocumentFileRead, GraphsWithoutFunctionAndVariablesWithoutNameAreDropped) {
                            "<Variable><Value>3</Value></Variable>"
                            "<Variable><Name>b</Name></Variable>";
   ASSERT_TRUE(doc.Read(text).Loaded());
-  ASSERT_EQ(doc.d.Graphs.Count(), 1);
-  EXPECT_EQ(doc.d.Graphs.Item(1).Min, FixedDecimal::FromLong(2));
-  ASSERT_EQ(doc.d.Variables.Count(), 1);
-  EXPECT_EQ(doc.d.Variables.Item(1).Name, "b");
+  ASSERT_EQ(doc.d.Graphs().Count(), 1);
+  EXPECT_EQ(doc.d.Graphs().Item(1).Min, FixedDecimal::FromLong(2));
+  ASSERT_EQ(doc.d.Variables().Count(), 1);
+  EXPECT_EQ(doc.d.Variables().Item(1).Name, "b");
   EXPECT_TRUE(messages.Boxes.empty());
 }
 
@@ -362,11 +366,11 @@ TEST(DocumentFileRead, ThirtyThreeGraphsLoadTheFirstThirtyTwo) {
   testsupport::RecordingMessageService messages;
   NewDocument doc;
   ASSERT_TRUE(doc.Read(text).Loaded());
-  ASSERT_EQ(doc.d.Graphs.Count(), 32);
+  ASSERT_EQ(doc.d.Graphs().Count(), 32);
   for (int i = 1; i <= 32; ++i) {
-    EXPECT_EQ(doc.d.Graphs.Item(i).Expression.Expression, "x+" + std::to_string(i));
-    EXPECT_EQ(doc.d.Graphs.Item(i).Max, FixedDecimal::FromLong(i));
-    EXPECT_GT(doc.d.Graphs.Item(i).ValuesCount, 0);
+    EXPECT_EQ(doc.d.Graphs().Item(i).Expression.Expression, "x+" + std::to_string(i));
+    EXPECT_EQ(doc.d.Graphs().Item(i).Max, FixedDecimal::FromLong(i));
+    EXPECT_GT(doc.d.Graphs().Item(i).ValuesCount, 0);
   }
   EXPECT_TRUE(messages.Boxes.empty());
 }
@@ -377,8 +381,8 @@ TEST(DocumentFileRead, ThirtySecondGraphWithoutFunctionIsDroppedAndTheNextTakesI
   text += "<Graph><Max>5</Max></Graph>" + GraphElement("x*2");
   NewDocument doc;
   ASSERT_TRUE(doc.Read(text).Loaded());
-  ASSERT_EQ(doc.d.Graphs.Count(), 32);
-  EXPECT_EQ(doc.d.Graphs.Item(32).Expression.Expression, "x*2");
+  ASSERT_EQ(doc.d.Graphs().Count(), 32);
+  EXPECT_EQ(doc.d.Graphs().Item(32).Expression.Expression, "x*2");
 }
 
 TEST(DocumentFileRead, GraphThatDoesNotCompileIsRemovedAndTheRestLoads) {
@@ -388,9 +392,9 @@ TEST(DocumentFileRead, GraphThatDoesNotCompileIsRemovedAndTheRestLoads) {
   EXPECT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsRemoved, 1);
   EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unknown identifier: y"});
-  ASSERT_EQ(doc.d.Graphs.Count(), 1);
-  EXPECT_EQ(doc.d.Graphs.Item(1).Expression.Expression, "x^2");
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);
+  ASSERT_EQ(doc.d.Graphs().Count(), 1);
+  EXPECT_EQ(doc.d.Graphs().Item(1).Expression.Expression, "x^2");
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 401);
   ASSERT_NE(doc.d.GraphValues(1), nullptr);
   EXPECT_EQ(doc.d.GraphValues(2), nullptr);
 }
@@ -417,11 +421,11 @@ TEST_P(DocumentFileFailure, StopsWithTheFailureAndKeepsWhatWasRead) {
   EXPECT_EQ(r.Failure->Number, GetParam().Number);
   EXPECT_FALSE(r.Loaded());
   EXPECT_TRUE(messages.Boxes.empty());
-  EXPECT_EQ(doc.d.plngBackgroundColor, 0x00FF00);
-  ASSERT_GE(doc.d.Graphs.Count(), 1);
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 0);  // not sampled
-  EXPECT_FALSE(doc.d.Variables.IsDefined("late"));
-  EXPECT_FALSE(doc.d.ResizeEnabled);
+  EXPECT_EQ(doc.d.BackgroundColor(), 0x00FF00);
+  ASSERT_GE(doc.d.Graphs().Count(), 1);
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 0);  // not sampled
+  EXPECT_FALSE(doc.d.Variables().IsDefined("late"));
+  EXPECT_FALSE(doc.d.ResizeEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -443,7 +447,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentFileRead, LargestScalingThatFits) {
   NewDocument doc;
   ASSERT_TRUE(doc.Read("<DocumentScaling>143165576</DocumentScaling>").Loaded());
-  EXPECT_EQ(doc.d.plngDocumentScale, 2147483640);
+  EXPECT_EQ(doc.d.Scale(), 2147483640);
 }
 
 TEST(DocumentFileRead, StructuralErrorAsksTheWindowToClose) {
@@ -468,9 +472,9 @@ TEST(DocumentFileRead, SampleLimitLeavesHugeGraphsUnsampled) {
                             GraphElement("x"),
                         WithSampleLimit(100000))
                   .Loaded());
-  EXPECT_EQ(capped.d.Graphs.Item(1).ValuesCount, 0);
-  EXPECT_EQ(capped.d.Graphs.Item(2).ValuesCount, 401);
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 20000001);
+  EXPECT_EQ(capped.d.Graphs().Item(1).ValuesCount, 0);
+  EXPECT_EQ(capped.d.Graphs().Item(2).ValuesCount, 401);
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 20000001);
 }
 
 // Samples are counted for the document as a whole: the graphs are sampled in
@@ -493,12 +497,12 @@ TEST(DocumentFileRead, SampleLimitCountsTheWholeDocumentAndNamesTheGraphsOverIt)
     options.SampleLimit = c.Limit;
     const FileOpenResult r = doc.Read(file, options);
     ASSERT_TRUE(r.Loaded());
-    ASSERT_EQ(doc.d.Graphs.Count(), 3);  // compiled, none removed
+    ASSERT_EQ(doc.d.Graphs().Count(), 3);  // compiled, none removed
     EXPECT_EQ(r.SamplesWanted, 401 + 20000001 + 401);
     std::vector<int32_t> unsampled;
     for (const GraphOverSampleLimit& g : r.OverSampleLimit) {
       unsampled.push_back(g.Index);
-      EXPECT_EQ(doc.d.Graphs.Item(g.Index).ValuesCount, 0);
+      EXPECT_EQ(doc.d.Graphs().Item(g.Index).ValuesCount, 0);
     }
     EXPECT_EQ(unsampled, c.Unsampled);
     ASSERT_FALSE(r.OverSampleLimit.empty());
@@ -525,12 +529,12 @@ TEST(DocumentFileRead, WithoutSamplingGraphsAreCompiledButNeverSampled) {
   ASSERT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsRemoved, 1);
   EXPECT_EQ(messages.Boxes.size(), 1u);  // Build's, for sin(
-  ASSERT_EQ(doc.d.Graphs.Count(), 2);
+  ASSERT_EQ(doc.d.Graphs().Count(), 2);
   EXPECT_EQ(doc.d.SamplingCount(), 0);
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 0);
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 0);
   EXPECT_EQ(r.SamplesWanted, 200000001 + 401);
   int32_t status = 0;
-  EXPECT_EQ(doc.d.Graphs.Item(2).Expression.EvalFn(FixedDecimal::FromLong(3), status),
+  EXPECT_EQ(doc.d.Graphs().Item(2).Expression.EvalFn(FixedDecimal::FromLong(3), status),
             FixedDecimal::FromLong(6));  // compiled
 }
 
@@ -588,9 +592,9 @@ TEST(DocumentFileTruncated, ACutInsideTheLastVariableLoadsWhatWasReadAndSaysSo) 
   EXPECT_TRUE(r.Loaded());
   EXPECT_TRUE(r.Truncated);
   EXPECT_TRUE(messages.Boxes.empty()) << "the window shows the warning, the loader does not";
-  ASSERT_EQ(doc.d.Variables.Count(), 1);
-  EXPECT_EQ(doc.d.Variables.Item(1).Value, FixedDecimal{});
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 141);
+  ASSERT_EQ(doc.d.Variables().Count(), 1);
+  EXPECT_EQ(doc.d.Variables().Item(1).Value, FixedDecimal{});
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 141);
   EXPECT_EQ(TruncationWarning("/data/plots/Sine wave.cvx"),
             "The file /data/plots/Sine wave.cvx ended before its last tag closed: it may have been "
             "cut short, and what stood after the end is missing. Check the document before you "
@@ -606,16 +610,17 @@ TEST(DocumentFileRead, ValueOfUpTo64KiBLoadsAndOneByteMoreIsRefused) {
     SCOPED_TRACE(length);
     testsupport::RecordingMessageService messages;
     DocumentModel written;
-    clsGraph& g = written.GraphsAdd();
-    g.Expression.Expression = "x";
+    GraphProperties g = DocumentModel::NewGraphProperties();
+    g.Function = "x";
     g.Description = std::string(length, 'd');
+    written.AppendGraph(g);
     NewDocument doc;
     const FileOpenResult r = doc.Read(Write(written));
     if (length <= 65536) {
       ASSERT_TRUE(r.Loaded());
       EXPECT_TRUE(messages.Boxes.empty());
-      ASSERT_EQ(doc.d.Graphs.Count(), 1);
-      EXPECT_EQ(doc.d.Graphs.Item(1).Description.size(), length);
+      ASSERT_EQ(doc.d.Graphs().Count(), 1);
+      EXPECT_EQ(doc.d.Graphs().Item(1).Description.size(), length);
     } else {
       EXPECT_FALSE(r.Read);
       EXPECT_EQ(messages.Texts(),
@@ -627,23 +632,32 @@ TEST(DocumentFileRead, ValueOfUpTo64KiBLoadsAndOneByteMoreIsRefused) {
 // --- texts the file cannot keep ---
 
 TEST(DocumentFileWrite, TextWithAngleBracketIsRefusedBeforeAnythingIsWritten) {
+  // Two graphs of x and a variable a, one text spoilt before they are built.
+  struct Content {
+    GraphProperties Graphs[2];
+    std::string Variable = "a";
+  };
   struct Case {
     const char* Where;
-    void (*Spoil)(DocumentModel&);
+    void (*Spoil)(Content&);
   };
   const Case cases[] = {
-      {"function of graph 2", [](DocumentModel& d) { d.Graphs.Item(2).Expression.Expression = "x<1"; }},
-      {"description of graph 1", [](DocumentModel& d) { d.Graphs.Item(1).Description = "a > b"; }},
-      {"name of variable 1", [](DocumentModel& d) { d.Variables.Item(1).Name = "<a"; }},
+      {"function of graph 2", [](Content& c) { c.Graphs[1].Function = "x<1"; }},
+      {"description of graph 1", [](Content& c) { c.Graphs[0].Description = "a > b"; }},
+      {"name of variable 1", [](Content& c) { c.Variable = "<a"; }},
   };
   for (const Case& c : cases) {
+    Content content;
+    for (GraphProperties& g : content.Graphs) {
+      g = DocumentModel::NewGraphProperties();
+      g.Function = "x";
+    }
+    c.Spoil(content);
     DocumentModel d;
     d.SetDocumentDefaults(4680, 3195);
-    d.GraphsAdd().Expression.Expression = "x";
-    d.GraphsAdd().Expression.Expression = "x";
-    d.Variables.Add("a", FixedDecimal{});
-    d.FileChanged = true;
-    c.Spoil(d);
+    for (const GraphProperties& g : content.Graphs) d.AppendGraph(g);
+    d.AppendVariable(content.Variable, FixedDecimal{});
+    d.SetFileChanged(true);
     std::ostringstream out;
     try {
       FileSave(d, out);
@@ -653,14 +667,14 @@ TEST(DocumentFileWrite, TextWithAngleBracketIsRefusedBeforeAnythingIsWritten) {
       EXPECT_NE(f.Description().find("< and >"), std::string::npos) << f.Description();
     }
     EXPECT_TRUE(out.str().empty()) << c.Where;
-    EXPECT_TRUE(d.FileChanged);
-    EXPECT_FALSE(d.FileSaved);
+    EXPECT_TRUE(d.FileChanged());
+    EXPECT_FALSE(d.FileSaved());
   }
 }
 
 TEST(DocumentFileWrite, StreamThatFailsIsADeviceErrorAndTheDocumentStaysChanged) {
   DocumentModel d;
-  d.FileChanged = true;
+  d.SetFileChanged(true);
   std::ostringstream out;
   out.setstate(std::ios::badbit);
   try {
@@ -669,8 +683,8 @@ TEST(DocumentFileWrite, StreamThatFailsIsADeviceErrorAndTheDocumentStaysChanged)
   } catch (const RuntimeFailure& f) {
     EXPECT_EQ(f.Number, 57);
   }
-  EXPECT_TRUE(d.FileChanged);
-  EXPECT_FALSE(d.FileSaved);
+  EXPECT_TRUE(d.FileChanged());
+  EXPECT_FALSE(d.FileSaved());
 }
 
 // --- saving through a writer ---
@@ -693,20 +707,22 @@ class RecordingWriter final : public SafeFileWriter {
 TEST(SaveDocumentFile, HandsTheWholeFileAndThePathBytesToTheWriter) {
   NewDocument doc;
   ASSERT_TRUE(doc.Read(ExampleBytes()).Loaded());
-  doc.d.FileChanged = true;
+  doc.d.SetFileChanged(true);
   RecordingWriter writer;
   const std::string path = "/home/l\xC3\xA9""a/Plots/\xC3\x9C""bung.cvx";  // UTF-8, passed as it stands
   SaveDocumentFile(doc.d, path, writer);
   EXPECT_EQ(writer.Path, path);
   EXPECT_EQ(writer.Bytes, ExampleBytes());
-  EXPECT_TRUE(doc.d.FileSaved);
-  EXPECT_FALSE(doc.d.FileChanged);
+  EXPECT_TRUE(doc.d.FileSaved());
+  EXPECT_FALSE(doc.d.FileChanged());
 }
 
 TEST(SaveDocumentFile, DocumentIsMarkedSavedOnlyWhenTheWriterSucceeds) {
   DocumentModel d;
-  d.GraphsAdd().Expression.Expression = "x";
-  d.FileChanged = true;
+  GraphProperties x = DocumentModel::NewGraphProperties();
+  x.Function = "x";
+  d.AppendGraph(x);
+  d.SetFileChanged(true);
   RecordingWriter writer;
   writer.Fail = true;
   try {
@@ -715,15 +731,16 @@ TEST(SaveDocumentFile, DocumentIsMarkedSavedOnlyWhenTheWriterSucceeds) {
   } catch (const RuntimeFailure& f) {
     EXPECT_EQ(f.Number, 61);
   }
-  EXPECT_TRUE(d.FileChanged);
-  EXPECT_FALSE(d.FileSaved);
+  EXPECT_TRUE(d.FileChanged());
+  EXPECT_FALSE(d.FileSaved());
 
   // A text the file cannot keep never reaches the writer.
   writer.Fail = false;
-  d.Graphs.Item(1).Description = "a<b";
+  x.Description = "a<b";
+  ASSERT_TRUE(d.ChangeGraph(1, x));
   EXPECT_THROW(SaveDocumentFile(d, "/tmp/Plot.cvx", writer), RuntimeFailure);
   EXPECT_EQ(writer.Calls, 1);
-  EXPECT_TRUE(d.FileChanged);
+  EXPECT_TRUE(d.FileChanged());
 }
 
 // --- files no document is ---
@@ -750,7 +767,7 @@ TEST(DocumentFileSize, InputOverTheLimitIsRefusedBeforeItIsRead) {
     EXPECT_EQ(r.Failure->Description(),
               "The file is too large to be a Curvix document: a document takes at most 16 MB.");
     EXPECT_FALSE(r.Loaded());
-    EXPECT_FALSE(doc.d.ResizeEnabled);
+    EXPECT_FALSE(doc.d.ResizeEnabled());
     EXPECT_TRUE(messages.Boxes.empty());
   }
   // ...one that cannot, once the limit has passed: no hang, no exhausted memory.
@@ -769,7 +786,7 @@ TEST(DocumentFileSize, InputOverTheLimitIsRefusedBeforeItIsRead) {
   largest.append(MaxDocumentFileBytes - largest.size(), ' ');
   NewDocument doc;
   EXPECT_TRUE(doc.Read(largest).Loaded());
-  EXPECT_EQ(doc.d.plngAxesWidth, 2);
+  EXPECT_EQ(doc.d.AxesWidth(), 2);
 }
 
 TEST(DocumentFileSize, CheckRefusesALargeFileWithoutReadingIt) {
@@ -806,7 +823,7 @@ void PrintTo(const ClampCase& c, std::ostream* os) { *os << c.Name; }
 
 class DocumentFileClamp : public ::testing::TestWithParam<ClampCase> {};
 
-const clsGraph& Graph1(const DocumentModel& d) { return d.Graphs.Item(1); }
+const clsGraph& Graph1(const DocumentModel& d) { return d.Graphs().Item(1); }
 
 // A value outside the range its dialog keeps is read as the nearest allowed
 // one: sizes, widths, styles, the range, the step and the gap cost without
@@ -853,19 +870,19 @@ INSTANTIATE_TEST_SUITE_P(
         GraphCase("FinestPrecisionStays", "<Precision>0.0001</Precision>",
                   [](const clsGraph& g) { return g.Precision.Raw(); }, 1),
         ClampCase{"AxesStyleHigh", "<Axes><Style>4</Style></Axes>",
-                  [](const DocumentModel& d) { return d.plngAxesStyle; }, 3},
+                  [](const DocumentModel& d) { return d.AxesStyle(); }, 3},
         ClampCase{"GridStyleNegative", "<Grid><Style>-1</Style></Grid>",
-                  [](const DocumentModel& d) { return d.plngGridStyle; }, 0},
+                  [](const DocumentModel& d) { return d.GridStyle(); }, 0},
         ClampCase{"AxesWidthHuge", "<Axes><Width>2147483647</Width></Axes>",
-                  [](const DocumentModel& d) { return d.plngAxesWidth; }, 6},
+                  [](const DocumentModel& d) { return d.AxesWidth(); }, 6},
         ClampCase{"GridWidthZero", "<Grid><Width>0</Width></Grid>",
-                  [](const DocumentModel& d) { return d.plngGridWidth; }, 1},
+                  [](const DocumentModel& d) { return d.GridWidth(); }, 1},
         ClampCase{"ScalingZero", "<DocumentScaling>0</DocumentScaling>",
-                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15},
+                  [](const DocumentModel& d) { return d.Scale(); }, 15},
         ClampCase{"ScalingNegative", "<DocumentScaling>-40</DocumentScaling>",
-                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15},
+                  [](const DocumentModel& d) { return d.Scale(); }, 15},
         ClampCase{"ScalingOneStays", "<DocumentScaling>1</DocumentScaling>",
-                  [](const DocumentModel& d) { return d.plngDocumentScale; }, 15}),
+                  [](const DocumentModel& d) { return d.Scale(); }, 15}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // The widest range at the finest step is what the dialog allows; a file asks
@@ -878,7 +895,7 @@ TEST(DocumentFileClampRange, ExtremeRangeAndStepSampleAsTheDialogsWidest) {
                                          "<Precision>0</Precision>"),
                        options)
                   .Loaded());
-  const clsGraph& g = doc.d.Graphs.Item(1);
+  const clsGraph& g = doc.d.Graphs().Item(1);
   EXPECT_EQ(FormatFixed(g.Min), "-10000");
   EXPECT_EQ(FormatFixed(g.Max), "10000");
   EXPECT_EQ(FormatFixed(g.Precision), "0.0001");
@@ -908,18 +925,18 @@ TEST(DocumentFileSampling, CancelledGraphStaysUnsampledWithAMessageAndTheRestLoa
             "The graph sin(x) was not sampled: it is kept in the document but not drawn. To sample it, "
             "press OK in its Properties.");
   EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Exclamation);
-  ASSERT_EQ(doc.d.Graphs.Count(), 2);
-  const clsGraph& first = doc.d.Graphs.Item(1);
+  ASSERT_EQ(doc.d.Graphs().Count(), 2);
+  const clsGraph& first = doc.d.Graphs().Item(1);
   EXPECT_EQ(first.Expression.Expression, "sin(x)");
   EXPECT_EQ(FormatFixed(first.Precision), "0.0001");
   EXPECT_EQ(first.ValuesCount, 0);
   EXPECT_FALSE(doc.d.GraphsSampled(1));
   EXPECT_FALSE(doc.d.GraphsWaitForMemory(1)) << "the user cancelled: not tried again by itself";
   EXPECT_EQ(doc.d.GraphsListName(1), "sin(x) [not sampled]");
-  EXPECT_EQ(doc.d.Graphs.Item(2).ValuesCount, 401);
+  EXPECT_EQ(doc.d.Graphs().Item(2).ValuesCount, 401);
   EXPECT_TRUE(doc.d.GraphsSampled(2));
-  EXPECT_EQ(doc.d.Variables.Count(), 1);
-  EXPECT_TRUE(doc.d.ResizeEnabled);
+  EXPECT_EQ(doc.d.Variables().Count(), 1);
+  EXPECT_TRUE(doc.d.ResizeEnabled());
 }
 
 TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
@@ -930,7 +947,7 @@ TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
       GraphElement("x^2", "\t<Description>\xE9t\xE9</Description>\r\n\t<Min>-10</Min>\r\n"
                           "\t<Precision>0.0001</Precision>\r\n"));
   EXPECT_TRUE(r.Loaded());
-  EXPECT_EQ(doc.d.Graphs.Count(), 1);
+  EXPECT_EQ(doc.d.Graphs().Count(), 1);
   EXPECT_EQ(messages.LastText(),
             "The graph x^2 [\xC3\xA9t\xC3\xA9] was not sampled: it is kept in the document but not drawn. "
             "To sample it, press OK in its Properties.");
@@ -940,10 +957,11 @@ TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
 std::string ThreeGraphDocument() {
   DocumentModel d;
   d.SetDocumentDefaults(4680, 3195);
+  d.AppendVariable("a", ParseFixed("1.5"));
   const char* functions[] = {"x", "sin(x)*a", "x^2"};
   for (int i = 0; i < 3; ++i) {
-    clsGraph& g = d.GraphsAdd();
-    g.Expression.Expression = functions[i];
+    GraphProperties g = DocumentModel::NewGraphProperties();
+    g.Function = functions[i];
     g.Description = i == 1 ? "wide \xE9t\xE9" : "";
     g.Min = ParseFixed(i == 1 ? "-10000" : "-2.5");
     g.Max = ParseFixed(i == 1 ? "10000" : "3.75");
@@ -955,8 +973,8 @@ std::string ThreeGraphDocument() {
     g.LinesWidth = 2 + i;
     g.PointsSize = 4 - i;
     g.Visible = i != 2;
+    d.AppendGraph(g);
   }
-  d.Variables.Add("a", ParseFixed("1.5"));
   return Write(d);
 }
 
@@ -981,7 +999,7 @@ TEST(DocumentFileSampling, AGraphRefusedForMemoryIsSavedAsItWasRead) {
   EXPECT_EQ(messages.Boxes[1].Text, "Out of memory");
   EXPECT_EQ(messages.Boxes[2].Text.rfind("The graph sin(x)*a [wide \xC3\xA9t\xC3\xA9] was not sampled", 0), 0u)
       << messages.Boxes[2].Text;
-  ASSERT_EQ(doc.d.Graphs.Count(), 3);
+  ASSERT_EQ(doc.d.Graphs().Count(), 3);
   EXPECT_TRUE(doc.d.GraphsSampled(1));
   EXPECT_FALSE(doc.d.GraphsSampled(2));
   EXPECT_TRUE(doc.d.GraphsWaitForMemory(2));
@@ -999,7 +1017,7 @@ TEST(DocumentFileSampling, LackOfMemoryIsTheOutOfMemoryFailure) {
   EXPECT_EQ(r.Failure->Description(), "Out of memory");
   EXPECT_TRUE(r.Read);
   EXPECT_FALSE(r.Loaded());
-  EXPECT_EQ(doc.d.Graphs.Item(1).ValuesCount, 401);  // what came before stays
+  EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 401);  // what came before stays
 }
 
 }  // namespace

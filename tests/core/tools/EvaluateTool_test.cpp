@@ -29,11 +29,12 @@ std::string NameOf(const testing::TestParamInfo<T>& info) {
 class EvaluateToolTest : public testing::Test {
  protected:
   // A compiled graph, as a document holds it after a file was read.
-  clsGraph& AddGraph(const std::string& function) {
-    clsGraph& g = document.GraphsAdd();
-    g.Expression.Expression = function;
-    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
-    return g;
+  const clsGraph& AddGraph(const std::string& function) {
+    GraphProperties p = DocumentModel::NewGraphProperties();
+    p.Function = function;
+    const int32_t index = document.AppendGraph(p);
+    if (document.GraphsBuild(index)) throw std::logic_error("bad test function " + function);
+    return document.Graphs().Item(index);
   }
 
   EvaluateResult Typed(EvaluateTool& tool, const std::string& function, const std::string& x) {
@@ -186,7 +187,7 @@ TEST_F(EvaluateToolTest, AnUnknownNameInADocumentIsAWarning) {
 }
 
 TEST_F(EvaluateToolTest, TypedTextUsesTheDocumentsVariables) {
-  document.Variables.Add("a", FixedDecimal::FromLong(2));
+  document.AppendVariable("a", FixedDecimal::FromLong(2));
   EvaluateTool tool(&document);
   EXPECT_EQ(Typed(tool, "a*x", "3").Y, "6");
 }
