@@ -83,7 +83,7 @@ class DocumentPropertiesDialog : public testing::Test {
 TEST_F(DocumentPropertiesDialog, TheMenuItemIsOnExactlyWhileADocumentIsOpen) {
   QAction* item = main->Action(QStringLiteral("mnuView_DocumentProperties"));
   EXPECT_TRUE(item->isEnabled());
-  doc->FileChanged = false;
+  doc->Model().SetFileChanged(false);
   main->ActiveDocument()->parentWidget()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
@@ -117,24 +117,24 @@ TEST_F(DocumentPropertiesDialog, ShowsTheDocumentsSettings) {
 
 TEST_F(DocumentPropertiesDialog, OKWithoutAChangeWritesNothingAndDoesNotRedraw) {
   const DocumentAppearance before = ReadDocumentAppearance(*doc);
-  const int64_t draws = doc->DrawCount();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) { Click(d, "cmdOK"); });
   EXPECT_EQ(ReadDocumentAppearance(*doc), before);
-  EXPECT_FALSE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws);
 }
 
 TEST_F(DocumentPropertiesDialog, OneChangedWidthIsWrittenMarksAndRedrawsOnce) {
   DocumentAppearance expected = ReadDocumentAppearance(*doc);
   expected.GridWidth = 3;
-  const int64_t draws = doc->DrawCount();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) {
     Child<QComboBox>(d, "cboGridWidth").setCurrentIndex(2);
     Click(d, "cmdOK");
   });
   EXPECT_EQ(ReadDocumentAppearance(*doc), expected);
-  EXPECT_TRUE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws + 1);
+  EXPECT_TRUE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws + 1);
 }
 
 TEST_F(DocumentPropertiesDialog, DefaultsSetTheControlsAndCancelLeavesTheDocument) {
@@ -143,7 +143,7 @@ TEST_F(DocumentPropertiesDialog, DefaultsSetTheControlsAndCancelLeavesTheDocumen
   doc->plngGridStyle = 0;
   doc->plngAxesWidth = 4;
   const DocumentAppearance before = ReadDocumentAppearance(*doc);
-  const int64_t draws = doc->DrawCount();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) {
     Click(d, "cmdDefaults");
     EXPECT_EQ(d.ButtonColor(0), 0xFFFFFF);
@@ -154,8 +154,8 @@ TEST_F(DocumentPropertiesDialog, DefaultsSetTheControlsAndCancelLeavesTheDocumen
     Click(d, "cmdCancel");
   });
   EXPECT_EQ(ReadDocumentAppearance(*doc), before);
-  EXPECT_FALSE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws);
 }
 
 TEST_F(DocumentPropertiesDialog, DefaultsThenOKWritesTheDefaultAppearance) {
@@ -166,7 +166,7 @@ TEST_F(DocumentPropertiesDialog, DefaultsThenOKWritesTheDefaultAppearance) {
     Click(d, "cmdOK");
   });
   EXPECT_EQ(ReadDocumentAppearance(*doc), DefaultDocumentAppearance());
-  EXPECT_TRUE(doc->FileChanged);
+  EXPECT_TRUE(doc->Model().FileChanged());
 }
 
 TEST_F(DocumentPropertiesDialog, TheColourDialogStartsFromTheButtonsColourAndCancelKeepsIt) {
@@ -178,8 +178,8 @@ TEST_F(DocumentPropertiesDialog, TheColourDialogStartsFromTheButtonsColourAndCan
     Click(d, "cmdOK");
   });
   EXPECT_EQ(platform.ColorRequests, std::vector<int32_t>{0x0000FF});
-  EXPECT_EQ(doc->plngAxesColor, 0x0000FF);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().AxesColor(), 0x0000FF);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 TEST_F(DocumentPropertiesDialog, AChosenColourIsShownAndWrittenOnOK) {
@@ -192,7 +192,7 @@ TEST_F(DocumentPropertiesDialog, AChosenColourIsShownAndWrittenOnOK) {
   });
   EXPECT_EQ(platform.ColorRequests, std::vector<int32_t>{0xDFDFDF});
   EXPECT_EQ(shown, QColor(0, 255, 0));
-  EXPECT_EQ(doc->plngGridColor, 0x00FF00);
-  EXPECT_EQ(doc->plngBackgroundColor, 0xFFFFFF) << "the other buttons keep theirs";
-  EXPECT_TRUE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().GridColor(), 0x00FF00);
+  EXPECT_EQ(doc->Model().BackgroundColor(), 0xFFFFFF) << "the other buttons keep theirs";
+  EXPECT_TRUE(doc->Model().FileChanged());
 }

@@ -151,7 +151,7 @@ class GraphDialogChecks : public GraphDialog, public testing::WithParamInterface
 
 TEST_P(GraphDialogChecks, WarnsFocusesTheBoxAndChangesNothing) {
   SetUpGraph();
-  doc->FileChanged = false;
+  doc->Model().SetFileChanged(false);
   AfterOK after;
   Properties([&](frmGraphProperties& d) {
     Fill(d, GetParam().input);
@@ -169,7 +169,7 @@ TEST_P(GraphDialogChecks, WarnsFocusesTheBoxAndChangesNothing) {
   }
 
   EXPECT_FALSE(graphs->PropsChanged);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
   EXPECT_EQ(graph->Expression.Expression, "sin(x)");
   EXPECT_EQ(FormatFixed(graph->Min), "-10");
   EXPECT_EQ(FormatFixed(graph->Max), "10");
@@ -305,9 +305,9 @@ TEST_F(GraphDialog, TypedTextIsNotCompletedFromTheRecentList) {
       }
     });
     EXPECT_EQ(shown, "x^2") << (byEnter ? "Enter" : "OK");
-    EXPECT_EQ(doc->Graphs.Item(doc->Graphs.Count()).Expression.Expression, "x^2") << (byEnter ? "Enter" : "OK");
+    EXPECT_EQ(doc->Model().Graphs().Item(doc->Model().Graphs().Count()).Expression.Expression, "x^2") << (byEnter ? "Enter" : "OK");
   }
-  EXPECT_EQ(doc->Graphs.Count(), 3);
+  EXPECT_EQ(doc->Model().Graphs().Count(), 3);
 }
 
 // The colour the button paints in its middle.
@@ -403,7 +403,7 @@ TEST_F(GraphDialog, CancelAfterAFailedCheckKeepsTheGraphAndALaterOKCompiles) {
 
 TEST_F(GraphDialog, CompilesWithTheDocumentsVariables) {
   SetUpGraph();
-  doc->Variables.Add("k", FixedDecimal::FromLong(3));
+  doc->Model().Variables().Add("k", FixedDecimal::FromLong(3));
   Properties([](frmGraphProperties& d) {
     Fill(d, {.Function = "k*x"});
     ClickOK(d);
@@ -462,7 +462,7 @@ TEST_F(RecentFunctions, ANewTextHeadsTheListAndTheOldestDrops) {
   for (int i = 1; i <= 24; ++i) expected.push_back("x+" + std::to_string(i));
   EXPECT_EQ(Stored(), expected);
   EXPECT_EQ(RecentWrites().size(), 25u);
-  EXPECT_EQ(doc->Graphs.Count(), 2);
+  EXPECT_EQ(doc->Model().Graphs().Count(), 2);
 }
 
 TEST_F(RecentFunctions, AKnownTextMovesToTheHeadWithoutADuplicate) {
