@@ -145,9 +145,10 @@ TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
   // Two files, one with a graph and one without, written by Save As.
   {
     frmDocument* doc = main->ActiveDocument();
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = "x";
-    ASSERT_FALSE(g.Expression.Build());
+    GraphProperties line = DocumentModel::NewGraphProperties();
+    line.Function = "x";
+    ASSERT_EQ(doc->Model().AppendGraph(line), 1);
+    ASSERT_FALSE(doc->Model().GraphsBuild(1));
     doc->Model().GraphsEval(1);
     platform.SaveFileAnswers.push_back(withGraph);
     ASSERT_TRUE(main->SaveFileAs(*doc));
@@ -214,7 +215,7 @@ TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGrap
 
   frmDocument* doc = main->ActiveDocument();
   ASSERT_NE(doc, nullptr);
-  doc->GraphsAdd();
+  ASSERT_EQ(doc->Model().AppendGraph(DocumentModel::NewGraphProperties()), 1);
   ASSERT_TRUE(doc->Model().GraphsEval(1));
   main->UpdateGraphCmds();
   EXPECT_EQ(open("mnuTools_Trace"), Titles{QStringLiteral("Trace")});
