@@ -62,9 +62,10 @@ class FileFlowsTest : public ::testing::Test {
   void SaveWithGraph(frmDocument* doc, const char* name) {
     GraphProperties sine = DocumentModel::NewGraphProperties();
     sine.Function = "sin(x)";
-    ASSERT_EQ(doc->Model().AppendGraph(sine), 1);
-    ASSERT_FALSE(doc->Model().GraphsBuild(1));
-    doc->Model().GraphsEval(1);
+    const int32_t index = doc->Model().AppendGraph(sine);
+    ASSERT_GT(index, 0);
+    ASSERT_FALSE(doc->Model().GraphsBuild(index));
+    doc->Model().GraphsEval(index);
     doc->Model().SetFileChanged(true);
     platform.SaveFileAnswers.push_back(PathOf(name));
     ASSERT_TRUE(main->SaveFileAs(*doc));

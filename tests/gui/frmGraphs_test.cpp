@@ -313,7 +313,7 @@ TEST_F(GraphsWindow, AnAddWhoseSamplingWasCancelledCanBeCorrectedOrCancelled) {
       Fill(d, LongRange);
       ClickOK(d);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_EQ(doc.Model().Graphs().Count(), 1) << "the new graph is there while the dialog is open";
+      EXPECT_EQ(List(g).count(), 0) << "no line for a graph that was not added";
       ClickCancel(d);
     });
     Button(g, "cmdAdd").click();
@@ -644,11 +644,12 @@ TEST_F(GraphsWindow, DoubleClickAndEnterOnALineOpenItsProperties) {
     QTest::keyClick(&list, key);
     EXPECT_TRUE(script.Ran) << key;
     EXPECT_EQ(doc.Model().Graphs().Item(1).Description, "entered");
+    EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x) [entered]", "cos(x) [clicked]"}));
     GraphProperties p = ReadGraphProperties(doc.Model().Graphs().Item(1));
     p.Description.clear();
     doc.Model().ChangeGraph(1, p);
   }
-  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x) [entered]", "cos(x) [clicked]"}));
+  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x)", "cos(x) [clicked]"})) << "the list follows the document";
 }
 
 TEST_F(GraphsWindow, TheDeleteKeyDeletesAsTheButtonDoes) {
