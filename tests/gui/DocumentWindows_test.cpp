@@ -128,16 +128,13 @@ TEST_F(DocumentWindows, ARestoredDocumentShowsWhatChangedWhileMinimised) {
 
   frame->showMinimized();
   QApplication::processEvents();
-  // As the Graphs window adds a graph: compile, sample, redraw (which a
-  // minimised window skips).
+  // The Graphs window's Add: compiled, sampled, and the window told to
+  // redraw (which a minimised window skips).
   GraphProperties red = DocumentModel::NewGraphProperties();
   red.Function = "0";
   red.Color = 0x0000FF;  // red
   red.LinesWidth = 3;
-  ASSERT_EQ(doc->Model().AppendGraph(red), 1);
-  ASSERT_FALSE(doc->Model().GraphsBuild(1));
-  doc->Model().GraphsEval(1);
-  doc->WindowRefresh();
+  ASSERT_TRUE(doc->Model().AddGraph(red));
 
   frame->showNormal();
   QApplication::processEvents();
