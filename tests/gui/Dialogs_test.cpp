@@ -174,9 +174,9 @@ TEST_F(DialogsTest, ActivateOpenDocumentFindsEveryMatchIgnoringCase) {
   main.NewFile();
   const auto docs = main.Documents();
   ASSERT_EQ(docs.size(), 3);
-  docs[0]->FileName = "/data/Parabola.cvx";
-  docs[1]->FileName = "/data/other.cvx";
-  docs[2]->FileName = "/DATA/parabola.CVX";
+  docs[0]->Model().SetFileName("/data/Parabola.cvx");
+  docs[1]->Model().SetFileName("/data/other.cvx");
+  docs[2]->Model().SetFileName("/DATA/parabola.CVX");
   auto* first = qobject_cast<QMdiSubWindow*>(docs[0]->parentWidget());
   first->showMinimized();
   main.ActivateDocument(docs[1]);
@@ -189,7 +189,7 @@ TEST_F(DialogsTest, ActivateOpenDocumentFindsEveryMatchIgnoringCase) {
   EXPECT_EQ(main.ActiveDocument(), docs[2]);  // the last one looked at
 
   // A single match comes back maximised while AutoMaximize is on.
-  docs[2]->FileName = "/data/third.cvx";
+  docs[2]->Model().SetFileName("/data/third.cvx");
   first->showMinimized();
   EXPECT_TRUE(main.ActivateOpenDocument(QStringLiteral("/data/parabola.cvx")));
   EXPECT_TRUE(first->isMaximized());

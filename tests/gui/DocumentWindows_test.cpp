@@ -70,7 +70,7 @@ TEST_F(DocumentWindows, NewCascadeAndRestoreGiveTheDesignClientArea) {
   Trigger(*main, "mnuWindow_Cascade");
   for (frmDocument* d : main->Documents()) {
     EXPECT_FALSE(Frame(d)->isMaximized());
-    EXPECT_EQ(d->size(), DesignClient) << d->FileName;
+    EXPECT_EQ(d->size(), DesignClient) << d->Model().FileName();
   }
   // The cascade steps down and right: the windows do not cover each other.
   EXPECT_NE(Frame(first)->pos(), Frame(second)->pos());
@@ -128,15 +128,13 @@ TEST_F(DocumentWindows, ARestoredDocumentShowsWhatChangedWhileMinimised) {
 
   frame->showMinimized();
   QApplication::processEvents();
-  // As the Graphs window adds a graph: compile, sample, redraw (which a
-  // minimised window skips).
-  clsGraph& g = doc->GraphsAdd();
-  g.Expression.Expression = "0";
-  ASSERT_FALSE(g.Expression.Build());
-  g.Color = 0x0000FF;  // red
-  g.LinesWidth = 3;
-  doc->GraphsEval(1);
-  doc->WindowRefresh();
+  // The Graphs window's Add: compiled, sampled, and the window told to
+  // redraw (which a minimised window skips).
+  GraphProperties red = DocumentModel::NewGraphProperties();
+  red.Function = "0";
+  red.Color = 0x0000FF;  // red
+  red.LinesWidth = 3;
+  ASSERT_TRUE(doc->Model().AddGraph(red));
 
   frame->showNormal();
   QApplication::processEvents();

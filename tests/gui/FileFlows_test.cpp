@@ -60,11 +60,13 @@ class FileFlowsTest : public ::testing::Test {
   }
   // Saves a document with one graph as name, through Save As.
   void SaveWithGraph(frmDocument* doc, const char* name) {
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = "sin(x)";
-    ASSERT_FALSE(g.Expression.Build());
-    doc->GraphsEval(1);
-    doc->FileChanged = true;
+    GraphProperties sine = DocumentModel::NewGraphProperties();
+    sine.Function = "sin(x)";
+    const int32_t index = doc->Model().AppendGraph(sine);
+    ASSERT_GT(index, 0);
+    ASSERT_FALSE(doc->Model().GraphsBuild(index));
+    doc->Model().GraphsEval(index);
+    doc->Model().SetFileChanged(true);
     platform.SaveFileAnswers.push_back(PathOf(name));
     ASSERT_TRUE(main->SaveFileAs(*doc));
   }
@@ -87,8 +89,8 @@ TEST_F(FileFlowsTest, SaveAsNamesTheDocumentAndOpeningItAgainBringsItForward) {
   EXPECT_EQ(platform.SaveFileRequests[0].FileName, QStringLiteral("Document1"));
   EXPECT_EQ(platform.SaveFileRequests[0].Filter, QStringLiteral("Curvix Document (*.cvx)"));
   EXPECT_EQ(doc->Caption(), QStringLiteral("Parabola"));
-  EXPECT_TRUE(doc->FileSaved);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_TRUE(doc->Model().FileSaved());
+  EXPECT_FALSE(doc->Model().FileChanged());
   EXPECT_TRUE(QFileInfo::exists(PathOf("Parabola.cvx")));
   EXPECT_EQ(main->RecentFiles().Entry(1), PathOf("Parabola.cvx").toStdString());
 
@@ -117,17 +119,17 @@ TEST_F(FileFlowsTest, OpeningReplacesOnlyTheUntouchedFirstDocument) {
   ASSERT_EQ(main->Documents().size(), 1);
   frmDocument* opened = main->ActiveDocument();
   EXPECT_EQ(opened->Caption(), QStringLiteral("Saved"));
-  ASSERT_EQ(opened->Graphs.Count(), 1);
-  EXPECT_EQ(opened->Graphs.Item(1).ValuesCount, 401);
+  ASSERT_EQ(opened->Model().Graphs().Count(), 1);
+  EXPECT_EQ(opened->Model().Graphs().Item(1).ValuesCount, 401);
 
   // A changed Document1 stays.
   main = std::make_unique<frmMain>(store);
   main->Startup(QString());
-  main->ActiveDocument()->FileChanged = true;
+  main->ActiveDocument()->Model().SetFileChanged(true);
   EXPECT_TRUE(main->OpenFile(PathOf("Saved.cvx")));
   Settle();
   EXPECT_EQ(main->Documents().size(), 2);
-  main->Documents().first()->FileChanged = false;
+  main->Documents().first()->Model().SetFileChanged(false);
 }
 
 TEST_F(FileFlowsTest, MissingFilesAndOtherFormatsAreReportedAndNothingOpens) {
@@ -154,27 +156,27 @@ TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
   const QByteArray before = file.readAll();
   file.close();
   ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
-  doc->GraphsDel(1);
-  doc->FileChanged = true;
+  doc->Model().GraphsDel(1);
+  doc->Model().SetFileChanged(true);
 
   platform.Answers = {vbRetry, vbCancel};
   EXPECT_FALSE(main->SaveFile(*doc));
   ASSERT_EQ(platform.Boxes.size(), 2u);  // the failure, then its retry
   EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Critical);
-  EXPECT_TRUE(doc->FileChanged);
-  EXPECT_TRUE(doc->FileSaved);
+  EXPECT_TRUE(doc->Model().FileChanged());
+  EXPECT_TRUE(doc->Model().FileSaved());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), before) << "the old file is untouched";
   namespace fs = std::filesystem;
   EXPECT_EQ(fs::status(path.toStdString()).permissions(), fs::perms::owner_read | fs::perms::group_read);
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Kept.cvx")})
       << "no temporary file left behind";
-  doc->FileChanged = false;
+  doc->Model().SetFileChanged(false);
 }
 
 TEST_F(FileFlowsTest, QuittingWithAChangedUntitledDocumentYesThenCancelledSaveAsCloses) {
-  main->ActiveDocument()->FileChanged = true;
+  main->ActiveDocument()->Model().SetFileChanged(true);
   platform.Answers = {vbYes};
   // No Save As answer queued: the dialog is cancelled.
   EXPECT_TRUE(main->close());
@@ -244,15 +246,17 @@ TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
 
   // Two Cyrillic names are two files, each under its own name.
   frmDocument* first = main->ActiveDocument();
-  first->GraphsAdd().Expression.Expression = "sin(x)";
-  ASSERT_FALSE(first->Graphs.Item(1).Expression.Build());
-  first->FileChanged = true;
+  GraphProperties sine = DocumentModel::NewGraphProperties();
+  sine.Function = "sin(x)";
+  ASSERT_EQ(first->Model().AppendGraph(sine), 1);
+  ASSERT_FALSE(first->Model().GraphsBuild(1));
+  first->Model().SetFileChanged(true);
   platform.SaveFileAnswers.push_back(graf);
   ASSERT_TRUE(main->SaveFileAs(*first));
   main->NewFile();
   Settle();
   frmDocument* second = main->ActiveDocument();
-  second->FileChanged = true;
+  second->Model().SetFileChanged(true);
   platform.SaveFileAnswers.push_back(funktion);
   ASSERT_TRUE(main->SaveFileAs(*second));
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
@@ -273,12 +277,12 @@ TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
   Settle();
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   ASSERT_EQ(main->ActiveDocument()->Caption(), QString::fromUtf8("Gr\u00f6\u00dfe"));
-  EXPECT_EQ(main->ActiveDocument()->Graphs.Count(), 1);
-  EXPECT_EQ(main->ActiveDocument()->FileName, groesse.toUtf8().toStdString());
+  EXPECT_EQ(main->ActiveDocument()->Model().Graphs().Count(), 1);
+  EXPECT_EQ(main->ActiveDocument()->Model().FileName(), groesse.toUtf8().toStdString());
 
   // The remembered folder is the chosen file's folder, kept at close; the
   // recent files come back after a restart and open from the menu.
-  for (frmDocument* d : main->Documents()) d->FileChanged = false;
+  for (frmDocument* d : main->Documents()) d->Model().SetFileChanged(false);
   ASSERT_TRUE(main->close());
   EXPECT_EQ(LoadRecentFolder(store), (folder + QLatin1Char('/')).toUtf8().toStdString());
   main = std::make_unique<frmMain>(store);
@@ -325,7 +329,7 @@ TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
   std::ofstream(first, std::ios::binary) << contents;
   std::ofstream(second, std::ios::binary) << contents;
   ASSERT_TRUE(QFile::remove(PathOf("Saved.cvx")));
-  for (frmDocument* d : main->Documents()) d->FileChanged = false;
+  for (frmDocument* d : main->Documents()) d->Model().SetFileChanged(false);
 
   main = std::make_unique<frmMain>(store);
   platform.Boxes.clear();
@@ -334,8 +338,8 @@ TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   ASSERT_EQ(main->Documents().size(), 1);
   frmDocument* opened = main->ActiveDocument();
-  EXPECT_EQ(opened->FileName, first);
-  EXPECT_EQ(opened->Graphs.Count(), 1);
+  EXPECT_EQ(opened->Model().FileName(), first);
+  EXPECT_EQ(opened->Model().Graphs().Count(), 1);
   EXPECT_EQ(opened->Caption(), QString::fromUtf8("lat\ufffd\ufffd"));
   EXPECT_EQ(main->RecentFiles().Entry(1), first);
   EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->text(), QString::fromUtf8("&1 lat\ufffd\ufffd"));
@@ -344,12 +348,13 @@ TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
   DropUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(second).toPercentEncoding("/"))});
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
   ASSERT_EQ(main->Documents().size(), 2);
-  EXPECT_EQ(main->ActiveDocument()->FileName, second);
+  EXPECT_EQ(main->ActiveDocument()->Model().FileName(), second);
 
   // Saving the first writes that file and no other.
-  opened->Graphs.Item(1).Expression.Expression = "cos(x)";
-  ASSERT_FALSE(opened->Graphs.Item(1).Expression.Build());
-  opened->FileChanged = true;
+  GraphProperties cosine = ReadGraphProperties(opened->Model().Graphs().Item(1));
+  cosine.Function = "cos(x)";
+  ASSERT_TRUE(opened->Model().ChangeGraph(1, cosine));
+  opened->Model().SetFileChanged(true);
   ASSERT_TRUE(main->SaveFile(*opened));
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -359,7 +364,7 @@ TEST_F(FileFlowsTest, NamesThatAreNotUtf8OpenAndSaveUnderTheirOwnBytes) {
   EXPECT_EQ(names, (std::vector<std::string>{"lat\xe9\xfe.cvx", "lat\xe9\xff.cvx"}));
   std::ifstream saved(first, std::ios::binary);
   EXPECT_NE(std::string((std::istreambuf_iterator<char>(saved)), {}).find("cos(x)"), std::string::npos);
-  for (frmDocument* d : main->Documents()) d->FileChanged = false;
+  for (frmDocument* d : main->Documents()) d->Model().SetFileChanged(false);
 }
 
 // The untouched Document1 gives way only to a file that was read: a file
@@ -421,7 +426,7 @@ TEST_F(FileFlowsTest, OpeningAFileWhoseSamplingShowedItsProgressLeavesNoBoxBehin
   qApp->removeEventFilter(&counter);
   Settle();
   ASSERT_TRUE(opened) << platform.LastText();
-  ASSERT_EQ(main->ActiveDocument()->Graphs.Item(1).ValuesCount, 200001);
+  ASSERT_EQ(main->ActiveDocument()->Model().Graphs().Item(1).ValuesCount, 200001);
   EXPECT_GT(counter.Shown, 0) << "the sampling never showed its progress";
   EXPECT_EQ(visibleBoxes(), 0);
 }
@@ -453,9 +458,9 @@ TEST_F(FileFlowsTest, TheNextGraphsOutOfMemoryBoxShowsNoProgressOfTheLastOne) {
   ASSERT_TRUE(opened) << platform.LastText();
   EXPECT_EQ(progressAtBox, 0);
   frmDocument* doc = main->ActiveDocument();
-  ASSERT_EQ(doc->Graphs.Count(), 2);
-  EXPECT_TRUE(doc->GraphsSampled(1));
-  EXPECT_EQ(doc->GraphsListName(2), "cos(x) [not sampled]");
+  ASSERT_EQ(doc->Model().Graphs().Count(), 2);
+  EXPECT_TRUE(doc->Model().GraphsSampled(1));
+  EXPECT_EQ(doc->Model().GraphsListName(2), "cos(x) [not sampled]");
 }
 
 // A file cut short opens with what it holds, and then a warning box names it;
@@ -480,9 +485,9 @@ TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
   frmDocument* cut = main->ActiveDocument();
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->Caption(), QStringLiteral("cut"));
-  ASSERT_EQ(cut->Variables.Count(), 1);
-  EXPECT_EQ(cut->Variables.Item(1).Value, FixedDecimal{});
-  EXPECT_EQ(cut->Graphs.Count(), 1);
+  ASSERT_EQ(cut->Model().Variables().Count(), 1);
+  EXPECT_EQ(cut->Model().Variables().Item(1).Value, FixedDecimal{});
+  EXPECT_EQ(cut->Model().Graphs().Count(), 1);
 
   platform.Boxes.clear();
   const QString wholePath = PathOf("whole.cvx");

@@ -28,6 +28,7 @@
 #include "frmGraphProperties.h"
 #include "frmGraphs.h"
 #include "frmMain.h"
+#include "view/GraphProperties.h"
 
 namespace curvix::testsupport {
 
@@ -136,13 +137,18 @@ class GraphsFixture : public testing::Test {
   }
 
   // A compiled and sampled graph added to the document behind the window's back
-  // (as a file would bring it); call UpdateList afterwards.
-  static clsGraph& AddGraph(frmDocument& doc, const std::string& function) {
-    clsGraph& g = doc.GraphsAdd();
-    g.Expression.Expression = function;
-    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
-    doc.GraphsEval(doc.Graphs.Count());
-    return g;
+  // (as a file would bring it); call UpdateList afterwards. Adjust sets the
+  // properties other than the function before it is appended.
+  static const clsGraph& AddGraph(frmDocument& doc, const std::string& function,
+                                  const std::function<void(GraphProperties&)>& adjust = {}) {
+    GraphProperties p = DocumentModel::NewGraphProperties();
+    p.Function = function;
+    if (adjust) adjust(p);
+    DocumentModel& model = doc.Model();
+    const int32_t index = model.AppendGraph(p);
+    if (index == 0 || model.GraphsBuild(index)) throw std::logic_error("bad test function " + function);
+    model.GraphsEval(index);
+    return model.Graphs().Item(index);
   }
 
   // Stands in for the window manager, which activates the main window once a

@@ -57,13 +57,16 @@ class PictureCommandsTest : public ::testing::Test {
     doc = main->ActiveDocument();
     ASSERT_NE(doc, nullptr);
     // A coloured background shows where the picture lies on a white page.
-    doc->plngBackgroundColor = LightYellow;
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = "sin(x)";
-    ASSERT_FALSE(g.Expression.Build());
-    ASSERT_TRUE(doc->GraphsEval(1));
+    DocumentAppearance look = doc->Model().Appearance();
+    look.BackgroundColor = LightYellow;
+    doc->Model().SetAppearance(look);
+    GraphProperties sine = DocumentModel::NewGraphProperties();
+    sine.Function = "sin(x)";
+    ASSERT_EQ(doc->Model().AppendGraph(sine), 1);
+    ASSERT_FALSE(doc->Model().GraphsBuild(1));
+    ASSERT_TRUE(doc->Model().GraphsEval(1));
     doc->WindowRefresh();
-    doc->FileChanged = false;
+    doc->Model().SetFileChanged(false);
     ASSERT_FALSE(doc->Picture().isNull());
   }
   void Settle() {
@@ -147,7 +150,7 @@ TEST_F(PictureCommandsTest, PrintPutsTheWindowsPictureOnOnePage) {
   const QImage shown = picture.convertToFormat(QImage::Format_RGB32);
   EXPECT_LE(testsupport::LargestCellDifference(printed, shown, 4), 40);
   // The measure tells another document's picture: the same without the curve.
-  doc->GraphsDel(1);
+  doc->Model().GraphsDel(1);
   doc->WindowRefresh();
   const QImage other = doc->Picture().convertToFormat(QImage::Format_RGB32);
   EXPECT_GT(testsupport::LargestCellDifference(printed, other, 4), 40);
@@ -190,7 +193,7 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
     EXPECT_EQ(waiting, (std::vector<bool>{false, false})) << "the hourglass is lifted while a box waits";
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr) << "the pointer is back";
     EXPECT_EQ(DifferingPixels(doc->Picture(), before), 0);
-    EXPECT_FALSE(doc->FileChanged);
+    EXPECT_FALSE(doc->Model().FileChanged());
     EXPECT_EQ(main->ActiveDocument(), doc);
     EXPECT_EQ(Files(), filesBefore);
   }
@@ -223,7 +226,7 @@ TEST_F(PictureCommandsTest, PrintSetupIsSilent) {
   Trigger("mnuFile_PrintSetup");
   EXPECT_EQ(platform.PrintSetupCount, 2);
   EXPECT_TRUE(platform.Boxes.empty());
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 // The program's Print Setup dialog works on the printer that Print uses, and

@@ -47,12 +47,14 @@ class HiDpiTest : public ::testing::Test {
 
   // A graph of y = k, a horizontal line, in red and lineWidth pixels wide.
   void AddLevel(const char* function, int32_t lineWidth) {
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = function;
-    ASSERT_FALSE(g.Expression.Build());
-    g.Color = Red;
-    g.LinesWidth = lineWidth;
-    ASSERT_TRUE(doc->GraphsEval(doc->Graphs.Count()));
+    GraphProperties level = DocumentModel::NewGraphProperties();
+    level.Function = function;
+    level.Color = Red;
+    level.LinesWidth = lineWidth;
+    const int32_t index = doc->Model().AppendGraph(level);
+    ASSERT_GT(index, 0);
+    ASSERT_FALSE(doc->Model().GraphsBuild(index));
+    ASSERT_TRUE(doc->Model().GraphsEval(index));
     doc->WindowRefresh();
   }
 
@@ -128,7 +130,9 @@ TEST_F(HiDpiTest, PensGrowWithTheRatio) {
   AddLevel("1.5", 1);
   for (const Row& r : rows) {
     SCOPED_TRACE(r.name);
-    doc->Graphs.Item(1).LinesWidth = r.width;
+    GraphProperties wider = ReadGraphProperties(doc->Model().Graphs().Item(1));
+    wider.LinesWidth = r.width;
+    doc->Model().ChangeGraph(1, wider);
     doc->SetPictureRatio(r.ratio);
     doc->WindowRefresh();
     const QImage& picture = doc->Picture();
@@ -146,8 +150,10 @@ TEST_F(HiDpiTest, PensGrowWithTheRatio) {
 // ratio-1 labels blown up.
 TEST_F(HiDpiTest, LabelsAreDrawnAtTheScreensResolution) {
   // Only the value labels on the background: every other pixel is white.
-  doc->pblnGridVisible = false;
-  doc->pblnAxesVisible = false;
+  DocumentAppearance look = doc->Model().Appearance();
+  look.GridVisible = false;
+  look.AxesVisible = false;
+  doc->Model().SetAppearance(look);
   doc->WindowRefresh();
   auto ink = [](const QImage& image) {
     int n = 0;
@@ -178,7 +184,7 @@ TEST_F(HiDpiTest, TheTraceCrossDrawnTwiceLeavesNoTrace) {
     doc->SetPictureRatio(ratio);
     const QImage before = doc->Picture().copy();
     doc->SetDrawMode(DrawInvert);
-    const int64_t pos = doc->Graphs.Item(1).ValuesCount / 2;
+    const int64_t pos = doc->Model().Graphs().Item(1).ValuesCount / 2;
     doc->GraphsTrace(1, pos);
     EXPECT_GT(DifferingPixels(doc->Picture(), before), 0) << "no cross drawn";
     doc->GraphsTrace(1, pos);
@@ -198,11 +204,11 @@ TEST_F(HiDpiTest, KeysDragAndWheelMoveTheViewAsAtRatioOne) {
     doc->ZoomDefault();
     doc->MoveCenter();
     Moved m{};
-    const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+    const int32_t x0 = doc->Model().OriginX(), y0 = doc->Model().OriginY();
     QTest::keyClick(doc, Qt::Key_Right);
-    m.keyX = doc->OriginX - x0;
+    m.keyX = doc->Model().OriginX() - x0;
 
-    const int32_t x1 = doc->OriginX, y1 = doc->OriginY;
+    const int32_t x1 = doc->Model().OriginX(), y1 = doc->Model().OriginY();
     auto mouse = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
                      QPointF at) {
       QMouseEvent e(type, at, doc->mapToGlobal(at), button, buttons, Qt::NoModifier);
@@ -211,8 +217,8 @@ TEST_F(HiDpiTest, KeysDragAndWheelMoveTheViewAsAtRatioOne) {
     mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, {100, 100});
     mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, {133, 89});
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, {133, 89});
-    m.dragX = doc->OriginX - x1;
-    m.dragY = doc->OriginY - y1;
+    m.dragX = doc->Model().OriginX() - x1;
+    m.dragY = doc->Model().OriginY() - y1;
 
     auto wheel = [&](QPoint delta, Qt::KeyboardModifiers modifiers) {
       const QPointF at(50, 50);
@@ -220,13 +226,13 @@ TEST_F(HiDpiTest, KeysDragAndWheelMoveTheViewAsAtRatioOne) {
                     Qt::NoScrollPhase, false);
       QApplication::sendEvent(doc, &e);
     };
-    const int32_t y2 = doc->OriginY;
+    const int32_t y2 = doc->Model().OriginY();
     wheel({0, -120}, Qt::NoModifier);
-    m.wheelY = doc->OriginY - y2;
-    const int32_t x3 = doc->OriginX;
+    m.wheelY = doc->Model().OriginY() - y2;
+    const int32_t x3 = doc->Model().OriginX();
     wheel({0, 120}, Qt::ControlModifier);
-    m.zoomScale = doc->plngDocumentScale;
-    m.zoomX = doc->OriginX - x3;
+    m.zoomScale = doc->Model().Scale();
+    m.zoomX = doc->Model().OriginX() - x3;
     static_cast<void>(y0);
     return m;
   };
@@ -286,7 +292,7 @@ TEST_F(HiDpiTest, CopyExportAndPrintKeepTheirSizeAndPicture) {
 // at ratio 1.
 TEST_F(HiDpiTest, TheLogicalPictureKeepsTheTraceCross) {
   AddLevel("sin(x)", 1);
-  const int64_t pos = doc->Graphs.Item(1).ValuesCount / 3;
+  const int64_t pos = doc->Model().Graphs().Item(1).ValuesCount / 3;
   doc->SetDrawMode(DrawInvert);
   doc->AfterRefresh = [this, pos] { doc->GraphsTrace(1, pos); };
   doc->WindowRefresh();  // with its cross, as the tool keeps it

@@ -72,6 +72,14 @@ class DocumentPropertiesDialog : public testing::Test {
     ASSERT_TRUE(ran) << "the dialog did not open";
   }
 
+  // The document as a file would bring it: these settings, nothing unsaved.
+  void Appearance(const std::function<void(DocumentAppearance&)>& change) {
+    DocumentAppearance look = doc->Model().Appearance();
+    change(look);
+    doc->Model().SetAppearance(look);
+    doc->Model().SetFileChanged(false);
+  }
+
   RecordingSettingsStore store;
   ScriptedPlatform platform;
   std::unique_ptr<frmMain> main;
@@ -83,7 +91,7 @@ class DocumentPropertiesDialog : public testing::Test {
 TEST_F(DocumentPropertiesDialog, TheMenuItemIsOnExactlyWhileADocumentIsOpen) {
   QAction* item = main->Action(QStringLiteral("mnuView_DocumentProperties"));
   EXPECT_TRUE(item->isEnabled());
-  doc->FileChanged = false;
+  doc->Model().SetFileChanged(false);
   main->ActiveDocument()->parentWidget()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QApplication::processEvents();
@@ -92,15 +100,17 @@ TEST_F(DocumentPropertiesDialog, TheMenuItemIsOnExactlyWhileADocumentIsOpen) {
 }
 
 TEST_F(DocumentPropertiesDialog, ShowsTheDocumentsSettings) {
-  doc->plngBackgroundColor = 0xFF0000;  // pure blue
-  doc->pblnAxesVisible = false;
-  doc->plngAxesStyle = 3;
-  doc->plngAxesWidth = 5;
-  doc->pblnGridVisible = true;
-  doc->plngGridStyle = 1;
-  doc->plngGridWidth = 2;
-  doc->pblnValuesVisible = false;
-  doc->plngValuesColor = 0x00FF00;
+  Appearance([](DocumentAppearance& a) {
+    a.BackgroundColor = 0xFF0000;  // pure blue
+    a.AxesVisible = false;
+    a.AxesStyle = 3;
+    a.AxesWidth = 5;
+    a.GridVisible = true;
+    a.GridStyle = 1;
+    a.GridWidth = 2;
+    a.ValuesVisible = false;
+    a.ValuesColor = 0x00FF00;
+  });
   Properties([](frmDocumentProperties& d) {
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Document Properties"));
     EXPECT_EQ(MiddleOf(Child<QPushButton>(d, "cmdColor0")), QColor(0, 0, 255));
@@ -116,34 +126,36 @@ TEST_F(DocumentPropertiesDialog, ShowsTheDocumentsSettings) {
 }
 
 TEST_F(DocumentPropertiesDialog, OKWithoutAChangeWritesNothingAndDoesNotRedraw) {
-  const DocumentAppearance before = ReadDocumentAppearance(*doc);
-  const int64_t draws = doc->DrawCount();
+  const DocumentAppearance before = doc->Model().Appearance();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) { Click(d, "cmdOK"); });
-  EXPECT_EQ(ReadDocumentAppearance(*doc), before);
-  EXPECT_FALSE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws);
+  EXPECT_EQ(doc->Model().Appearance(), before);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws);
 }
 
 TEST_F(DocumentPropertiesDialog, OneChangedWidthIsWrittenMarksAndRedrawsOnce) {
-  DocumentAppearance expected = ReadDocumentAppearance(*doc);
+  DocumentAppearance expected = doc->Model().Appearance();
   expected.GridWidth = 3;
-  const int64_t draws = doc->DrawCount();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) {
     Child<QComboBox>(d, "cboGridWidth").setCurrentIndex(2);
     Click(d, "cmdOK");
   });
-  EXPECT_EQ(ReadDocumentAppearance(*doc), expected);
-  EXPECT_TRUE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws + 1);
+  EXPECT_EQ(doc->Model().Appearance(), expected);
+  EXPECT_TRUE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws + 1);
 }
 
 TEST_F(DocumentPropertiesDialog, DefaultsSetTheControlsAndCancelLeavesTheDocument) {
-  doc->plngBackgroundColor = 0x000000;
-  doc->pblnGridVisible = false;
-  doc->plngGridStyle = 0;
-  doc->plngAxesWidth = 4;
-  const DocumentAppearance before = ReadDocumentAppearance(*doc);
-  const int64_t draws = doc->DrawCount();
+  Appearance([](DocumentAppearance& a) {
+    a.BackgroundColor = 0x000000;
+    a.GridVisible = false;
+    a.GridStyle = 0;
+    a.AxesWidth = 4;
+  });
+  const DocumentAppearance before = doc->Model().Appearance();
+  const int64_t draws = doc->Model().DrawCount();
   Properties([](frmDocumentProperties& d) {
     Click(d, "cmdDefaults");
     EXPECT_EQ(d.ButtonColor(0), 0xFFFFFF);
@@ -153,24 +165,28 @@ TEST_F(DocumentPropertiesDialog, DefaultsSetTheControlsAndCancelLeavesTheDocumen
     EXPECT_EQ(Child<QComboBox>(d, "cboAxesWidth").currentText(), QStringLiteral("1"));
     Click(d, "cmdCancel");
   });
-  EXPECT_EQ(ReadDocumentAppearance(*doc), before);
-  EXPECT_FALSE(doc->FileChanged);
-  EXPECT_EQ(doc->DrawCount(), draws);
+  EXPECT_EQ(doc->Model().Appearance(), before);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(doc->Model().DrawCount(), draws);
 }
 
 TEST_F(DocumentPropertiesDialog, DefaultsThenOKWritesTheDefaultAppearance) {
-  doc->plngBackgroundColor = 0x000000;
-  doc->pblnValuesVisible = false;
+  Appearance([](DocumentAppearance& a) {
+    a.BackgroundColor = 0x000000;
+    a.ValuesVisible = false;
+  });
   Properties([](frmDocumentProperties& d) {
     Click(d, "cmdDefaults");
     Click(d, "cmdOK");
   });
-  EXPECT_EQ(ReadDocumentAppearance(*doc), DefaultDocumentAppearance());
-  EXPECT_TRUE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().Appearance(), DefaultDocumentAppearance());
+  EXPECT_TRUE(doc->Model().FileChanged());
 }
 
 TEST_F(DocumentPropertiesDialog, TheColourDialogStartsFromTheButtonsColourAndCancelKeepsIt) {
-  doc->plngAxesColor = 0x0000FF;
+  Appearance([](DocumentAppearance& a) {
+    a.AxesColor = 0x0000FF;
+  });
   Properties([](frmDocumentProperties& d) {
     Click(d, "cmdColor1");  // no answer: the colour dialog is cancelled
     EXPECT_EQ(d.ButtonColor(1), 0x0000FF);
@@ -178,8 +194,8 @@ TEST_F(DocumentPropertiesDialog, TheColourDialogStartsFromTheButtonsColourAndCan
     Click(d, "cmdOK");
   });
   EXPECT_EQ(platform.ColorRequests, std::vector<int32_t>{0x0000FF});
-  EXPECT_EQ(doc->plngAxesColor, 0x0000FF);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().AxesColor(), 0x0000FF);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 TEST_F(DocumentPropertiesDialog, AChosenColourIsShownAndWrittenOnOK) {
@@ -192,7 +208,7 @@ TEST_F(DocumentPropertiesDialog, AChosenColourIsShownAndWrittenOnOK) {
   });
   EXPECT_EQ(platform.ColorRequests, std::vector<int32_t>{0xDFDFDF});
   EXPECT_EQ(shown, QColor(0, 255, 0));
-  EXPECT_EQ(doc->plngGridColor, 0x00FF00);
-  EXPECT_EQ(doc->plngBackgroundColor, 0xFFFFFF) << "the other buttons keep theirs";
-  EXPECT_TRUE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().GridColor(), 0x00FF00);
+  EXPECT_EQ(doc->Model().BackgroundColor(), 0xFFFFFF) << "the other buttons keep theirs";
+  EXPECT_TRUE(doc->Model().FileChanged());
 }

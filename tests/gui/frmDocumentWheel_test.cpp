@@ -29,12 +29,10 @@ void PrintTo(const View& v, std::ostream* os) {
   *os << "scale " << v.scale << ", origin " << v.x << ", " << v.y;
 }
 
-View ViewOf(const frmDocument& doc) { return {doc.plngDocumentScale, doc.OriginX, doc.OriginY}; }
+View ViewOf(const frmDocument& doc) { return {doc.Model().Scale(), doc.Model().OriginX(), doc.Model().OriginY()}; }
 
 void SetView(frmDocument& doc, const View& v) {
-  doc.plngDocumentScale = v.scale;
-  doc.OriginX = v.x;
-  doc.OriginY = v.y;
+  doc.Model().SetView(v.scale, v.x, v.y);
   doc.WindowRefresh();
 }
 
@@ -89,7 +87,7 @@ TEST_P(WheelAsKeysTest, MovesTheViewAsTheKeysDo) {
   EXPECT_TRUE(Turn(doc, c.delta, c.modifiers));
   EXPECT_EQ(ViewOf(*doc), byKeys);
   EXPECT_EQ(doc->Picture(), keysPicture);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,7 +120,7 @@ TEST_F(WheelTest, SmallTurnsAddUpToNotches) {
   for (int k = 0; k < 7; ++k) Turn(doc, {0, -15});
   EXPECT_EQ(ViewOf(*doc), start);
   Turn(doc, {0, -15});
-  EXPECT_EQ(doc->OriginY, start.y - step);
+  EXPECT_EQ(doc->Model().OriginY(), start.y - step);
   // Forty turns of 15 are five notches, five Down keys.
   SetView(*doc, start);
   for (int k = 0; k < 40; ++k) Turn(doc, {0, -15});
@@ -131,7 +129,7 @@ TEST_F(WheelTest, SmallTurnsAddUpToNotches) {
   // Ctrl's small turns zoom the same way.
   SetView(*doc, start);
   for (int k = 0; k < 4; ++k) Turn(doc, {0, 30}, Qt::ControlModifier);
-  EXPECT_EQ(doc->plngDocumentScale, start.scale + main->ViewOptionsInUse().ZoomStep);
+  EXPECT_EQ(doc->Model().Scale(), start.scale + main->ViewOptionsInUse().ZoomStep);
 }
 
 // What is left over is kept for each direction on its own, and a turn the
@@ -187,7 +185,7 @@ TEST_F(WheelTest, AFastSpinIsDrawnInOneRedraw) {
   QApplication::processEvents();
   QApplication::processEvents();
   EXPECT_EQ(redraws, 1);
-  EXPECT_GT(doc->plngDocumentScale, start.scale);
+  EXPECT_GT(doc->Model().Scale(), start.scale);
   const QImage spun = doc->Picture().copy();
   doc->WindowRefresh();
   EXPECT_EQ(spun, doc->Picture());
@@ -198,17 +196,17 @@ TEST_F(WheelTest, AFastSpinIsDrawnInOneRedraw) {
 // the view cannot go further, at once.
 TEST_F(WheelTest, AHugeTurnEndsAtTheViewsLimits) {
   Turn(doc, {0, INT_MAX}, Qt::ControlModifier);
-  EXPECT_GE(doc->plngDocumentScale, 6600);
+  EXPECT_GE(doc->Model().Scale(), 6600);
   const View zoomed = ViewOf(*doc);
   QTest::keyClick(doc, Qt::Key_Plus);
   EXPECT_EQ(ViewOf(*doc), zoomed) << "the wheel stopped short of the largest scale";
   Turn(doc, {0, INT_MAX});
-  EXPECT_EQ(doc->OriginY, INT32_MAX);
+  EXPECT_EQ(doc->Model().OriginY(), INT32_MAX);
   Turn(doc, {INT_MIN, 0});
-  EXPECT_EQ(doc->OriginX, INT32_MIN);
+  EXPECT_EQ(doc->Model().OriginX(), INT32_MIN);
   // Both ways at once with Shift: the two add up without wrapping round.
   Turn(doc, {INT_MAX, INT_MAX}, Qt::ShiftModifier);
-  EXPECT_EQ(doc->OriginX, INT32_MAX);
+  EXPECT_EQ(doc->Model().OriginX(), INT32_MAX);
 }
 
 }  // namespace

@@ -54,11 +54,13 @@ class EvalWindow : public testing::Test {
     if (doc == nullptr) throw std::logic_error("no document");
   }
 
-  void AddGraph(const std::string& function) {
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = function;
-    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
-    doc->GraphsEval(doc->Graphs.Count());
+  void AddGraph(const std::string& function, const std::string& description = {}) {
+    GraphProperties p = DocumentModel::NewGraphProperties();
+    p.Function = function;
+    p.Description = description;
+    const int32_t index = doc->Model().AppendGraph(p);
+    if (index == 0 || doc->Model().GraphsBuild(index)) throw std::logic_error("bad test function " + function);
+    doc->Model().GraphsEval(index);
   }
 
   // The window shown without its own event loop, active, so that keys and
@@ -143,8 +145,7 @@ TEST_F(EvalWindow, OpensWithTheStoredTextsAndTheGraphsInTheList) {
   EXPECT_EQ(Combo(*t).count(), 0);
   t.reset();
 
-  AddGraph("x^2");
-  doc->Graphs.Item(1).Description = "parabola";  // the list shows the function text alone
+  AddGraph("x^2", "parabola");  // the list shows the function text alone
   AddGraph("1/x");
   store.SaveSetting("Evaluate", "Function", "x^2");
   store.SaveSetting("Evaluate", "X", "3");

@@ -48,12 +48,19 @@ AfterOK PressOK(frmGraphProperties& d) {
 
 class GraphDialog : public GraphsFixture {
  protected:
-  // Document1 with one graph, sin(x) with the defaults, in the Graphs window.
-  void SetUpGraph() {
+  // Document1 with one graph, sin(x) with the defaults (or as adjust sets
+  // them), in the Graphs window; nothing unsaved, no work counted yet.
+  void SetUpGraph(const std::function<void(GraphProperties&)>& adjust = {}) {
     doc = &NewDocument();
-    graph = &AddGraph(*doc, "sin(x)");
+    graph = &AddGraph(*doc, "sin(x)", adjust);
     graphs = &OpenGraphs();
+    doc->Model().SetFileChanged(false);
+    samplings_ = doc->Model().SamplingCount();
+    draws_ = doc->Model().DrawCount();
   }
+  // The document's work since SetUpGraph: samplings started, whole redraws.
+  int64_t Samplings() const { return doc->Model().SamplingCount() - samplings_; }
+  int64_t Redraws() const { return doc->Model().DrawCount() - draws_; }
 
   // Runs the Properties command with the script acting on the dialog.
   void Properties(std::function<void(frmGraphProperties&)> script) {
@@ -77,25 +84,30 @@ class GraphDialog : public GraphsFixture {
   }
 
   frmDocument* doc = nullptr;
-  clsGraph* graph = nullptr;
+  const clsGraph* graph = nullptr;
   frmGraphs* graphs = nullptr;
+
+ private:
+  int64_t samplings_ = 0;
+  int64_t draws_ = 0;
 };
 
 // ------------------------------------------------------------------ opening --
 
 TEST_F(GraphDialog, ShowsTheGraphsProperties) {
-  SetUpGraph();
-  graph->Min = ParseFixed("-2.5");
-  graph->Max = ParseFixed("7");
-  graph->Precision = ParseFixed("0.25");
-  graph->MaxGap = 9;
-  graph->DrawLines = false;
-  graph->DrawPoints = true;
-  graph->LinesWidth = 3;
-  graph->PointsSize = 6;
-  graph->Visible = false;
-  graph->Color = 0x00FF00;
-  graph->Description = "wave";
+  SetUpGraph([](GraphProperties& p) {
+    p.Min = ParseFixed("-2.5");
+    p.Max = ParseFixed("7");
+    p.Precision = ParseFixed("0.25");
+    p.MaxGap = 9;
+    p.DrawLines = false;
+    p.DrawPoints = true;
+    p.LinesWidth = 3;
+    p.PointsSize = 6;
+    p.Visible = false;
+    p.Color = 0x00FF00;
+    p.Description = "wave";
+  });
   Properties([](frmGraphProperties& d) {
     EXPECT_EQ(d.windowTitle(), "Graph Properties");
     EXPECT_EQ(Child<QComboBox>(d, "cboFunction").currentText(), "sin(x)");
@@ -113,7 +125,8 @@ TEST_F(GraphDialog, ShowsTheGraphsProperties) {
     EXPECT_TRUE(Child<QPushButton>(d, "cmdOK").isDefault());
     ClickOK(d);
   });
-  EXPECT_FALSE(graphs->PropsChanged) << "OK with nothing changed";
+  EXPECT_FALSE(doc->Model().FileChanged()) << "OK with nothing changed";
+  EXPECT_EQ(Redraws(), 0);
 }
 
 TEST_F(GraphDialog, TextBoxesHaveTheirLengthLimits) {
@@ -151,7 +164,7 @@ class GraphDialogChecks : public GraphDialog, public testing::WithParamInterface
 
 TEST_P(GraphDialogChecks, WarnsFocusesTheBoxAndChangesNothing) {
   SetUpGraph();
-  doc->FileChanged = false;
+  doc->Model().SetFileChanged(false);
   AfterOK after;
   Properties([&](frmGraphProperties& d) {
     Fill(d, GetParam().input);
@@ -168,8 +181,9 @@ TEST_P(GraphDialogChecks, WarnsFocusesTheBoxAndChangesNothing) {
     EXPECT_TRUE(after.wholeTextSelected);
   }
 
-  EXPECT_FALSE(graphs->PropsChanged);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(Samplings(), 0);
+  EXPECT_EQ(Redraws(), 0);
   EXPECT_EQ(graph->Expression.Expression, "sin(x)");
   EXPECT_EQ(FormatFixed(graph->Min), "-10");
   EXPECT_EQ(FormatFixed(graph->Max), "10");
@@ -224,7 +238,8 @@ TEST_F(GraphDialog, AnUnconvertibleNumberShowsTheErrorBoxAndStaysOpen) {
     EXPECT_EQ(box.Buttons, vbOKOnly);
     EXPECT_EQ(box.Title, "Curvix");
   }
-  EXPECT_FALSE(graphs->PropsChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(Redraws(), 0);
 }
 
 TEST_F(GraphDialog, AcceptsTheLimitsOfEveryRange) {
@@ -253,8 +268,8 @@ TEST_F(GraphDialog, MaxGapTakesBlanksAndRoundsHalvesToEven) {
     ClickOK(d);
   });
   EXPECT_EQ(graph->MaxGap, 2);
-  EXPECT_TRUE(graphs->NeedsRedraw);
-  EXPECT_FALSE(graphs->NeedsEval);
+  EXPECT_EQ(Redraws(), 2) << "each OK redraws";
+  EXPECT_EQ(Samplings(), 0);
 }
 
 TEST_F(GraphDialog, TheFunctionIsShownNormalisedEvenWhenALaterCheckFails) {
@@ -305,9 +320,9 @@ TEST_F(GraphDialog, TypedTextIsNotCompletedFromTheRecentList) {
       }
     });
     EXPECT_EQ(shown, "x^2") << (byEnter ? "Enter" : "OK");
-    EXPECT_EQ(doc->Graphs.Item(doc->Graphs.Count()).Expression.Expression, "x^2") << (byEnter ? "Enter" : "OK");
+    EXPECT_EQ(doc->Model().Graphs().Item(doc->Model().Graphs().Count()).Expression.Expression, "x^2") << (byEnter ? "Enter" : "OK");
   }
-  EXPECT_EQ(doc->Graphs.Count(), 3);
+  EXPECT_EQ(doc->Model().Graphs().Count(), 3);
 }
 
 // The colour the button paints in its middle.
@@ -343,10 +358,9 @@ TEST_F(GraphDialog, ChangingOnlyTheColourRedrawsWithoutResampling) {
   });
   EXPECT_EQ(platform.ColorRequests, std::vector<int32_t>{0xFF0000}) << "preselected with the graph's colour";
   EXPECT_EQ(graph->Color, 0x00FF00);
-  EXPECT_TRUE(graphs->PropsChanged);
-  EXPECT_TRUE(graphs->NeedsRedraw);
-  EXPECT_FALSE(graphs->NeedsEval);
-  EXPECT_FALSE(graphs->NeedsBuild);
+  EXPECT_TRUE(doc->Model().FileChanged());
+  EXPECT_EQ(Redraws(), 1);
+  EXPECT_EQ(Samplings(), 0);
 }
 
 TEST_F(GraphDialog, ACancelledColourDialogKeepsTheColour) {
@@ -357,7 +371,8 @@ TEST_F(GraphDialog, ACancelledColourDialogKeepsTheColour) {
     ClickOK(d);
   });
   EXPECT_EQ(platform.ColorRequests.size(), 1u);
-  EXPECT_FALSE(graphs->PropsChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(Redraws(), 0);
 }
 
 TEST_F(GraphDialog, WritesTheAppearanceControls) {
@@ -373,8 +388,8 @@ TEST_F(GraphDialog, WritesTheAppearanceControls) {
   EXPECT_TRUE(graph->DrawPoints);
   EXPECT_EQ(graph->LinesWidth, 6);
   EXPECT_EQ(graph->PointsSize, 3);
-  EXPECT_TRUE(graphs->NeedsRedraw);
-  EXPECT_FALSE(graphs->NeedsEval);
+  EXPECT_EQ(Redraws(), 1);
+  EXPECT_EQ(Samplings(), 0);
 }
 
 TEST_F(GraphDialog, CancelAfterAFailedCheckKeepsTheGraphAndALaterOKCompiles) {
@@ -386,7 +401,8 @@ TEST_F(GraphDialog, CancelAfterAFailedCheckKeepsTheGraphAndALaterOKCompiles) {
   });
   EXPECT_EQ(graph->Expression.Expression, "sin(x)");
   EXPECT_EQ(FormatFixed(graph->Min), "-10");
-  EXPECT_FALSE(graphs->PropsChanged);
+  EXPECT_FALSE(doc->Model().FileChanged());
+  EXPECT_EQ(Samplings(), 0);
   // The accepted text reached the recent list before Min was refused.
   EXPECT_EQ(store.Find("RecentFunctions", "1"), "cos(x)");
 
@@ -394,7 +410,7 @@ TEST_F(GraphDialog, CancelAfterAFailedCheckKeepsTheGraphAndALaterOKCompiles) {
     Fill(d, {.Function = "cos(x)", .Min = "-5"});
     ClickOK(d);
   });
-  EXPECT_TRUE(graphs->NeedsBuild);
+  EXPECT_EQ(Samplings(), 1);
   EXPECT_EQ(graph->Expression.Expression, "cos(x)");
   EXPECT_EQ(FormatFixed(graph->Min), "-5");
   EXPECT_TRUE(graph->Expression.UsesIdentifier("cos")) << "compiled again";
@@ -403,7 +419,7 @@ TEST_F(GraphDialog, CancelAfterAFailedCheckKeepsTheGraphAndALaterOKCompiles) {
 
 TEST_F(GraphDialog, CompilesWithTheDocumentsVariables) {
   SetUpGraph();
-  doc->Variables.Add("k", FixedDecimal::FromLong(3));
+  doc->Model().AppendVariable("k", FixedDecimal::FromLong(3));
   Properties([](frmGraphProperties& d) {
     Fill(d, {.Function = "k*x"});
     ClickOK(d);
@@ -462,7 +478,7 @@ TEST_F(RecentFunctions, ANewTextHeadsTheListAndTheOldestDrops) {
   for (int i = 1; i <= 24; ++i) expected.push_back("x+" + std::to_string(i));
   EXPECT_EQ(Stored(), expected);
   EXPECT_EQ(RecentWrites().size(), 25u);
-  EXPECT_EQ(doc->Graphs.Count(), 2);
+  EXPECT_EQ(doc->Model().Graphs().Count(), 2);
 }
 
 TEST_F(RecentFunctions, AKnownTextMovesToTheHeadWithoutADuplicate) {

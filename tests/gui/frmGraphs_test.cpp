@@ -43,7 +43,7 @@ struct Work {
   }
 };
 
-Work WorkDone(const frmDocument& doc) { return {doc.SamplingCount(), doc.DrawCount()}; }
+Work WorkDone(const frmDocument& doc) { return {doc.Model().SamplingCount(), doc.Model().DrawCount()}; }
 
 std::vector<QString> Lines(QListWidget& list) {
   std::vector<QString> lines;
@@ -66,8 +66,8 @@ TEST_F(GraphsWindow, WithoutADocumentEverythingIsDisabled) {
 TEST_F(GraphsWindow, ListsTheActiveDocumentsGraphs) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");
-  AddGraph(doc, "x^2").Description = "parabola";
-  AddGraph(doc, "cos(x)").Visible = false;
+  AddGraph(doc, "x^2", [](GraphProperties& p) { p.Description = "parabola"; });
+  AddGraph(doc, "cos(x)", [](GraphProperties& p) { p.Visible = false; });
   frmGraphs& g = OpenGraphs();
   EXPECT_EQ(g.windowTitle(), "Graphs - Document1");
   QListWidget& list = List(g);
@@ -83,13 +83,13 @@ TEST_F(GraphsWindow, ListsTheActiveDocumentsGraphs) {
 TEST_F(GraphsWindow, FillingTheListDoesNotMarkTheDocumentChanged) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");
-  AddGraph(doc, "cos(x)").Visible = false;
+  AddGraph(doc, "cos(x)", [](GraphProperties& p) { p.Visible = false; });
   frmGraphs& g = OpenGraphs();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   g.UpdateList();
-  EXPECT_FALSE(doc.FileChanged);
-  EXPECT_TRUE(doc.Graphs.Item(1).Visible);
-  EXPECT_FALSE(doc.Graphs.Item(2).Visible);
+  EXPECT_FALSE(doc.Model().FileChanged());
+  EXPECT_TRUE(doc.Model().Graphs().Item(1).Visible);
+  EXPECT_FALSE(doc.Model().Graphs().Item(2).Visible);
 }
 
 // ------------------------------------------------------------------------ Add --
@@ -101,23 +101,21 @@ TEST_F(GraphsWindow, AddsAGraphThroughTheDialog) {
     Fill(d, {.Function = "SIN( X )", .Description = "wave"});
     ClickOK(d);
   });
+  const Work before = WorkDone(doc);
   Button(g, "cmdAdd").click();
   ASSERT_TRUE(script.Ran);
   EXPECT_EQ(script.Caption, "Add Graph");
   EXPECT_FALSE(script.LeftOpen);
 
-  ASSERT_EQ(doc.Graphs.Count(), 1);
-  const clsGraph& graph = doc.Graphs.Item(1);
+  ASSERT_EQ(doc.Model().Graphs().Count(), 1);
+  const clsGraph& graph = doc.Model().Graphs().Item(1);
   EXPECT_EQ(graph.Expression.Expression, "sin(x)");
   EXPECT_EQ(graph.Description, "wave");
   EXPECT_GT(graph.ValuesCount, 0) << "the new graph is sampled";
   EXPECT_TRUE(graph.Expression.UsesIdentifier("sin")) << "and compiled";
-  EXPECT_TRUE(doc.FileChanged);
-  // A new graph's text is always new: all four flags.
-  EXPECT_TRUE(g.NeedsBuild);
-  EXPECT_TRUE(g.NeedsEval);
-  EXPECT_TRUE(g.NeedsRedraw);
-  EXPECT_TRUE(g.PropsChanged);
+  EXPECT_TRUE(doc.Model().FileChanged());
+  // A new graph's text is always new: compiled, sampled, drawn.
+  EXPECT_EQ(WorkDone(doc) - before, (Work{1, 1})) << "one sampling, one redraw";
 
   QListWidget& list = List(g);
   EXPECT_EQ(Lines(list), std::vector<QString>{"sin(x) [wave]"});
@@ -140,25 +138,26 @@ TEST_F(GraphsWindow, TheNewLineIsAppendedAndSelected) {
   Button(g, "cmdAdd").click();
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"sin(x)", "cos(x)", "x"}));
   EXPECT_EQ(List(g).currentRow(), 2);
-  EXPECT_EQ(doc.Graphs.Count(), 3);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 3);
 }
 
 TEST_F(GraphsWindow, CancellingAnAddRemovesTheNewGraph) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");
   frmGraphs& g = OpenGraphs();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
+  const Work before = WorkDone(doc);
   DialogScript script([](frmGraphProperties& d) {
     Fill(d, {.Function = "cos(x)"});
     ClickCancel(d);
   });
   Button(g, "cmdAdd").click();
   ASSERT_TRUE(script.Ran);
-  EXPECT_EQ(doc.Graphs.Count(), 1);
-  EXPECT_EQ(doc.Graphs.Item(1).Expression.Expression, "sin(x)");
+  EXPECT_EQ(doc.Model().Graphs().Count(), 1);
+  EXPECT_EQ(doc.Model().Graphs().Item(1).Expression.Expression, "sin(x)");
   EXPECT_EQ(Lines(List(g)), std::vector<QString>{"sin(x)"});
-  EXPECT_FALSE(doc.FileChanged);
-  EXPECT_FALSE(g.PropsChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
+  EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0})) << "samplings, redraws";
 }
 
 TEST_F(GraphsWindow, AFailedCheckThenCancelLeavesNoGraph) {
@@ -171,7 +170,7 @@ TEST_F(GraphsWindow, AFailedCheckThenCancelLeavesNoGraph) {
     ClickCancel(d);
   });
   Button(g, "cmdAdd").click();
-  EXPECT_EQ(doc.Graphs.Count(), 0);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 0);
   EXPECT_EQ(List(g).count(), 0);
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Invalid Min value. Must be between -10000 and 10000."});
 }
@@ -184,7 +183,7 @@ TEST_F(GraphsWindow, EditingOnlyTheDescriptionNeitherResamplesNorRedraws) {
   AddGraph(doc, "cos(x)");
   frmGraphs& g = OpenGraphs();
   List(g).setCurrentRow(1);
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   const Work before = WorkDone(doc);
   DialogScript script([](frmGraphProperties& d) {
     Fill(d, {.Description = "second"});
@@ -193,22 +192,22 @@ TEST_F(GraphsWindow, EditingOnlyTheDescriptionNeitherResamplesNorRedraws) {
   Button(g, "cmdProperties").click();
   EXPECT_EQ(script.Caption, "Graph Properties");
   EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0})) << "samplings, redraws";
-  EXPECT_TRUE(g.PropsChanged);
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_TRUE(doc.Model().FileChanged());
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"sin(x)", "cos(x) [second]"}));
-  EXPECT_EQ(doc.Graphs.Item(2).Description, "second");
+  EXPECT_EQ(doc.Model().Graphs().Item(2).Description, "second");
 }
 
 TEST_F(GraphsWindow, OKWithNothingChangedLeavesTheDocumentUnchanged) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");
   frmGraphs& g = OpenGraphs();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
+  const Work before = WorkDone(doc);
   DialogScript script([](frmGraphProperties& d) { ClickOK(d); });
   Button(g, "cmdProperties").click();
   EXPECT_FALSE(script.LeftOpen);
-  EXPECT_FALSE(g.PropsChanged);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0})) << "samplings, redraws";
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 TEST_F(GraphsWindow, ANewRangeIsSampled) {
@@ -221,9 +220,8 @@ TEST_F(GraphsWindow, ANewRangeIsSampled) {
   });
   const Work before = WorkDone(doc);
   Button(g, "cmdProperties").click();
-  EXPECT_TRUE(g.NeedsEval);
-  EXPECT_FALSE(g.NeedsBuild);
-  EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 3);  // 0, 0.5, 1
+  EXPECT_TRUE(doc.Model().FileChanged());
+  EXPECT_EQ(doc.Model().Graphs().Item(1).ValuesCount, 3);  // 0, 0.5, 1
   EXPECT_EQ(WorkDone(doc) - before, (Work{1, 1})) << "one sampling, one redraw";
 }
 
@@ -238,7 +236,7 @@ TEST_F(GraphsWindow, ANewColourRedrawsWithoutSampling) {
     ClickOK(d);
   });
   Button(g, "cmdProperties").click();
-  EXPECT_EQ(doc.Graphs.Item(1).Color, 0x0000FF);
+  EXPECT_EQ(doc.Model().Graphs().Item(1).Color, 0x0000FF);
   EXPECT_EQ(WorkDone(doc) - before, (Work{0, 1})) << "samplings, redraws";
 }
 
@@ -247,7 +245,7 @@ TEST_F(GraphsWindow, ANewColourRedrawsWithoutSampling) {
 // Every sampling is abandoned at its first progress report, as the progress
 // dialog's Cancel does; `reports` counts them.
 void CancelEverySampling(frmDocument& doc, int& reports) {
-  doc.Progress = [&reports](int64_t, int64_t) {
+  doc.Model().Progress = [&reports](int64_t, int64_t) {
     ++reports;
     return false;
   };
@@ -258,13 +256,12 @@ const GraphInput LongRange{.Function = "x+1", .Min = "0", .Max = "100", .Precisi
 
 TEST_F(GraphsWindow, CancelledSamplingPutsTheGraphBackAndKeepsTheDialogOpen) {
   frmDocument& doc = NewDocument();
-  clsGraph& graph = AddGraph(doc, "x");
-  graph.Description = "line";
+  const clsGraph& graph = AddGraph(doc, "x", [](GraphProperties& p) { p.Description = "line"; });
   frmGraphs& g = OpenGraphs();
   doc.WindowRefresh();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   const QImage picture = doc.Picture();
-  const SampleStore* store = doc.GraphValues(1);
+  const SampleStore* store = doc.Model().GraphValues(1);
   const Work before = WorkDone(doc);
   int reports = 0;
   CancelEverySampling(doc, reports);
@@ -293,15 +290,14 @@ TEST_F(GraphsWindow, CancelledSamplingPutsTheGraphBackAndKeepsTheDialogOpen) {
   EXPECT_EQ(FormatFixed(graph.Precision), "0.05");
   EXPECT_TRUE(graph.Visible);
   EXPECT_EQ(graph.ValuesCount, 401);
-  EXPECT_EQ(doc.GraphValues(1), store);
+  EXPECT_EQ(doc.Model().GraphValues(1), store);
   FixedDecimal x, y;
   int32_t status = -1;
-  doc.GraphsTraceXY(1, 1, x, y, status);
+  doc.Model().GraphsTraceXY(1, 1, x, y, status);
   EXPECT_EQ(FormatFixed(y), "-10") << "the samples of x, not of x+1";
   EXPECT_EQ(FormatFixed(graph.Expression.EvalFn(ParseFixed("2"), status)), "2") << "x is compiled again";
   EXPECT_TRUE(doc.Picture() == picture);
-  EXPECT_FALSE(doc.FileChanged);
-  EXPECT_FALSE(g.PropsChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
   EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x [line]"});
   EXPECT_EQ(List(g).item(0)->checkState(), Qt::Checked);
 }
@@ -317,14 +313,14 @@ TEST_F(GraphsWindow, AnAddWhoseSamplingWasCancelledCanBeCorrectedOrCancelled) {
       Fill(d, LongRange);
       ClickOK(d);
       EXPECT_TRUE(d.isVisible());
-      EXPECT_EQ(doc.Graphs.Count(), 1) << "the new graph is there while the dialog is open";
+      EXPECT_EQ(List(g).count(), 0) << "no line for a graph that was not added";
       ClickCancel(d);
     });
     Button(g, "cmdAdd").click();
     EXPECT_EQ(reports, 1);
-    EXPECT_EQ(doc.Graphs.Count(), 0);
+    EXPECT_EQ(doc.Model().Graphs().Count(), 0);
     EXPECT_EQ(List(g).count(), 0);
-    EXPECT_FALSE(doc.FileChanged);
+    EXPECT_FALSE(doc.Model().FileChanged());
   }
   {
     // A shorter range after the cancelled sampling goes through.
@@ -338,10 +334,10 @@ TEST_F(GraphsWindow, AnAddWhoseSamplingWasCancelledCanBeCorrectedOrCancelled) {
     Button(g, "cmdAdd").click();
     EXPECT_FALSE(script.LeftOpen);
     EXPECT_EQ(reports, 2);
-    ASSERT_EQ(doc.Graphs.Count(), 1);
-    EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 10001);
+    ASSERT_EQ(doc.Model().Graphs().Count(), 1);
+    EXPECT_EQ(doc.Model().Graphs().Item(1).ValuesCount, 10001);
     EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x+1"});
-    EXPECT_TRUE(doc.FileChanged);
+    EXPECT_TRUE(doc.Model().FileChanged());
   }
 }
 
@@ -401,7 +397,7 @@ TEST_F(GraphsWindowBudget, TheThirdGraphOverTheBudgetAsksRetryOrCancel) {
     EXPECT_EQ(box.Title, "Curvix");
   }
   EXPECT_TRUE(openAfterOK);
-  EXPECT_EQ(doc.Graphs.Count(), 2);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 2);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "x+1"}));
 }
 
@@ -410,8 +406,8 @@ TEST_F(GraphsWindowBudget, CancelInTheOutOfMemoryBoxKeepsTheGraphsSamples) {
   frmDocument& doc = NewDocument();
   frmGraphs& g = OpenGraphs();
   ASSERT_TRUE(AddThroughWindow(g, "x"));
-  doc.FileChanged = false;
-  const SampleStore* store = doc.GraphValues(1);
+  doc.Model().SetFileChanged(false);
+  const SampleStore* store = doc.Model().GraphValues(1);
   // 0 to 100 by 0.01 is more than a default graph's store could be.
   platform.Answers = {vbCancel};
   DialogScript script([&](frmGraphProperties& d) {
@@ -422,11 +418,11 @@ TEST_F(GraphsWindowBudget, CancelInTheOutOfMemoryBoxKeepsTheGraphsSamples) {
   });
   Button(g, "cmdProperties").click();
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
-  const clsGraph& graph = doc.Graphs.Item(1);
+  const clsGraph& graph = doc.Model().Graphs().Item(1);
   EXPECT_EQ(FormatFixed(graph.Max), "10");
   EXPECT_EQ(graph.ValuesCount, 401);
-  EXPECT_EQ(doc.GraphValues(1), store);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_EQ(doc.Model().GraphValues(1), store);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBack) {
@@ -441,7 +437,7 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
   platform.Answers = {vbCancel};
   EXPECT_FALSE(AddThroughWindow(g, "x+2")) << "the first document holds the budget";
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
-  EXPECT_EQ(second->Graphs.Count(), 0);
+  EXPECT_EQ(second->Model().Graphs().Count(), 0);
 
   // Deleting a graph of the first document makes room.
   main->ActivateDocument(&first);
@@ -456,7 +452,7 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
 
   // Closing the first document gives back the rest.
   main->ActivateDocument(&first);
-  first.FileChanged = false;
+  first.Model().SetFileChanged(false);
   first.parentWidget()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
@@ -465,7 +461,7 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
   platform.Boxes.clear();
   EXPECT_TRUE(AddThroughWindow(g, "x+3"));
   EXPECT_TRUE(platform.Boxes.empty());
-  EXPECT_EQ(second->Graphs.Count(), 2);
+  EXPECT_EQ(second->Model().Graphs().Count(), 2);
 }
 
 // A graph that did not fit when its document was opened stays: listed with a
@@ -477,12 +473,17 @@ TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOn
   {
     DocumentModel d;
     d.SetDocumentDefaults(4680, 3195);
-    for (const char* function : {"x", "sin(x)", "x^2"}) d.GraphsAdd().Expression.Expression = function;
-    clsGraph& wide = d.Graphs.Item(2);
-    wide.Description = "fine";
-    wide.Precision = ParseFixed("0.01");  // 2001 samples, five default graphs' room
-    wide.Color = 0x0000FF;
-    wide.DrawPoints = true;
+    for (const char* function : {"x", "sin(x)", "x^2"}) {
+      GraphProperties p = DocumentModel::NewGraphProperties();
+      p.Function = function;
+      if (p.Function == "sin(x)") {
+        p.Description = "fine";
+        p.Precision = ParseFixed("0.01");  // 2001 samples, five default graphs' room
+        p.Color = 0x0000FF;
+        p.DrawPoints = true;
+      }
+      d.AppendGraph(p);
+    }
     std::ostringstream out(std::ios::binary);
     FileSave(d, out);
     original = out.str();
@@ -506,11 +507,11 @@ TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOn
             "The graph sin(x) [fine] was not sampled: it is kept in the document but not drawn. To sample "
             "it, press OK in its Properties.");
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine] [not sampled]", "x^2"}));
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 
   // Save writes every graph back as it was read.
   ASSERT_TRUE(QFile::remove(QString::fromStdString(path)));
-  doc.FileChanged = true;
+  doc.Model().SetFileChanged(true);
   ASSERT_TRUE(main->SaveFile(doc));
   EXPECT_EQ(savedBytes(), original);
 
@@ -530,12 +531,12 @@ TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOn
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
   EXPECT_TRUE(openAfterOK);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine] [not sampled]", "x^2"}));
-  EXPECT_FALSE(doc.GraphsSampled(2));
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().GraphsSampled(2));
+  EXPECT_FALSE(doc.Model().FileChanged());
 
   // Memory to spare now: OK samples it, the mark goes, and the document has
   // not changed.
-  doc.SetSampleBudget(std::make_shared<SampleBudget>(uint64_t{64} << 20));
+  doc.Model().SetSampleBudget(std::make_shared<SampleBudget>(uint64_t{64} << 20));
   platform.Boxes.clear();
   {
     DialogScript script([](frmGraphProperties& d) { ClickOK(d); });
@@ -543,11 +544,11 @@ TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOn
     EXPECT_FALSE(script.LeftOpen);
   }
   EXPECT_TRUE(platform.Boxes.empty());
-  ASSERT_TRUE(doc.GraphsSampled(2));
-  EXPECT_EQ(doc.Graphs.Item(2).ValuesCount, 2001);
+  ASSERT_TRUE(doc.Model().GraphsSampled(2));
+  EXPECT_EQ(doc.Model().Graphs().Item(2).ValuesCount, 2001);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [fine]", "x^2"}));
   EXPECT_EQ(List(g).currentRow(), 1);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 // Deleting a graph, or closing a document, gives memory back: graphs that
@@ -569,23 +570,23 @@ TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
   Button(g, "cmdDelete").click();
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x+1", "x+2"}));
-  EXPECT_TRUE(doc.GraphsSampled(2));
+  EXPECT_TRUE(doc.Model().GraphsSampled(2));
   EXPECT_EQ(List(g).currentRow(), 0);
 
   // A graph of another document waits; closing this one makes room for it.
   QPointer<frmDocument> second = &NewDocument();
   platform.Answers = {vbCancel};
   AddGraph(*second, "x+3");
-  ASSERT_FALSE(second->GraphsSampled(1));
+  ASSERT_FALSE(second->Model().GraphsSampled(1));
   platform.Boxes.clear();
   main->ActivateDocument(&doc);
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   doc.parentWidget()->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   QCoreApplication::processEvents();
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_TRUE(platform.Boxes.empty());
-  EXPECT_TRUE(second->GraphsSampled(1));
+  EXPECT_TRUE(second->Model().GraphsSampled(1));
   EXPECT_EQ(Lines(List(g)), std::vector<QString>{"x+3"});
 }
 
@@ -594,8 +595,8 @@ TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
 TEST_F(GraphsWindowBudget, AVariableChangeThatNoLongerFitsMarksTheGraphsLine) {
   std::optional<uint64_t> available = SampleBudget::Reserve + (uint64_t{64} << 20);
   frmDocument& doc = NewDocument();
-  doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
-  doc.Variables.Add("a", ParseFixed("2"));
+  doc.Model().SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
+  doc.Model().AppendVariable("a", ParseFixed("2"));
   AddGraph(doc, "a*x");
   AddGraph(doc, "x");
   frmGraphs& g = OpenGraphs();
@@ -603,12 +604,11 @@ TEST_F(GraphsWindowBudget, AVariableChangeThatNoLongerFitsMarksTheGraphsLine) {
 
   available = SampleBudget::Reserve;
   platform.Answers = {vbCancel};
-  doc.Variables.Item(1).Value = ParseFixed("3");
-  doc.VariableChanged(1);
+  doc.Model().ChangeVariable(1, "a", ParseFixed("3"));
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"a*x [not sampled]", "x"}));
   EXPECT_EQ(List(g).currentRow(), 1);
-  EXPECT_EQ(doc.Graphs.Count(), 2);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 2);
 }
 
 // --------------------------------------------- keys and double click on the list --
@@ -634,7 +634,7 @@ TEST_F(GraphsWindow, DoubleClickAndEnterOnALineOpenItsProperties) {
     EXPECT_TRUE(script.Ran);
     EXPECT_EQ(script.Caption, "Graph Properties");
   }
-  EXPECT_EQ(doc.Graphs.Item(2).Description, "clicked");
+  EXPECT_EQ(doc.Model().Graphs().Item(2).Description, "clicked");
   for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
     list.setCurrentRow(0);
     DialogScript script([](frmGraphProperties& d) {
@@ -643,10 +643,13 @@ TEST_F(GraphsWindow, DoubleClickAndEnterOnALineOpenItsProperties) {
     });
     QTest::keyClick(&list, key);
     EXPECT_TRUE(script.Ran) << key;
-    EXPECT_EQ(doc.Graphs.Item(1).Description, "entered");
-    doc.Graphs.Item(1).Description.clear();
+    EXPECT_EQ(doc.Model().Graphs().Item(1).Description, "entered");
+    EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x) [entered]", "cos(x) [clicked]"}));
+    GraphProperties p = ReadGraphProperties(doc.Model().Graphs().Item(1));
+    p.Description.clear();
+    doc.Model().ChangeGraph(1, p);
   }
-  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x) [entered]", "cos(x) [clicked]"}));
+  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x)", "cos(x) [clicked]"})) << "the list follows the document";
 }
 
 TEST_F(GraphsWindow, TheDeleteKeyDeletesAsTheButtonDoes) {
@@ -659,12 +662,12 @@ TEST_F(GraphsWindow, TheDeleteKeyDeletesAsTheButtonDoes) {
   platform.Answers = {vbNo, vbYes};
   QTest::keyClick(&list, Qt::Key_Delete);
   ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Are you sure you want to delete this graph?"});
-  EXPECT_EQ(doc.Graphs.Count(), 2) << "No keeps the graph";
+  EXPECT_EQ(doc.Model().Graphs().Count(), 2) << "No keeps the graph";
   QTest::keyClick(&list, Qt::Key_Delete);
   EXPECT_EQ(platform.Boxes.size(), 2u);
   EXPECT_EQ(Lines(list), std::vector<QString>{"2"});
-  EXPECT_EQ(doc.Graphs.Count(), 1);
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 1);
+  EXPECT_TRUE(doc.Model().FileChanged());
 }
 
 TEST_F(GraphsWindow, KeysOnAnEmptyListDoNothing) {
@@ -690,11 +693,11 @@ TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
   frmGraphs& g = OpenGraphs();
   for (const LineCommand& a : LineCommands()) {
     SCOPED_TRACE(a.name);
-    while (doc.Graphs.Count() > 0) doc.GraphsDel(1);
+    while (doc.Model().Graphs().Count() > 0) doc.Model().GraphsDel(1);
     AddGraph(doc, "sin(x)");
     AddGraph(doc, "cos(x)");
     g.UpdateList();
-    doc.FileChanged = false;
+    doc.Model().SetFileChanged(false);
     List(g).setCurrentRow(1);
     ClickBelowTheLines(List(g));
     ASSERT_TRUE(List(g).selectedItems().isEmpty());
@@ -707,10 +710,10 @@ TEST_F(GraphsWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
     a.act(g, List(g));
     QCoreApplication::processEvents();
     EXPECT_FALSE(opened);
-    EXPECT_EQ(doc.Graphs.Count(), 2);
+    EXPECT_EQ(doc.Model().Graphs().Count(), 2);
     EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"sin(x)", "cos(x)"}));
     EXPECT_TRUE(platform.Boxes.empty());
-    EXPECT_FALSE(doc.FileChanged);
+    EXPECT_FALSE(doc.Model().FileChanged());
   }
   // A line clicked again is acted on.
   const QRect line = List(g).visualItemRect(List(g).item(1));
@@ -774,7 +777,7 @@ TEST_F(GraphsWindow, HidingAGraphInTheDialogUnchecksItsLine) {
     ClickOK(d);
   });
   Button(g, "cmdProperties").click();
-  EXPECT_FALSE(doc.Graphs.Item(1).Visible);
+  EXPECT_FALSE(doc.Model().Graphs().Item(1).Visible);
   EXPECT_EQ(List(g).item(0)->checkState(), Qt::Unchecked);
 }
 
@@ -784,7 +787,7 @@ TEST_F(GraphsWindow, DeleteAsksFirstAndNoKeepsTheGraph) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");
   frmGraphs& g = OpenGraphs();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   platform.Answers = {vbNo};
   Button(g, "cmdDelete").click();
   ASSERT_EQ(platform.Boxes.size(), 1u);
@@ -793,9 +796,9 @@ TEST_F(GraphsWindow, DeleteAsksFirstAndNoKeepsTheGraph) {
   EXPECT_EQ(box.Icon, MsgIcon::Question);
   EXPECT_EQ(box.Buttons, vbYesNo);
   EXPECT_EQ(box.Title, "Curvix");
-  EXPECT_EQ(doc.Graphs.Count(), 1);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 1);
   EXPECT_EQ(List(g).count(), 1);
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 TEST_F(GraphsWindow, DeletingTheLastLineSelectsTheOneAbove) {
@@ -807,10 +810,10 @@ TEST_F(GraphsWindow, DeletingTheLastLineSelectsTheOneAbove) {
   List(g).setCurrentRow(2);
   platform.Answers = {vbYes};
   Button(g, "cmdDelete").click();
-  EXPECT_EQ(doc.Graphs.Count(), 2);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 2);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"1", "2"}));
   EXPECT_EQ(List(g).currentRow(), 1);
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_TRUE(doc.Model().FileChanged());
 }
 
 TEST_F(GraphsWindow, DeletingAMiddleLineSelectsTheNextOne) {
@@ -822,7 +825,7 @@ TEST_F(GraphsWindow, DeletingAMiddleLineSelectsTheNextOne) {
   List(g).setCurrentRow(1);
   Button(g, "cmdDelete").click();
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"1", "3"}));
-  EXPECT_EQ(doc.Graphs.Item(2).Expression.Expression, "3");
+  EXPECT_EQ(doc.Model().Graphs().Item(2).Expression.Expression, "3");
   EXPECT_EQ(List(g).currentRow(), 1);
 }
 
@@ -831,7 +834,7 @@ TEST_F(GraphsWindow, DeletingTheOnlyLineDisablesPropertiesAndDelete) {
   AddGraph(doc, "x");
   frmGraphs& g = OpenGraphs();
   Button(g, "cmdDelete").click();
-  EXPECT_EQ(doc.Graphs.Count(), 0);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 0);
   EXPECT_EQ(List(g).count(), 0);
   EXPECT_EQ(List(g).currentRow(), -1);
   EXPECT_TRUE(Button(g, "cmdAdd").isEnabled());
@@ -847,7 +850,7 @@ TEST_F(GraphsWindow, WithoutConfirmDeleteNothingIsAsked) {
   platform.Answers = {vbNo};  // would keep the graph if a question came
   Button(g, "cmdDelete").click();
   EXPECT_TRUE(platform.Boxes.empty());
-  EXPECT_EQ(doc.Graphs.Count(), 0);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 0);
 }
 
 // --------------------------------------------- the main window's graph commands --
@@ -884,20 +887,21 @@ TEST_F(GraphsWindow, UncheckingALineHidesItsGraph) {
   AddGraph(doc, "sin(x)");
   AddGraph(doc, "cos(x)");
   frmGraphs& g = OpenGraphs();
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   List(g).item(1)->setCheckState(Qt::Unchecked);
-  EXPECT_TRUE(doc.Graphs.Item(1).Visible);
-  EXPECT_FALSE(doc.Graphs.Item(2).Visible);
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_TRUE(doc.Model().Graphs().Item(1).Visible);
+  EXPECT_FALSE(doc.Model().Graphs().Item(2).Visible);
+  EXPECT_TRUE(doc.Model().FileChanged());
   List(g).item(1)->setCheckState(Qt::Checked);
-  EXPECT_TRUE(doc.Graphs.Item(2).Visible);
+  EXPECT_TRUE(doc.Model().Graphs().Item(2).Visible);
 }
 
 TEST_F(GraphsWindow, AHiddenGraphIsNotDrawn) {
   frmDocument& doc = NewDocument();
-  clsGraph& graph = AddGraph(doc, "0");
-  graph.Color = 0x0000FF;  // red
-  graph.LinesWidth = 3;
+  AddGraph(doc, "0", [](GraphProperties& p) {
+    p.Color = 0x0000FF;  // red
+    p.LinesWidth = 3;
+  });
   frmGraphs& g = OpenGraphs();
   doc.WindowRefresh();
   auto redPixels = [&doc] {
@@ -926,15 +930,15 @@ TEST_F(GraphsWindow, ThirtyTwoGraphsDisableAdd) {
     ClickOK(d);
   });
   Button(g, "cmdAdd").click();
-  EXPECT_EQ(doc.Graphs.Count(), 32);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 32);
   EXPECT_FALSE(Button(g, "cmdAdd").isEnabled());
   // Called anyway, the command adds nothing.
   g.cmdAdd_Click();
-  EXPECT_EQ(doc.Graphs.Count(), 32);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 32);
 
   main->Options().ConfirmDelete = false;
   Button(g, "cmdDelete").click();
-  EXPECT_EQ(doc.Graphs.Count(), 31);
+  EXPECT_EQ(doc.Model().Graphs().Count(), 31);
   EXPECT_TRUE(Button(g, "cmdAdd").isEnabled());
 }
 

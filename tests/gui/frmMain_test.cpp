@@ -82,7 +82,7 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStore) {
   EXPECT_TRUE(main->IsGraphsWindowLoaded);
   EXPECT_FALSE(main->IsVariablesWindowLoaded);
   ASSERT_EQ(main->Documents().size(), 1);
-  EXPECT_EQ(main->ActiveDocument()->FileName, "Document1");
+  EXPECT_EQ(main->ActiveDocument()->Model().FileName(), "Document1");
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
   EXPECT_EQ(closer.Titles, std::vector<QString>{QStringLiteral("About Curvix")});
   EXPECT_EQ(main->findChild<QWidget*>(QStringLiteral("frmGraphs"))->windowTitle(),
@@ -145,10 +145,11 @@ TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
   // Two files, one with a graph and one without, written by Save As.
   {
     frmDocument* doc = main->ActiveDocument();
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = "x";
-    ASSERT_FALSE(g.Expression.Build());
-    doc->GraphsEval(1);
+    GraphProperties line = DocumentModel::NewGraphProperties();
+    line.Function = "x";
+    ASSERT_EQ(doc->Model().AppendGraph(line), 1);
+    ASSERT_FALSE(doc->Model().GraphsBuild(1));
+    doc->Model().GraphsEval(1);
     platform.SaveFileAnswers.push_back(withGraph);
     ASSERT_TRUE(main->SaveFileAs(*doc));
     main->NewFile();
@@ -214,8 +215,8 @@ TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGrap
 
   frmDocument* doc = main->ActiveDocument();
   ASSERT_NE(doc, nullptr);
-  doc->GraphsAdd();
-  ASSERT_TRUE(doc->GraphsEval(1));
+  ASSERT_EQ(doc->Model().AppendGraph(DocumentModel::NewGraphProperties()), 1);
+  ASSERT_TRUE(doc->Model().GraphsEval(1));
   main->UpdateGraphCmds();
   EXPECT_EQ(open("mnuTools_Trace"), Titles{QStringLiteral("Trace")});
   EXPECT_EQ(open("mnuTools_Analyze"), Titles{QStringLiteral("Analyze")});
@@ -265,64 +266,64 @@ TEST_F(MainWindowTest, ZoomKeysWalkTheScaleSeries) {
   ModalCloser closer;
   auto main = Start(closer);
   frmDocument* doc = main->ActiveDocument();
-  ASSERT_EQ(doc->plngDocumentScale, 600);
+  ASSERT_EQ(doc->Model().Scale(), 600);
   for (int k = 0; k < 24; ++k) {
     QTest::keyClick(doc, Qt::Key_Plus);
-    EXPECT_EQ((doc->plngDocumentScale - 350) % 250, 0);
+    EXPECT_EQ((doc->Model().Scale() - 350) % 250, 0);
   }
-  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  EXPECT_EQ(doc->Model().Scale(), 6600);
   QTest::keyClick(doc, Qt::Key_Plus);
-  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  EXPECT_EQ(doc->Model().Scale(), 6600);
   QTest::keyClick(doc, Qt::Key_Slash);
-  EXPECT_EQ(doc->plngDocumentScale, 350);
+  EXPECT_EQ(doc->Model().Scale(), 350);
   QTest::keyClick(doc, Qt::Key_Minus);
-  EXPECT_EQ(doc->plngDocumentScale, 350);
+  EXPECT_EQ(doc->Model().Scale(), 350);
   QTest::keyClick(doc, Qt::Key_Asterisk);
-  EXPECT_EQ(doc->plngDocumentScale, 6600);
+  EXPECT_EQ(doc->Model().Scale(), 6600);
   QTest::keyClick(doc, Qt::Key_Return);
-  EXPECT_EQ(doc->plngDocumentScale, 600);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().Scale(), 600);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 TEST_F(MainWindowTest, MoveKeysShiftTheOriginAndInsertCentres) {
   ModalCloser closer;
   auto main = Start(closer);
   frmDocument* doc = main->ActiveDocument();
-  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+  const int32_t x0 = doc->Model().OriginX(), y0 = doc->Model().OriginY();
   QTest::keyClick(doc, Qt::Key_Left);
-  EXPECT_EQ(doc->OriginX, x0 + 1800);
+  EXPECT_EQ(doc->Model().OriginX(), x0 + 1800);
   QTest::keyClick(doc, Qt::Key_6, Qt::KeypadModifier);  // keypad 6: right
-  EXPECT_EQ(doc->OriginX, x0);
+  EXPECT_EQ(doc->Model().OriginX(), x0);
   QTest::keyClick(doc, Qt::Key_Up);
-  EXPECT_EQ(doc->OriginY, y0 + 1800);
+  EXPECT_EQ(doc->Model().OriginY(), y0 + 1800);
   QTest::keyClick(doc, Qt::Key_2, Qt::KeypadModifier);  // keypad 2: down
-  EXPECT_EQ(doc->OriginY, y0);
+  EXPECT_EQ(doc->Model().OriginY(), y0);
   QTest::keyClick(doc, Qt::Key_Down);
   QTest::keyClick(doc, Qt::Key_Insert);
-  EXPECT_EQ(doc->OriginX, static_cast<int32_t>(std::llround(doc->ScaleWidth())) / 2);
-  EXPECT_EQ(doc->OriginY, static_cast<int32_t>(std::llround(doc->ScaleHeight())) / 2);
+  EXPECT_EQ(doc->Model().OriginX(), static_cast<int32_t>(std::llround(doc->ScaleWidth())) / 2);
+  EXPECT_EQ(doc->Model().OriginY(), static_cast<int32_t>(std::llround(doc->ScaleHeight())) / 2);
 }
 
 TEST_F(MainWindowTest, LeftDragPansAndRightDragDoesNot) {
   ModalCloser closer;
   auto main = Start(closer);
   frmDocument* doc = main->ActiveDocument();
-  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+  const int32_t x0 = doc->Model().OriginX(), y0 = doc->Model().OriginY();
   const double tpp = doc->TwipsPerPixel();
 
   Send(doc, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(100, 100));
-  EXPECT_TRUE(doc->Dragging);
+  EXPECT_TRUE(doc->Model().Dragging());
   Send(doc, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPointF(130, 90));
-  EXPECT_EQ(doc->OriginX, x0 + static_cast<int32_t>(30 * tpp));
-  EXPECT_EQ(doc->OriginY, y0 - static_cast<int32_t>(10 * tpp));
+  EXPECT_EQ(doc->Model().OriginX(), x0 + static_cast<int32_t>(30 * tpp));
+  EXPECT_EQ(doc->Model().OriginY(), y0 - static_cast<int32_t>(10 * tpp));
   Send(doc, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPointF(130, 90));
-  EXPECT_FALSE(doc->Dragging);
+  EXPECT_FALSE(doc->Model().Dragging());
 
-  const int32_t x1 = doc->OriginX;
+  const int32_t x1 = doc->Model().OriginX();
   Send(doc, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, QPointF(100, 100));
   Send(doc, QEvent::MouseMove, Qt::NoButton, Qt::RightButton, QPointF(160, 100));
-  EXPECT_EQ(doc->OriginX, x1);
-  EXPECT_FALSE(doc->FileChanged);
+  EXPECT_EQ(doc->Model().OriginX(), x1);
+  EXPECT_FALSE(doc->Model().FileChanged());
 }
 
 // Input that arrives while a redraw runs is read before the next redraw, which
@@ -333,14 +334,14 @@ TEST_F(MainWindowTest, QueuedKeysAndDragMovesAreDrawnInOneRedraw) {
   frmDocument* doc = main->ActiveDocument();
   int redraws = 0;
   doc->AfterRefresh = [&] { ++redraws; };
-  const int32_t x0 = doc->OriginX, y0 = doc->OriginY;
+  const int32_t x0 = doc->Model().OriginX(), y0 = doc->Model().OriginY();
 
   for (int k = 0; k < 40; ++k) {
     QCoreApplication::postEvent(doc,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier));
   }
   QApplication::processEvents();
-  EXPECT_EQ(doc->OriginX, x0 - 40 * 1800);
+  EXPECT_EQ(doc->Model().OriginX(), x0 - 40 * 1800);
   EXPECT_EQ(redraws, 1);
   const QImage afterKeys = doc->Picture();
   doc->WindowRefresh();  // what the view at rest looks like
@@ -350,15 +351,15 @@ TEST_F(MainWindowTest, QueuedKeysAndDragMovesAreDrawnInOneRedraw) {
   const double tpp = doc->TwipsPerPixel();
   const QPointF from(100, 100);
   Send(doc, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, from);
-  const int32_t x1 = doc->OriginX;
+  const int32_t x1 = doc->Model().OriginX();
   for (int k = 1; k <= 30; ++k) {
     const QPointF at = from + QPointF(k, -k / 2);
     QCoreApplication::postEvent(doc, new QMouseEvent(QEvent::MouseMove, at, doc->mapToGlobal(at),
                                                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier));
   }
   QApplication::processEvents();
-  EXPECT_EQ(doc->OriginX, x1 + static_cast<int32_t>(30 * tpp));
-  EXPECT_EQ(doc->OriginY, y0 - static_cast<int32_t>(15 * tpp));
+  EXPECT_EQ(doc->Model().OriginX(), x1 + static_cast<int32_t>(30 * tpp));
+  EXPECT_EQ(doc->Model().OriginY(), y0 - static_cast<int32_t>(15 * tpp));
   EXPECT_EQ(redraws, 1);
   const QImage afterDrag = doc->Picture();
   doc->WindowRefresh();
@@ -405,7 +406,7 @@ TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
   main->NewFile();
   const auto docs = main->Documents();
   ASSERT_EQ(docs.size(), 2);
-  for (frmDocument* d : docs) d->FileChanged = true;
+  for (frmDocument* d : docs) d->Model().SetFileChanged(true);
 
   // Quitting: the first prompt is answered Cancel. Everything stays open,
   // and the settings are written already.
@@ -423,7 +424,7 @@ TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
   platform.Boxes.clear();
   platform.Answers = {vbNo};
   frmDocument* second = main->Documents().last();
-  EXPECT_EQ(second->FileName, "Document2");
+  EXPECT_EQ(second->Model().FileName(), "Document2");
   second->parentWidget()->close();
   QApplication::processEvents();
   EXPECT_EQ(platform.LastText(), "Save chages to Document2?");
@@ -431,7 +432,7 @@ TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
 
   // An unchanged document closes without a question.
   platform.Boxes.clear();
-  main->Documents().first()->FileChanged = false;
+  main->Documents().first()->Model().SetFileChanged(false);
   EXPECT_TRUE(main->close());
   EXPECT_TRUE(platform.Boxes.empty());
 }
@@ -545,7 +546,7 @@ TEST_F(MainWindowTest, RecentFilesFillTheFileMenuAndGoBackAtClose) {
     EXPECT_FALSE(main->Action(QString::fromLatin1(hidden))->isVisible()) << hidden;
   }
   // Choosing an entry that is open brings it forward and changes nothing.
-  main->ActiveDocument()->FileName = "/data/Parabola.cvx";
+  main->ActiveDocument()->Model().SetFileName("/data/Parabola.cvx");
   main->Action(QStringLiteral("mnuFile_MRU1"))->trigger();
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_TRUE(main->close());

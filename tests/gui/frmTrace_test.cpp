@@ -74,22 +74,33 @@ class TraceWindow : public testing::Test {
     doc = main->ActiveDocument();
     if (doc == nullptr) throw std::logic_error("no document");
     // 10 pixels per unit: x from -15 to 15 is in the window.
-    doc->plngDocumentScale = 150;
+    doc->Model().SetView(150, doc->Model().OriginX(), doc->Model().OriginY());
+  }
+
+  // A compiled graph appended to the document, not yet sampled; its position.
+  int32_t Append(const GraphProperties& p) {
+    const int32_t index = doc->Model().AppendGraph(p);
+    if (index == 0 || doc->Model().GraphsBuild(index)) throw std::logic_error("bad test function " + p.Function);
+    return index;
+  }
+  static GraphProperties Properties(const std::string& function) {
+    GraphProperties p = DocumentModel::NewGraphProperties();
+    p.Function = function;
+    return p;
   }
 
   // A sampled graph; step 1 puts its samples 10 pixels apart.
-  clsGraph& AddGraph(const std::string& function, int32_t min = -10, int32_t max = 10,
-                     FixedDecimal step = FixedDecimal::FromLong(1)) {
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = function;
-    if (g.Expression.Build()) throw std::logic_error("bad test function " + function);
-    g.Min = FixedDecimal::FromLong(min);
-    g.Max = FixedDecimal::FromLong(max);
-    g.Precision = step;
-    if (!doc->GraphsEval(doc->Graphs.Count())) throw std::logic_error("not sampled");
+  const clsGraph& AddGraph(const std::string& function, int32_t min = -10, int32_t max = 10,
+                           FixedDecimal step = FixedDecimal::FromLong(1)) {
+    GraphProperties p = Properties(function);
+    p.Min = FixedDecimal::FromLong(min);
+    p.Max = FixedDecimal::FromLong(max);
+    p.Precision = step;
+    const int32_t index = Append(p);
+    if (!doc->Model().GraphsEval(index)) throw std::logic_error("not sampled");
     main->UpdateGraphCmds();
     doc->WindowRefresh();
-    return g;
+    return doc->Model().Graphs().Item(index);
   }
 
   std::unique_ptr<frmTrace> Open() {
@@ -105,10 +116,10 @@ class TraceWindow : public testing::Test {
   QPoint PixelOf(int32_t index, int64_t pos) const {
     FixedDecimal x, y;
     int32_t status = 0;
-    doc->GraphsTraceXY(index, pos, x, y, status);
+    doc->Model().GraphsTraceXY(index, pos, x, y, status);
     const double tpp = doc->TwipsPerPixel();
-    return {static_cast<int>(std::lround(doc->WindowX(x) / tpp)),
-            static_cast<int>(std::lround(doc->WindowY(y) / tpp))};
+    return {static_cast<int>(std::lround(doc->Model().WindowX(x) / tpp)),
+            static_cast<int>(std::lround(doc->Model().WindowY(y) / tpp))};
   }
 
   // The picture is `clean` with one cross added, at that sample.
@@ -156,11 +167,9 @@ class TraceWindow : public testing::Test {
 };
 
 TEST_F(TraceWindow, OpensOnTheFirstGraphAtItsFirstSample) {
-  clsGraph& g = doc->GraphsAdd();  // the defaults: -10 to 10, step 0.05
-  g.Expression.Expression = "x/2";
-  ASSERT_FALSE(g.Expression.Build());
-  g.Description = "half";  // the list shows the function text alone
-  ASSERT_TRUE(doc->GraphsEval(1));
+  GraphProperties half = Properties("x/2");  // the defaults: -10 to 10, step 0.05
+  half.Description = "half";  // the list shows the function text alone
+  ASSERT_TRUE(doc->Model().GraphsEval(Append(half)));
   AddGraph("x^2");
   const QImage before = doc->Picture().copy();
 
@@ -239,9 +248,7 @@ TEST_F(TraceWindow, AFailedSampleShowsErrorAndNoCross) {
 }
 
 TEST_F(TraceWindow, AGraphWithoutSamplesSaysSoAndDrawsNoCross) {
-  clsGraph& g = doc->GraphsAdd();  // compiled, never sampled (as one refused for memory)
-  g.Expression.Expression = "x";
-  ASSERT_FALSE(g.Expression.Build());
+  Append(Properties("x"));  // compiled, never sampled (as one refused for memory)
   AddGraph("x/2");
   doc->WindowRefresh();
   const QImage before = doc->Picture().copy();
@@ -377,16 +384,14 @@ TEST_F(TraceWindow, TheBoxesShowAndCopyTheWholeValue) {
   for (const FixedDecimal v : values) {
     const QString text = QString::fromLatin1(FormatFixed(v));
     SCOPED_TRACE(text.toStdString());
-    clsGraph& g = doc->GraphsAdd();
-    g.Expression.Expression = "x";
-    ASSERT_FALSE(g.Expression.Build());
-    g.Min = v;
-    g.Max = FixedDecimal::FromRaw(v.Raw() + 10000);
-    g.Precision = FixedDecimal::FromLong(1);
-    ASSERT_TRUE(doc->GraphsEval(doc->Graphs.Count()));
+    GraphProperties far = Properties("x");
+    far.Min = v;
+    far.Max = FixedDecimal::FromRaw(v.Raw() + 10000);
+    far.Precision = FixedDecimal::FromLong(1);
+    ASSERT_TRUE(doc->Model().GraphsEval(Append(far)));
     auto t = Open();
-    Combo(*t).setCurrentIndex(doc->Graphs.Count() - 1);
-    Q_EMIT Combo(*t).activated(doc->Graphs.Count() - 1);
+    Combo(*t).setCurrentIndex(doc->Model().Graphs().Count() - 1);
+    Q_EMIT Combo(*t).activated(doc->Model().Graphs().Count() - 1);
     for (QLineEdit* box : {&X(*t), &Y(*t)}) {
       EXPECT_EQ(box->text(), text) << box->objectName().toStdString();
       // Seen whole: with the caret at the end the first character is still
@@ -407,7 +412,7 @@ TEST_F(TraceWindow, TheBoxesShowAndCopyTheWholeValue) {
 }
 
 TEST_F(TraceWindow, ReachesTheLastOfMoreSamplesThanASixteenBitBarHolds) {
-  clsGraph& g = AddGraph("x/2", -10, 10, FixedDecimal::FromRaw(2));  // step 0.0002
+  const clsGraph& g = AddGraph("x/2", -10, 10, FixedDecimal::FromRaw(2));  // step 0.0002
   ASSERT_EQ(g.ValuesCount, 100001);
   const QImage before = doc->Picture().copy();
   auto t = Open();

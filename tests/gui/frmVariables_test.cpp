@@ -87,7 +87,7 @@ struct Work {
   }
 };
 
-Work WorkDone(const frmDocument& doc) { return {doc.SamplingCount(), doc.DrawCount()}; }
+Work WorkDone(const frmDocument& doc) { return {doc.Model().SamplingCount(), doc.Model().DrawCount()}; }
 
 std::vector<QString> Lines(QListWidget& list) {
   std::vector<QString> lines;
@@ -127,8 +127,8 @@ TEST_F(VariablesWindow, CaptionAndButtonsFollowTheActiveDocument) {
   EXPECT_FALSE(Enabled(v, "cmdProperties"));
   EXPECT_FALSE(Enabled(v, "cmdDelete"));
 
-  doc.Variables.Add("k", ParseFixed("-0.25"));
-  doc.Variables.Add("a", ParseFixed("2"));
+  doc.Model().AppendVariable("k", ParseFixed("-0.25"));
+  doc.Model().AppendVariable("a", ParseFixed("2"));
   NewDocument();
   EXPECT_EQ(v.windowTitle(), "Variables - Document2");
   EXPECT_TRUE(List(v).count() == 0);
@@ -138,14 +138,14 @@ TEST_F(VariablesWindow, CaptionAndButtonsFollowTheActiveDocument) {
   EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"k = -0.25", "a = 2"}));
   EXPECT_EQ(List(v).currentRow(), 0);
   EXPECT_TRUE(Enabled(v, "cmdDelete"));
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 // ---------------------------------------------------------------------- add --
 
 TEST_F(VariablesWindow, AddingAppendsTheLineSelectsItAndMarksTheDocument) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("k", ParseFixed("1"));
+  doc.Model().AppendVariable("k", ParseFixed("1"));
   frmVariables& v = OpenVariables();
   VariableScript script([](frmVariableProperties& d) {
     EXPECT_EQ(NameBox(d).text(), "");
@@ -159,9 +159,9 @@ TEST_F(VariablesWindow, AddingAppendsTheLineSelectsItAndMarksTheDocument) {
   EXPECT_EQ(script.Caption, "Add Variable");
   EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"k = 1", "a = 2"}));
   EXPECT_EQ(List(v).currentRow(), 1);
-  ASSERT_EQ(doc.Variables.Count(), 2);
-  EXPECT_EQ(doc.Variables.Item(2).DisplayName(), "a = 2");
-  EXPECT_TRUE(doc.FileChanged);
+  ASSERT_EQ(doc.Model().Variables().Count(), 2);
+  EXPECT_EQ(doc.Model().Variables().Item(2).DisplayName(), "a = 2");
+  EXPECT_TRUE(doc.Model().FileChanged());
   EXPECT_TRUE(platform.Boxes.empty());
 }
 
@@ -176,8 +176,8 @@ TEST_F(VariablesWindow, ANameIsStoredLowerCaseWithoutBlanks) {
   });
   Button(v, "cmdAdd").click();
   EXPECT_EQ(shown, "rate1");
-  ASSERT_EQ(doc.Variables.Count(), 1);
-  EXPECT_EQ(doc.Variables.Item(1).Name, "rate1");
+  ASSERT_EQ(doc.Model().Variables().Count(), 1);
+  EXPECT_EQ(doc.Model().Variables().Item(1).Name, "rate1");
   EXPECT_EQ(Lines(List(v)), std::vector<QString>{"rate1 = 0.5"});
 }
 
@@ -197,7 +197,7 @@ TEST_F(VariablesWindow, TheNormalisedNameShowsBeforeAWarning) {
       {"Rate 1", "1e3", "rate1", ""},  // the value's failure, through the error box
   };
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   frmVariables& v = OpenVariables();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typedName);
@@ -217,7 +217,7 @@ TEST_F(VariablesWindow, TheNormalisedNameShowsBeforeAWarning) {
     }
     EXPECT_EQ(atBox.toStdString(), c.shownAtBox);
   }
-  EXPECT_EQ(doc.Variables.Count(), 1);
+  EXPECT_EQ(doc.Model().Variables().Count(), 1);
 }
 
 // The dialog was 193 pixels wide, and a title bar cut its caption to
@@ -225,7 +225,7 @@ TEST_F(VariablesWindow, TheNormalisedNameShowsBeforeAWarning) {
 // the room of a window icon and three title-bar buttons (24 pixels each).
 TEST_F(VariablesWindow, TheDialogIsWideEnoughForItsWholeCaption) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   frmVariables& v = OpenVariables();
   List(v).setCurrentRow(0);
   int width = 0;
@@ -243,7 +243,7 @@ TEST_F(VariablesWindow, TheDialogIsWideEnoughForItsWholeCaption) {
 
 TEST_F(VariablesWindow, CancelledOrRefusedAddsLeaveTheDocumentAlone) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   frmVariables& v = OpenVariables();
   {
     VariableScript script([](frmVariableProperties& d) {
@@ -266,17 +266,17 @@ TEST_F(VariablesWindow, CancelledOrRefusedAddsLeaveTheDocumentAlone) {
   ASSERT_EQ(platform.Boxes.size(), 2u);
   EXPECT_EQ(platform.Boxes[1].Icon, MsgIcon::Critical);
   EXPECT_EQ(platform.Boxes[1].Buttons, vbOKOnly);
-  EXPECT_EQ(doc.Variables.Count(), 1);
+  EXPECT_EQ(doc.Model().Variables().Count(), 1);
   EXPECT_EQ(Lines(List(v)), std::vector<QString>{"a = 1"});
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 // --------------------------------------------------------------- properties --
 
 TEST_F(VariablesWindow, EditingOpensOnTheValueAndDuplicateNamesAreRefused) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
-  doc.Variables.Add("b", ParseFixed("2"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
+  doc.Model().AppendVariable("b", ParseFixed("2"));
   frmVariables& v = OpenVariables();
   List(v).setCurrentRow(1);
   QString selected;
@@ -292,13 +292,13 @@ TEST_F(VariablesWindow, EditingOpensOnTheValueAndDuplicateNamesAreRefused) {
   EXPECT_EQ(selected, "2");
   EXPECT_TRUE(script.LeftOpen);
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Variable already defined."});
-  EXPECT_EQ(doc.Variables.Item(2).Name, "b");
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_EQ(doc.Model().Variables().Item(2).Name, "b");
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 TEST_F(VariablesWindow, RenameOfAVariableInUseIsRefusedThenOKOnlyUpdatesTheValue) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   AddGraph(doc, "a*x");
   frmVariables& v = OpenVariables();
   const Work before = WorkDone(doc);
@@ -318,15 +318,15 @@ TEST_F(VariablesWindow, RenameOfAVariableInUseIsRefusedThenOKOnlyUpdatesTheValue
   EXPECT_EQ(nameAfter, "a");
   EXPECT_EQ(focusAfter, "txtVariable1");
   EXPECT_EQ(Lines(List(v)), std::vector<QString>{"a = 5"});
-  EXPECT_EQ(doc.Variables.Item(1).DisplayName(), "a = 5");
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_EQ(doc.Model().Variables().Item(1).DisplayName(), "a = 5");
+  EXPECT_TRUE(doc.Model().FileChanged());
   EXPECT_EQ(WorkDone(doc) - before, (Work{1, 1}));
 }
 
 TEST_F(VariablesWindow, ANewValueResamplesOnlyTheGraphsThatUseIt) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
-  doc.Variables.Add("k", ParseFixed("2"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
+  doc.Model().AppendVariable("k", ParseFixed("2"));
   AddGraph(doc, "a*x");
   AddGraph(doc, "sin(x)");
   AddGraph(doc, "x+a^2");
@@ -344,12 +344,12 @@ TEST_F(VariablesWindow, ANewValueResamplesOnlyTheGraphsThatUseIt) {
   EXPECT_EQ(WorkDone(doc) - before, (Work{2, 1})) << "graphs 1 and 3, one redraw";
   FixedDecimal x, y;
   int32_t status = 1;
-  doc.GraphsTraceXY(1, 1, x, y, status);
+  doc.Model().GraphsTraceXY(1, 1, x, y, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(y, x * ParseFixed("3")) << "graph 1 reads the new value";
 
   // A variable no graph uses: the document changes, nothing is resampled or drawn.
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   before = WorkDone(doc);
   {
     VariableScript script([](frmVariableProperties& d) {
@@ -360,11 +360,11 @@ TEST_F(VariablesWindow, ANewValueResamplesOnlyTheGraphsThatUseIt) {
     Button(v, "cmdProperties").click();
   }
   EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0}));
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_TRUE(doc.Model().FileChanged());
   EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"a = 3", "k = 7"}));
 
   // OK with nothing changed: nothing at all.
-  doc.FileChanged = false;
+  doc.Model().SetFileChanged(false);
   before = WorkDone(doc);
   {
     VariableScript script([](frmVariableProperties& d) { OK(d); });
@@ -372,14 +372,14 @@ TEST_F(VariablesWindow, ANewValueResamplesOnlyTheGraphsThatUseIt) {
     Button(v, "cmdProperties").click();
   }
   EXPECT_EQ(WorkDone(doc) - before, (Work{0, 0}));
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_FALSE(doc.Model().FileChanged());
 }
 
 // ------------------------------------------------------------------- delete --
 
 TEST_F(VariablesWindow, AVariableInUseIsNotDeletedEvenWithoutConfirmDelete) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   AddGraph(doc, "x*a");
   frmVariables& v = OpenVariables();
   for (const bool confirm : {false, true}) {
@@ -390,15 +390,15 @@ TEST_F(VariablesWindow, AVariableInUseIsNotDeletedEvenWithoutConfirmDelete) {
     ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Can't delete variable. Variable is in use."});
     EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
     EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
-    EXPECT_EQ(doc.Variables.Count(), 1);
+    EXPECT_EQ(doc.Model().Variables().Count(), 1);
     EXPECT_EQ(Lines(List(v)), std::vector<QString>{"a = 1"});
-    EXPECT_FALSE(doc.FileChanged);
+    EXPECT_FALSE(doc.Model().FileChanged());
   }
 }
 
 TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
   frmDocument& doc = NewDocument();
-  for (const char* n : {"a", "b", "c"}) doc.Variables.Add(n, ParseFixed("1"));
+  for (const char* n : {"a", "b", "c"}) doc.Model().AppendVariable(n, ParseFixed("1"));
   frmVariables& v = OpenVariables();
   QListWidget& list = List(v);
   list.setCurrentRow(2);
@@ -407,13 +407,13 @@ TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
   ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Are you sure you want to delete this variable?"});
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Question);
   EXPECT_EQ(platform.Boxes[0].Buttons, vbYesNo);
-  EXPECT_EQ(doc.Variables.Count(), 3) << "No keeps the variable";
-  EXPECT_FALSE(doc.FileChanged);
+  EXPECT_EQ(doc.Model().Variables().Count(), 3) << "No keeps the variable";
+  EXPECT_FALSE(doc.Model().FileChanged());
 
   Button(v, "cmdDelete").click();
   EXPECT_EQ(Lines(list), (std::vector<QString>{"a = 1", "b = 1"}));
   EXPECT_EQ(list.currentRow(), 1) << "the last line went: the one above";
-  EXPECT_TRUE(doc.FileChanged);
+  EXPECT_TRUE(doc.Model().FileChanged());
 
   main->Options().ConfirmDelete = false;
   const Work before = WorkDone(doc);
@@ -423,7 +423,7 @@ TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
   EXPECT_EQ(list.currentRow(), 0);
   Button(v, "cmdDelete").click();
   EXPECT_EQ(platform.Boxes.size(), 2u) << "nothing asked without ConfirmDelete";
-  EXPECT_EQ(doc.Variables.Count(), 0);
+  EXPECT_EQ(doc.Model().Variables().Count(), 0);
   EXPECT_FALSE(Enabled(v, "cmdProperties"));
   EXPECT_FALSE(Enabled(v, "cmdDelete"));
   EXPECT_TRUE(Enabled(v, "cmdAdd"));
@@ -441,11 +441,11 @@ TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
   frmVariables& v = OpenVariables();
   for (const LineCommand& a : LineCommands()) {
     SCOPED_TRACE(a.name);
-    while (doc.Variables.Count() > 0) doc.Variables.Remove(1);
-    doc.Variables.Add("a", ParseFixed("1"));
-    doc.Variables.Add("b", ParseFixed("2"));
+    while (doc.Model().Variables().Count() > 0) doc.Model().DeleteVariable(1);
+    doc.Model().AppendVariable("a", ParseFixed("1"));
+    doc.Model().AppendVariable("b", ParseFixed("2"));
     v.UpdateList();
-    doc.FileChanged = false;
+    doc.Model().SetFileChanged(false);
     List(v).setCurrentRow(1);
     ClickBelowTheLines(List(v));
     ASSERT_TRUE(List(v).selectedItems().isEmpty());
@@ -455,9 +455,9 @@ TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(script.Ran);
     EXPECT_EQ(Lines(List(v)), (std::vector<QString>{"a = 1", "b = 2"}));
-    EXPECT_EQ(doc.Variables.Count(), 2);
+    EXPECT_EQ(doc.Model().Variables().Count(), 2);
     EXPECT_TRUE(platform.Boxes.empty());
-    EXPECT_FALSE(doc.FileChanged);
+    EXPECT_FALSE(doc.Model().FileChanged());
   }
   // A line clicked again is acted on.
   const QRect line = List(v).visualItemRect(List(v).item(1));
@@ -471,9 +471,9 @@ TEST_F(VariablesWindow, WithNoLineSeenSelectedTheCommandsDoNothing) {
 // them to the main window: the next arrow moves in the list.
 TEST_F(VariablesWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
   frmDocument& doc = NewDocument();
-  doc.Variables.Add("k", ParseFixed("1"));
+  doc.Model().AppendVariable("k", ParseFixed("1"));
   AddGraph(doc, "k*x");
-  doc.Variables.Add("a", ParseFixed("1"));
+  doc.Model().AppendVariable("a", ParseFixed("1"));
   main->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
   frmVariables& v = OpenVariables();

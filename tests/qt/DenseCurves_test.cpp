@@ -91,20 +91,20 @@ void ExpectSamePictures(const Case& c) {
   testsupport::EnsureGuiApp();
   testsupport::RecordingMessageService boxes;
   DocumentModel doc;
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = c.Function;
-  ASSERT_FALSE(g.Expression.Build()) << c.Function;
+  GraphProperties g = DocumentModel::NewGraphProperties();
+  g.Function = c.Function;
   g.Min = ParseFixed(c.Min);
   g.Max = ParseFixed(c.Max);
   g.Precision = ParseFixed(c.Step);
   g.MaxGap = c.MaxGap;
   g.Color = 0x3080C0;
+  ASSERT_EQ(doc.AppendGraph(g), 1);
+  ASSERT_FALSE(doc.GraphsBuild(1)) << c.Function;
   ASSERT_TRUE(doc.GraphsEval(1));
   const double deviceTpp = c.Tpp / c.Ratio;
   doc.SetDocumentDefaults(c.Pixels.width() * deviceTpp, c.Pixels.height() * deviceTpp);
-  doc.plngDocumentScale = c.Scale;
-  doc.OriginX = static_cast<int32_t>((c.Pixels.width() / 2 + c.OriginX) * deviceTpp);
-  doc.OriginY = static_cast<int32_t>((c.Pixels.height() / 2 + c.OriginY) * deviceTpp);
+  doc.SetView(c.Scale, static_cast<int32_t>((c.Pixels.width() / 2 + c.OriginX) * deviceTpp),
+              static_cast<int32_t>((c.Pixels.height() / 2 + c.OriginY) * deviceTpp));
   for (int width : c.Widths) {
     // Lines, lines and dots, dots alone (the lines would hide a wrong dot).
     for (int what : {1, 3, 2}) {
@@ -113,6 +113,7 @@ void ExpectSamePictures(const Case& c) {
       g.PointsSize = width;
       g.DrawLines = what & 1;
       g.DrawPoints = points;
+      doc.ChangeGraph(1, g);
       doc.UseSampleSummary = false;
       const Drawing every = Draw(doc, c.Pixels, c.Tpp, c.Ratio, c.Mode);
       doc.UseSampleSummary = true;

@@ -200,9 +200,10 @@ TEST_F(PainterSurfaceTest, WideDotIsRoundAndCentred) {
 TEST_F(PainterSurfaceTest, DefaultDocumentMatchesGoldenPicture) {
   testsupport::RecordingMessageService boxes;
   DocumentModel doc;
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = "sin(x)";
-  ASSERT_FALSE(g.Expression.Build());
+  GraphProperties sine = DocumentModel::NewGraphProperties();
+  sine.Function = "sin(x)";
+  ASSERT_EQ(doc.AppendGraph(sine), 1);
+  ASSERT_FALSE(doc.GraphsBuild(1));
   doc.SetDocumentDefaults(320 * 15.0, 240 * 15.0);
   ASSERT_TRUE(doc.GraphsEval(1));
   const QImage image = RenderDocument(doc, QSize(320, 240));
@@ -247,11 +248,14 @@ Ink InkOf(QRgb pixel) {
 TEST_F(PainterSurfaceTest, SvgHoldsTheSameDrawing) {
   testsupport::RecordingMessageService boxes;
   DocumentModel doc;
-  clsGraph& g = doc.GraphsAdd();
-  g.Expression.Expression = "x";
-  ASSERT_FALSE(g.Expression.Build());
+  GraphProperties line = DocumentModel::NewGraphProperties();
+  line.Function = "x";
+  ASSERT_EQ(doc.AppendGraph(line), 1);
+  ASSERT_FALSE(doc.GraphsBuild(1));
   doc.SetDocumentDefaults(200 * 15.0, 100 * 15.0);
-  doc.pblnValuesVisible = false;
+  DocumentAppearance look = doc.Appearance();
+  look.ValuesVisible = false;
+  doc.SetAppearance(look);
   ASSERT_TRUE(doc.GraphsEval(1));
   const QSize size(200, 100);
   const QString path = QStringLiteral(CURVIX_TEST_OUTPUT "/surface_test.svg");
