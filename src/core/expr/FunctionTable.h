@@ -120,8 +120,8 @@ inline constexpr auto Synonyms = std::to_array<Synonym>({
 inline constexpr std::array<std::string_view, 3> ConstantNames{"x", "e", "pi"};
 
 inline constexpr int FunctionCount = static_cast<int>(Functions.size());
-inline constexpr int OneArgFunctionCount = static_cast<int>(
-    std::count_if(Functions.begin(), Functions.end(), [](const FunctionInfo& f) { return f.Arity == 1; }));
+inline constexpr int OneArgFunctionCount = static_cast<int>(std::count_if(
+    Functions.begin(), Functions.end(), [](const FunctionInfo& f) { return f.Arity == 1; }));
 // The names no variable may take: the constants, the functions, the synonyms.
 inline constexpr int ReservedNameCount =
     static_cast<int>(ConstantNames.size() + Functions.size() + Synonyms.size());
