@@ -181,7 +181,6 @@ void ChmArchive::ReadSystemRecord() {
     switch (code) {
       case 0: contentsFile_ = QString::fromUtf8(text); break;
       case 1: indexFile_ = QString::fromUtf8(text); break;
-      case 2: defaultTopic_ = QString::fromUtf8(text); break;
       case 3: title_ = QString::fromUtf8(text); break;
       default: break;
     }

@@ -35,11 +35,10 @@ class ChmArchive {
   QStringList Paths() const { return objects_.keys(); }
 
   // From the archive's system record: its title, the contents and index
-  // files and the default page ("" when the record names none).
+  // files ("" when the record names none).
   const QString& Title() const { return title_; }
   const QString& ContentsFile() const { return contentsFile_; }
   const QString& IndexFile() const { return indexFile_; }
-  const QString& DefaultTopic() const { return defaultTopic_; }
 
   // The archive path of a page path as links and the contents give it.
   static QString Key(const QString& path);
@@ -51,7 +50,6 @@ class ChmArchive {
   QString title_;
   QString contentsFile_;
   QString indexFile_;
-  QString defaultTopic_;
 };
 
 }  // namespace curvix

@@ -10,10 +10,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/ToolSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "tools/EvaluateTool.h"
+#include "tools/ToolSettings.h"
 
 namespace curvix {
 namespace {

@@ -14,12 +14,12 @@
 #include "IntervalBoxes.h"
 #include "LongRunProgress.h"
 #include "WaitCursor.h"
-#include "app/ToolSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "tools/Integration.h"
+#include "tools/ToolSettings.h"
 
 namespace curvix {
 

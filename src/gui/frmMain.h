@@ -51,7 +51,6 @@ class frmMain : public QMainWindow {
   std::shared_ptr<SampleBudget>& SampleBudgetInUse() { return sampleBudget_; }
   AppOptions& Options() { return options_; }
   SettingsStore& Settings() { return settings_; }
-  int32_t NewFileCount() const { return newFileCount_; }
   QString HelpFilePath() const { return helpFile_; }
 
   void UpdateFileCmds();

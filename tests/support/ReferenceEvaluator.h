@@ -55,8 +55,7 @@ class ReferenceEvaluator {
     EvalFailure f;
     const bool isOperator = v == "+" || v == "-" || v == "*" || v == "/" || v == "^";
     const FunctionInfo* fn = FindFunction(v);
-    const bool twoArguments = fn != nullptr && (fn->Id == Fn::Min || fn->Id == Fn::Max ||
-                                                fn->Id == Fn::Mod || fn->Id == Fn::Log);
+    const bool twoArguments = fn != nullptr && fn->Arity == 2;
     if (v == "-" && n.Left == 0) {
       if ((f = Child(n.Right, b)) != EvalFailure::None) return f;
       return Neg(b, out);
@@ -69,12 +68,7 @@ class ReferenceEvaluator {
       if (v == "*") return Mul(a, b, out);
       if (v == "/") return Div(a, b, out);
       if (v == "^") return Pow(a, b, out);
-      switch (fn->Id) {
-        case Fn::Min: return out = MinValue(a, b), EvalFailure::None;
-        case Fn::Max: return out = MaxValue(a, b), EvalFailure::None;
-        case Fn::Mod: return Mod(a, b, out);
-        default: return Log(a, b, out);
-      }
+      return fn->Binary(a, b, out);
     }
     if (v == "!") {
       if ((f = Child(n.Left, a)) != EvalFailure::None) return f;
@@ -82,7 +76,7 @@ class ReferenceEvaluator {
     }
     if (fn != nullptr) {
       if ((f = Child(n.Right, a)) != EvalFailure::None) return f;
-      return Apply1(fn->Id, a, out);
+      return fn->Unary(a, out);
     }
     // A variable, by name at each evaluation; an absent one reads 0.
     out = variables_ != nullptr ? variables_->GetValue(v) : FixedDecimal{};

@@ -1,14 +1,16 @@
 // The arithmetic of every operator and built-in function, as status-returning
-// inline functions on FixedDecimal. Whatever goes through double precision is
+// functions on FixedDecimal. Whatever goes through double precision is
 // converted back with round() (to the nearest ten-thousandth, ties to even),
-// which fails outside the range and on NaN or infinity.
+// which fails outside the range and on NaN or infinity. The functions are
+// reached through FunctionTable; the common ones are inline here so that the
+// evaluator's calls through the table compile to the arithmetic itself.
 #pragma once
 
 #include <cmath>
 
 #include "expr/EvalStatus.h"
+#include "expr/modEval.h"
 #include "number/FixedDecimal.h"
-#include "expr/FunctionTable.h"
 #include "number/HotInline.h"
 
 namespace curvix::evalmath {
@@ -68,7 +70,69 @@ CURVIX_HOT_INLINE EvalFailure Mod(FixedDecimal a, FixedDecimal b, FixedDecimal& 
   return EvalFailure::None;
 }
 EvalFailure Log(FixedDecimal a, FixedDecimal b, FixedDecimal& out);
-// Every one-argument function; the argument is v.
-EvalFailure Apply1(Fn f, FixedDecimal v, FixedDecimal& out);
+
+CURVIX_HOT_INLINE EvalFailure Min(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  return out = MinValue(a, b), EvalFailure::None;
+}
+CURVIX_HOT_INLINE EvalFailure Max(FixedDecimal a, FixedDecimal b, FixedDecimal& out) {
+  return out = MaxValue(a, b), EvalFailure::None;
+}
+
+// The one-argument functions; the argument is v. The common ones first, inline.
+CURVIX_HOT_INLINE EvalFailure Sin(FixedDecimal v, FixedDecimal& out) {
+  return Round(std::sin(dbl(v)), out);
+}
+CURVIX_HOT_INLINE EvalFailure Cos(FixedDecimal v, FixedDecimal& out) {
+  return Round(std::cos(dbl(v)), out);
+}
+CURVIX_HOT_INLINE EvalFailure Tan(FixedDecimal v, FixedDecimal& out) {
+  return Round(std::tan(dbl(v)), out);
+}
+CURVIX_HOT_INLINE EvalFailure Atn(FixedDecimal v, FixedDecimal& out) {
+  return Round(std::atan(dbl(v)), out);
+}
+CURVIX_HOT_INLINE EvalFailure Abs(FixedDecimal v, FixedDecimal& out) {
+  return v.TryAbs(out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+CURVIX_HOT_INLINE EvalFailure Int(FixedDecimal v, FixedDecimal& out) {
+  return v.TryInt(out) ? EvalFailure::None : EvalFailure::Overflow;
+}
+CURVIX_HOT_INLINE EvalFailure Fix(FixedDecimal v, FixedDecimal& out) {
+  return out = v.Fix(), EvalFailure::None;
+}
+CURVIX_HOT_INLINE EvalFailure Sgn(FixedDecimal v, FixedDecimal& out) {
+  return out = FixedDecimal::FromLong(v.Sgn()), EvalFailure::None;
+}
+CURVIX_HOT_INLINE EvalFailure Sqr(FixedDecimal v, FixedDecimal& out) {
+  return v.Raw() < 0 ? EvalFailure::Domain : Round(std::sqrt(dbl(v)), out);
+}
+CURVIX_HOT_INLINE EvalFailure Ln(FixedDecimal v, FixedDecimal& out) {
+  return v.Raw() <= 0 ? EvalFailure::Domain : Round(std::log(dbl(v)), out);
+}
+
+EvalFailure Sec(FixedDecimal v, FixedDecimal& out);
+EvalFailure Cosec(FixedDecimal v, FixedDecimal& out);
+EvalFailure Cotan(FixedDecimal v, FixedDecimal& out);
+EvalFailure ArcSin(FixedDecimal v, FixedDecimal& out);
+EvalFailure ArcCos(FixedDecimal v, FixedDecimal& out);
+EvalFailure ArcSec(FixedDecimal v, FixedDecimal& out);
+EvalFailure ArcCosec(FixedDecimal v, FixedDecimal& out);
+EvalFailure ArcCotan(FixedDecimal v, FixedDecimal& out);
+EvalFailure HSin(FixedDecimal v, FixedDecimal& out);
+EvalFailure HCos(FixedDecimal v, FixedDecimal& out);
+EvalFailure HTan(FixedDecimal v, FixedDecimal& out);
+EvalFailure HSec(FixedDecimal v, FixedDecimal& out);
+EvalFailure HCosec(FixedDecimal v, FixedDecimal& out);
+EvalFailure HCotan(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcSin(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcCos(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcTan(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcSec(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcCosec(FixedDecimal v, FixedDecimal& out);
+EvalFailure HArcCotan(FixedDecimal v, FixedDecimal& out);
+EvalFailure Exp(FixedDecimal v, FixedDecimal& out);
+EvalFailure Lg(FixedDecimal v, FixedDecimal& out);
+EvalFailure Radians(FixedDecimal v, FixedDecimal& out);
+EvalFailure Degrees(FixedDecimal v, FixedDecimal& out);
 
 }  // namespace curvix::evalmath

@@ -322,12 +322,10 @@ const ExprProgram::Node* ExprProgram::Emit(const std::vector<clsEvTreeNode>& nod
       unary = UFact;
       operandChild = tree.Left;
     } else if (const FunctionInfo* f = FindFunction(v)) {
-      switch (f->Id) {
-        case Fn::Min: binary = BMin; break;
-        case Fn::Max: binary = BMax; break;
-        case Fn::Mod: binary = BMod; break;
-        case Fn::Log: binary = BLog; break;
-        default: unary = UFn + static_cast<int>(f->Id); break;
+      if (f->Arity == 2) {
+        binary = BinaryOfFunction(f->Id);
+      } else {
+        unary = UnaryOfFunction(f->Id);
       }
     }
 

@@ -38,14 +38,20 @@ inline Result Failed(EvalFailure f) { return {0, f}; }
 // Where an operand comes from.
 enum Src : uint8_t { SrcNode, SrcX, SrcConst, SrcVar, SrcCount };
 
-// Two-operand operations.
-enum BinaryOp : uint8_t {
-  BAdd, BSub, BMul, BMulK, BDiv, BPow, BPow2, BPow3, BMin, BMax, BMod, BModBy, BLog, BCount
-};
+// Two-operand operations: the operators and their shortcuts (BModBy is mod by
+// a constant), then one per two-argument function in table order.
+enum BinaryOp : uint8_t { BAdd, BSub, BMul, BMulK, BDiv, BPow, BPow2, BPow3, BModBy, BFn };
+constexpr int BCount = BFn + FunctionCount - OneArgFunctionCount;
 // One-operand operations: negation, factorial, then one per one-argument function.
 enum UnaryOp : uint8_t { UNeg, UFact, UFn };
-constexpr int OneArgFunctions = static_cast<int>(Fn::Min);  // the two-argument ones come last
-constexpr int UCount = UFn + OneArgFunctions;
+constexpr int UCount = UFn + OneArgFunctionCount;
+
+// The operation of a function; the one-argument functions come first in the table.
+constexpr int UnaryOfFunction(Fn f) { return UFn + static_cast<int>(f); }
+constexpr int BinaryOfFunction(Fn f) {
+  return BFn + static_cast<int>(f) - OneArgFunctionCount;
+}
+constexpr int BMod = BinaryOfFunction(Fn::Mod);
 
 // A common function of an operation on two leaves, such as sin(k*x), in one
 // call: the inner operands are read in place and never fail.
@@ -240,10 +246,12 @@ CURVIX_HOT_INLINE EvalFailure ApplyBinary(FixedDecimal a, FixedDecimal b, FixedD
   if constexpr (Op == BPow) return Pow(a, b, r);
   if constexpr (Op == BPow2) return ExactSmallPower(a, 2, r) ? EvalFailure::None : Pow(a, b, r);
   if constexpr (Op == BPow3) return ExactSmallPower(a, 3, r) ? EvalFailure::None : Pow(a, b, r);
-  if constexpr (Op == BMin) return r = MinValue(a, b), EvalFailure::None;
-  if constexpr (Op == BMax) return r = MaxValue(a, b), EvalFailure::None;
-  if constexpr (Op == BMod || Op == BModBy) return Mod(a, b, r);
-  if constexpr (Op == BLog) return Log(a, b, r);
+  if constexpr (Op == BModBy) return Mod(a, b, r);
+  if constexpr (Op >= BFn) {
+    // A constant pointer: a direct call, inlined for the common functions.
+    constexpr BinaryImpl f = Functions[OneArgFunctionCount + Op - BFn].Binary;
+    return f(a, b, r);
+  }
 }
 
 template <uint8_t Op>
@@ -252,26 +260,9 @@ CURVIX_HOT_INLINE EvalFailure ApplyUnary(FixedDecimal v, FixedDecimal& r) {
   if constexpr (Op == UNeg) return Neg(v, r);
   if constexpr (Op == UFact) return Factorial(v, r);
   if constexpr (Op >= UFn) {
-    constexpr Fn f = static_cast<Fn>(Op - UFn);
-    // The common functions inline; the rest through the shared table.
-    if constexpr (f == Fn::Sin) return Round(std::sin(dbl(v)), r);
-    if constexpr (f == Fn::Cos) return Round(std::cos(dbl(v)), r);
-    if constexpr (f == Fn::Tan) return Round(std::tan(dbl(v)), r);
-    if constexpr (f == Fn::Atn) return Round(std::atan(dbl(v)), r);
-    if constexpr (f == Fn::Abs) return v.TryAbs(r) ? EvalFailure::None : EvalFailure::Overflow;
-    if constexpr (f == Fn::Fix) return r = v.Fix(), EvalFailure::None;
-    if constexpr (f == Fn::Int) return v.TryInt(r) ? EvalFailure::None : EvalFailure::Overflow;
-    if constexpr (f == Fn::Sgn) return r = FixedDecimal::FromLong(v.Sgn()), EvalFailure::None;
-    if constexpr (f == Fn::Sqr) {
-      return v.Raw() < 0 ? EvalFailure::Domain : Round(std::sqrt(dbl(v)), r);
-    }
-    if constexpr (f == Fn::Ln) {
-      return v.Raw() <= 0 ? EvalFailure::Domain : Round(std::log(dbl(v)), r);
-    }
-    if constexpr (f != Fn::Sin && f != Fn::Cos && f != Fn::Tan && f != Fn::Atn && f != Fn::Abs &&
-                  f != Fn::Fix && f != Fn::Int && f != Fn::Sgn && f != Fn::Sqr && f != Fn::Ln) {
-      return Apply1(f, v, r);
-    }
+    // A constant pointer: a direct call, inlined for the common functions.
+    constexpr UnaryImpl f = Functions[Op - UFn].Unary;
+    return f(v, r);
   }
 }
 

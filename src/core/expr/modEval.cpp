@@ -85,11 +85,11 @@ bool ValidateName(std::string_view t) {
 
 const std::vector<std::string>& ReservedIdentifiers() {
   static const std::vector<std::string> names = [] {
-    std::vector<std::string> r{"x", "e", "pi"};
-    for (const FunctionInfo* f = FunctionsBegin(); f != FunctionsEnd(); ++f) {
-      r.emplace_back(f->Name);
-    }
-    for (const Synonym* s = SynonymsBegin(); s != SynonymsEnd(); ++s) r.emplace_back(s->Name);
+    std::vector<std::string> r;
+    r.reserve(ReservedNameCount);
+    for (std::string_view c : ConstantNames) r.emplace_back(c);
+    for (const FunctionInfo& f : Functions) r.emplace_back(f.Name);
+    for (const Synonym& s : Synonyms) r.emplace_back(s.Name);
     return r;
   }();
   return names;

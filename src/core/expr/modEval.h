@@ -30,8 +30,8 @@ bool HasBadParentheses(std::string_view t);
 bool ValidateFunction(const std::string& t, const clsVariablesCollection& variables);
 bool ValidateName(std::string_view t);
 
-// The 80 names no variable may take: the constants, the canonical function
-// names and their synonyms.
+// The names no variable may take (ReservedNameCount of them): the constants,
+// the canonical function names and their synonyms.
 const std::vector<std::string>& ReservedIdentifiers();
 bool IsReservedIdentifier(std::string_view t);
 

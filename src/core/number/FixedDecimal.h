@@ -176,7 +176,6 @@ class FixedDecimal {
   // Truncation toward zero to a whole number.
   constexpr FixedDecimal Fix() const { return FromRaw(raw_ - raw_ % Scale); }
   constexpr int Sgn() const { return (raw_ > 0) - (raw_ < 0); }
-  constexpr bool IsWhole() const { return raw_ % Scale == 0; }
 
  private:
   static bool TryMulWide(FixedDecimal a, FixedDecimal b, FixedDecimal& out);

@@ -3,11 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/ToolSettings.h"
 #include "expr/modEval.h"
 #include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/TextCodec.h"
+#include "tools/ToolSettings.h"
 #include "view/DocumentModel.h"
 
 namespace curvix {

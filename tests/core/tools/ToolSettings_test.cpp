@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "RecordingSettingsStore.h"
-#include "app/ToolSettings.h"
+#include "tools/ToolSettings.h"
 
 namespace curvix {
 namespace {

@@ -1,6 +1,7 @@
 // What the four tools keep in the settings store besides their window
 // positions (AppSettings.h has those): the texts of their boxes, stored
-// exactly as typed and checked only when used.
+// exactly as typed and checked only when used. They belong to the tools, which
+// reach the store through core/app; core/app knows nothing of the tools.
 #pragma once
 
 #include <string>

@@ -1,7 +1,7 @@
 // The boxes of the Evaluate, Analyze and Integrate windows as the settings
 // store keeps them: texts exactly as typed, the mode as a number, the
 // absolute-value box as a Boolean.
-#include "app/ToolSettings.h"
+#include "tools/ToolSettings.h"
 
 namespace curvix {
 
