@@ -186,11 +186,16 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   const bool raw = parsed.Flags.count("raw") != 0;
   for (const std::string& function : parsed.Positional) {
     clsGraph& graph = document.GraphsAdd();
-    if (!CompileFunction(function, raw, graph.Expression)) return ExitRejected;
+    if (!CompileFunction(function, raw, graph.Expression, err)) return ExitRejected;
   }
   PictureApp app;
   document.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
   ApplyDocumentAppearance(document, appearance);
+  // A store that cannot be had is told, not retried: nobody is there to wait.
+  document.RetrySampling = [&err](const RuntimeFailure& failure) {
+    err << FailureText(failure) << "\n";
+    return false;
+  };
   for (int32_t i = 1; i <= document.Graphs.Count(); ++i) {
     if (!document.GraphsEval(i)) return ExitRejected;
   }

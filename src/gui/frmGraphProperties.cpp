@@ -20,7 +20,7 @@
 #include "frmDocument.h"
 #include "frmGraphs.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "view/GraphProperties.h"
 #include "view/clsGraph.h"
@@ -225,17 +225,18 @@ void frmGraphProperties::cmdOK_Click() {
                                    ToText(txtGraph[3]->text()),
                                    ToText(txtGraph[4]->text())};
   GraphProperties values = ReadGraphProperties(graph);
-  GraphPropertiesBox failed = GraphPropertiesBox::None;
+  GraphPropertiesCheck check;
   try {
-    failed = CheckGraphProperties(texts, graph.Expression.Expression, DocumentVariables(),
+    check = CheckGraphProperties(texts, graph.Expression.Expression, DocumentVariables(),
                                   [this](const std::string& text) { SaveRecentFunctions(text); }, values);
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    ShowError(failure, MsgButtons::OKOnly);
     return;
   }
 
+  if (check.Error) ShowUserError(*check.Error);
   QLineEdit* box = nullptr;
-  switch (failed) {
+  switch (check.Focus) {
     case GraphPropertiesBox::None: break;
     case GraphPropertiesBox::Function: cboFunction->setFocus(); return;
     case GraphPropertiesBox::Min: box = txtGraph[0]; break;

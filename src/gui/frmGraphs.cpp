@@ -10,7 +10,7 @@
 #include "frmDocument.h"
 #include "frmGraphProperties.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {
@@ -167,7 +167,7 @@ void frmGraphs::cmdDelete_Click() {
   const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Graphs.Count()) return;
   if (main_.Options().ConfirmDelete &&
-      MsgBox("Are you sure you want to delete this graph?", vbYesNo, MsgIcon::Question) == vbNo) {
+      MsgBox("Are you sure you want to delete this graph?", MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No) {
     return;
   }
   WaitCursor wait;

@@ -17,7 +17,7 @@
 #include "app/ToolSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "tools/Integration.h"
 

@@ -15,7 +15,7 @@
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "frmVariables.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "view/VariableProperties.h"
 #include "vars/clsVariable.h"
@@ -136,9 +136,10 @@ void frmVariableProperties::cmdOK_Click() {
           return document != nullptr && document->IsVariableInUse(name);
         });
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    ShowError(failure, MsgButtons::OKOnly);
     return;
   }
+  if (check.Error) ShowUserError(*check.Error);
   txtVariable[0]->setText(FromText(check.NameText));
 
   switch (check.Focus) {
