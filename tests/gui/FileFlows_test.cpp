@@ -157,10 +157,10 @@ TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
   doc->GraphsDel(1);
   doc->FileChanged = true;
 
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(main->SaveFile(*doc));
   ASSERT_EQ(platform.Boxes.size(), 2u);  // the failure, then its retry
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_TRUE(doc->FileChanged);
   EXPECT_TRUE(doc->FileSaved);
@@ -175,7 +175,7 @@ TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
 
 TEST_F(FileFlowsTest, QuittingWithAChangedUntitledDocumentYesThenCancelledSaveAsCloses) {
   main->ActiveDocument()->FileChanged = true;
-  platform.Answers = {vbYes};
+  platform.Answers = {MsgResult::Yes};
   // No Save As answer queued: the dialog is cancelled.
   EXPECT_TRUE(main->close());
   EXPECT_EQ(platform.Boxes.front().Text, "Save chages to Document1?");
@@ -382,11 +382,11 @@ TEST_F(FileFlowsTest, TheUntouchedFirstDocumentStaysWhenTheFileDoesNotOpen) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64{6} << 30));
   }
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(main->OpenFile(PathOf("huge.cvx")));
   Settle();
   ASSERT_EQ(platform.Boxes.size(), 2u);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_NE(platform.Boxes[0].Text.find("too large"), std::string::npos) << platform.Boxes[0].Text;
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
@@ -444,7 +444,7 @@ TEST_F(FileFlowsTest, TheNextGraphsOutOfMemoryBoxShowsNoProgressOfTheLastOne) {
       progressAtBox += qobject_cast<QProgressDialog*>(w) != nullptr && w->isVisible();
     }
   };
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   const int before = LongRunProgress::ShowAfterMs;
   LongRunProgress::ShowAfterMs = 0;
   const bool opened = main->OpenFile(path);
@@ -474,7 +474,7 @@ TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
                                         "short, and what stood after the end is missing. Check the "
                                         "document before you save it.");
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
   EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
   // The document is open behind it, with what was read.
   frmDocument* cut = main->ActiveDocument();

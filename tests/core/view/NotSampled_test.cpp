@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "RecordingSurface.h"
 #include "ViewTestSupport.h"
 #include "view/DocumentModel.h"
@@ -47,8 +47,9 @@ TEST(NotSampled, ARefusedGraphStaysWithItsPropertiesIsMarkedAndDrawsNothing) {
   clsGraph& wave = AddSampled(doc, "sin(x)", "-10", "10", "0.05");
   wave.Description = "wave";
 
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   clsGraph& third = doc.GraphsAdd();
   third.Expression.Expression = "x^2";
   ASSERT_FALSE(third.Expression.Build());
@@ -84,8 +85,9 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   doc.SetSampleBudget(BudgetForDefaultGraphs(2));
   AddSampled(doc, "x", "-10", "10", "0.05");
   AddSampled(doc, "x+1", "-10", "10", "0.05");
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel, MsgResult::Cancel};
   AddSampled(doc, "x+2", "-10", "10", "0.05");
   AddSampled(doc, "x+3", "-10", "10", "0.05");
   ASSERT_EQ(boxes.Boxes.size(), 2u);
@@ -95,7 +97,7 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   // Still no room: nothing sampled and, above all, no box (one shown by
   // mistake is cancelled, so the test ends).
   boxes.Clear();
-  boxes.Answers = {vbCancel, vbCancel, vbCancel, vbCancel};
+  boxes.Answers = {MsgResult::Cancel, MsgResult::Cancel, MsgResult::Cancel, MsgResult::Cancel};
   EXPECT_EQ(doc.GraphsEvalWaiting(), 0);
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_FALSE(doc.GraphsSampled(3));
@@ -121,8 +123,9 @@ TEST(NotSampled, AGraphTheUserCancelledIsNotTriedAgainByItself) {
   std::optional<uint64_t> available = SampleBudget::Reserve;
   DocumentModel doc;
   doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   // 200,001 samples: long enough to report its progress.
   AddSampled(doc, "x", "-10", "10", "0.0001");
   ASSERT_TRUE(doc.GraphsWaitForMemory(1));
@@ -153,8 +156,9 @@ TEST(NotSampled, AVariableChangeLetsTheOldSamplesGoBeforeTakingTheNew) {
   doc.Variables.Add("a", Fx("2"));
   AddSampled(doc, "a*x", "-10", "10", "0.05");
   AddSampled(doc, "x", "-10", "10", "0.05");
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   doc.Variables.Item(1).Value = Fx("3");
   EXPECT_TRUE(doc.VariableChanged(1));
   EXPECT_TRUE(boxes.Boxes.empty());
@@ -176,8 +180,9 @@ TEST(NotSampled, AVariableChangeThatNoLongerFitsLeavesTheGraphMarkedNotWrong) {
   g.Description = "slope";
 
   available = SampleBudget::Reserve;
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   doc.Variables.Item(1).Value = Fx("3");
   EXPECT_TRUE(doc.VariableChanged(1));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "RecordingSurface.h"
 #include "ViewTestSupport.h"
 #include "view/DocumentModel.h"
@@ -338,11 +338,12 @@ class StoreCannotBeMade : public ::testing::TestWithParam<StoreFailureCase> {
 TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
   const SampleStore* before = doc.GraphValues(1);
   const std::vector<Sample> samples = AllSamples(doc, 1);
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   EXPECT_FALSE(doc.GraphsEval(1));
   ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(boxes.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(boxes.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
   EXPECT_FALSE(boxes.Boxes[0].Text.empty());
@@ -352,8 +353,9 @@ TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
 }
 
 TEST_P(StoreCannotBeMade, RetryTriesAgainUntilCancel) {
-  RecordingMessageService boxes;
-  boxes.Answers = {vbRetry, vbRetry, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Retry, MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(doc.GraphsEval(1));
   EXPECT_EQ(boxes.Boxes.size(), 3u);
   EXPECT_EQ(doc.Graphs.Item(1).ValuesCount, 401);
@@ -382,20 +384,14 @@ TEST(StoreRetry, RetryReadsTheRangeAndStepAgain) {
 
   // The answer to the first box also repairs the step, as if the user had
   // freed what was missing before pressing Retry.
-  struct Repairing : MessageService {
-    clsGraph* Graph = nullptr;
-    int Shown = 0;
-    int ShowMessage(const MessageRequest& request) override {
-      EXPECT_EQ(request.Buttons, vbRetryCancel);
-      Graph->Precision = Fx("0.25");
-      return ++Shown == 1 ? vbRetry : vbCancel;
-    }
-  } boxes;
-  boxes.Graph = &g;
-  ScopedMessageService installed(boxes);
+  int shown = 0;
+  doc.RetrySampling = [&g, &shown](const RuntimeFailure&) {
+    g.Precision = Fx("0.25");
+    return ++shown == 1;
+  };
 
   EXPECT_TRUE(doc.GraphsEval(1));
-  EXPECT_EQ(boxes.Shown, 1);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(g.ValuesCount, 5);
   EXPECT_EQ(AllSamples(doc, 1).back(), (Sample{0, "1", "1"}));
 }
@@ -464,19 +460,20 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
   // Resampling needs the old and the new store at once: 4 stores in a budget of 3.5.
   third.Expression.Expression = "x+3";
   ASSERT_FALSE(third.Expression.Build());
-  RecordingMessageService boxes;
-  boxes.Answers = {vbRetry, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(doc.GraphsEval(3));
   ASSERT_EQ(boxes.Boxes.size(), 2u) << "Retry asks the budget again";
   EXPECT_EQ(boxes.Boxes[0].Text, "Out of memory");
-  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(boxes.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(third.ValuesCount, 401);
   EXPECT_EQ(AllSamples(doc, 3), before);
 
   // Deleting a graph gives its bytes back: now the resampling fits.
   doc.GraphsDel(1);
   boxes.Clear();
-  boxes.Answers = {vbCancel};  // should the budget still refuse
+  boxes.Answers = {MsgResult::Cancel};  // should the budget still refuse
   EXPECT_TRUE(doc.GraphsEval(2));
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_EQ(At(doc, 2, 1).Y, "-7");
@@ -484,15 +481,17 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
 
 TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
   const auto budget = BudgetForDefaultGraphs(2);
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Answers = {MsgResult::Cancel};
   auto first = std::make_unique<DocumentModel>();
+  boxes.Attach(*first);
   first->SetSampleBudget(budget);
   AddSampled(*first, "x", "-10", "10", "0.05");
   AddSampled(*first, "x+1", "-10", "10", "0.05");
   EXPECT_TRUE(boxes.Boxes.empty());
 
   DocumentModel second;
+  boxes.Attach(second);
   second.SetSampleBudget(budget);
   clsGraph& g = AddSampled(second, "x", "-10", "10", "0.05");
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
@@ -502,7 +501,7 @@ TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
   // Closing the first document gives back everything it held.
   first.reset();
   EXPECT_EQ(budget->Held(), 0u);
-  boxes.Answers = {vbCancel};  // should the budget still refuse
+  boxes.Answers = {MsgResult::Cancel};  // should the budget still refuse
   ASSERT_TRUE(second.GraphsEval(1));
   EXPECT_EQ(g.ValuesCount, 401);
   EXPECT_EQ(budget->Held(), second.GraphValues(1)->Bytes());
