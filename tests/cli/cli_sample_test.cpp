@@ -40,7 +40,8 @@ std::string DocumentLines(const Range& r, char separator) {
   graph.Min = ParseFixed(r.Min);
   graph.Max = ParseFixed(r.Max);
   graph.Precision = ParseFixed(r.Step);
-  EXPECT_TRUE(cli::CompileFunction(r.Function, false, graph.Expression));
+  std::ostringstream refused;
+  EXPECT_TRUE(cli::CompileFunction(r.Function, false, graph.Expression, refused)) << refused.str();
   EXPECT_TRUE(document.GraphsEval(1));
   std::string lines;
   for (int64_t j = 1; j <= graph.ValuesCount; ++j) {
@@ -182,7 +183,8 @@ TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
   const std::string expected = DocumentLines(range, '\t');
   DocumentModel document;
   clsGraph& graph = document.GraphsAdd();
-  ASSERT_TRUE(cli::CompileFunction(range.Function, false, graph.Expression));
+  std::ostringstream refused;
+  ASSERT_TRUE(cli::CompileFunction(range.Function, false, graph.Expression, refused)) << refused.str();
   const int64_t count = 46667;  // -7 .. 7 by 0.0003: six blocks and a part
   for (int threads : {1, 2, 3, 7, 64}) {
     std::ostringstream out;

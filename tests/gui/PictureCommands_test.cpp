@@ -27,6 +27,7 @@
 
 #include "ClipboardBitmap.h"
 #include "GuiTestApp.h"
+#include "MessageBoxes.h"
 #include "PdfPictures.h"
 #include "PictureDiff.h"
 #include "QtPlatform.h"

@@ -734,7 +734,7 @@ TEST_F(GraphsWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
     const char* name;
     const char* button;
     std::function<void(frmGraphProperties&)> dialog;
-    std::deque<int> answers;
+    std::deque<MsgResult> answers;
   } cases[] = {
       {"Add, OK", "cmdAdd", [](frmGraphProperties& d) { Fill(d, {.Function = "x+2"}); ClickOK(d); }, {}},
       {"Add, Cancel", "cmdAdd", [](frmGraphProperties& d) { ClickCancel(d); }, {}},

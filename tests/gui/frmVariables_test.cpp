@@ -483,7 +483,7 @@ TEST_F(VariablesWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
     const char* button;
     int row;
     std::function<void(frmVariableProperties&)> dialog;
-    std::deque<int> answers;
+    std::deque<MsgResult> answers;
   } cases[] = {
       {"Add, OK", "cmdAdd", 0, [](frmVariableProperties& d) { Type(d, "b", "2"); OK(d); }, {}},
       {"Add, Cancel", "cmdAdd", 0, [](frmVariableProperties& d) { d.reject(); }, {}},
