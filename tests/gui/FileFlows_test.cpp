@@ -492,4 +492,26 @@ TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
 }
 
+// A graph that does not compile is left out with its warning, shown while the
+// file is read: before the warnings about the file as a whole.
+TEST_F(FileFlowsTest, AGraphThatDoesNotCompileIsLeftOutWithItsWarningFirst) {
+  const QString path = PathOf("unknown.cvx");
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << "<Graph>\r\n\t<Function>sin(y)</Function>\r\n</Graph>\r\n"
+         "<Graph>\r\n\t<Function>x</Function>\r\n</Graph>\r\n<Variable>\r\n";
+  ASSERT_TRUE(main->OpenFile(path));
+  Settle();
+  ASSERT_EQ(platform.Boxes.size(), 2u) << ::testing::PrintToString(platform.Texts());
+  EXPECT_EQ(platform.Boxes[0].Text, "Unknown identifier: y");
+  EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
+  EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
+  EXPECT_EQ(platform.Boxes[1].Text.rfind("The file " + path.toStdString() + " ended before", 0), 0u)
+      << platform.Boxes[1].Text;
+  frmDocument* opened = main->ActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(opened->Graphs.Count(), 1);
+  EXPECT_EQ(opened->Graphs.Item(1).Expression.Expression, "x");
+}
+
 }  // namespace
