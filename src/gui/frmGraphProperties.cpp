@@ -228,7 +228,7 @@ void frmGraphProperties::cmdOK_Click() {
   GraphPropertiesCheck check;
   try {
     check = CheckGraphProperties(texts, graph.Expression.Expression, DocumentVariables(),
-                                  [this](const std::string& text) { SaveRecentFunctions(text); }, values);
+                                 [this](const std::string& text) { SaveRecentFunctions(text); }, values);
   } catch (const RuntimeFailure& failure) {
     ShowError(failure, MsgButtons::OKOnly);
     return;
