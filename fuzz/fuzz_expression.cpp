@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   clsExpression expr;
   expr.Variables = variables;
   expr.Expression = text;
-  const bool failed = expr.Build();
+  const std::optional<UserError> error = expr.Build();
+  const bool failed = error.has_value();
+  // A place given for the fault lies in the text given.
+  if (error && error->Position && *error->Position > text.size()) __builtin_trap();
   (void)expr.UsesIdentifier("a");
 
   static const FixedDecimal points[] = {

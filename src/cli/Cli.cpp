@@ -4,28 +4,9 @@
 
 #include "Commands.h"
 #include "DescriptorOutput.h"
-#include "platform/MessageService.h"
 
 namespace curvix::cli {
 namespace {
-
-// Boxes the program would show become lines on stderr.
-class StreamMessageService final : public MessageService {
- public:
-  explicit StreamMessageService(std::ostream& err) : err_(err) {}
-  int ShowMessage(const MessageRequest& request) override {
-    err_ << request.Text << "\n";
-    switch (request.Buttons) {
-      case vbOKOnly: return vbOK;
-      case vbYesNo: return vbNo;
-      case vbAbortRetryIgnore: return vbAbort;
-      default: return vbCancel;
-    }
-  }
-
- private:
-  std::ostream& err_;
-};
 
 const std::array<Command, 9> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
@@ -71,8 +52,6 @@ int Dispatch(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   for (const Command& c : commands) {
     if (name == c.Name) {
-      StreamMessageService messages(err);
-      ScopedMessageService installed(messages);
       const int code = c.Run(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
       writeFailureReported = c.ReportsWriteFailure && out.fail();
       return code;

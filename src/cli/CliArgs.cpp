@@ -76,7 +76,10 @@ bool DefineVariables(const ParsedArgs& parsed, clsVariablesCollection& variables
       return false;
     }
     const std::string name = NormalizeExpression(spec.substr(0, eq));
-    if (ValidateName(name)) return false;  // the reason went out through the message service
+    if (const std::optional<UserError> refused = ValidateName(name)) {
+      err << refused->Text << "\n";
+      return false;
+    }
     if (variables.IsDefined(name)) {
       err << "Variable already defined.\n";
       return false;
@@ -91,15 +94,21 @@ bool DefineVariables(const ParsedArgs& parsed, clsVariablesCollection& variables
   return true;
 }
 
-bool CompileFunction(const std::string& text, bool raw, clsExpression& expr) {
+bool CompileFunction(const std::string& text, bool raw, clsExpression& expr, std::ostream& err) {
+  std::optional<UserError> refused;
   if (raw) {
     expr.Expression = text;
-    return !expr.Build();
+    refused = expr.Build();
+  } else {
+    const std::string typed = NormalizeExpression(text);
+    refused = ValidateFunction(typed, *expr.Variables);
+    if (!refused) {
+      expr.Expression = typed;
+      refused = expr.Build();
+    }
   }
-  const std::string typed = NormalizeExpression(text);
-  if (ValidateFunction(typed, *expr.Variables)) return false;
-  expr.Expression = typed;
-  return !expr.Build();
+  if (refused) err << refused->Text << "\n";
+  return !refused;
 }
 
 }  // namespace curvix::cli

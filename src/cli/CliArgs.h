@@ -36,8 +36,8 @@ bool DefineVariables(const ParsedArgs& parsed, clsVariablesCollection& variables
 
 // Compiles a function the way the program takes it: typed text is normalised
 // and validated first (the Graph Properties dialog), raw text goes to Build
-// unchanged (the file loader). expr.Variables must be set. False when refused;
-// the message went out through the message service.
-bool CompileFunction(const std::string& text, bool raw, clsExpression& expr);
+// unchanged (the file loader). expr.Variables must be set. False when refused,
+// after writing the message the program would show to err.
+bool CompileFunction(const std::string& text, bool raw, clsExpression& expr, std::ostream& err);
 
 }  // namespace curvix::cli

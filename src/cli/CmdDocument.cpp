@@ -12,24 +12,10 @@
 #include "PictureApp.h"
 #include "QtSafeFileWriter.h"
 #include "file/DocumentFile.h"
-#include "platform/MessageService.h"
 #include "view/DocumentModel.h"
 
 namespace curvix::cli {
 namespace {
-
-// Boxes the program would show become lines on the command's output.
-class PrintingMessageService final : public MessageService {
- public:
-  explicit PrintingMessageService(std::ostream& out) : out_(out) {}
-  int ShowMessage(const MessageRequest& request) override {
-    out_ << request.Text << "\n";
-    return request.Buttons == vbOKOnly ? vbOK : vbCancel;
-  }
-
- private:
-  std::ostream& out_;
-};
 
 // The client size of a window that has not been measured: the picture size
 // of plot and render.
@@ -114,7 +100,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   PictureApp app;
   DocumentModel document;
   const DocumentInput input =
-      ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), reading);
+      ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), err, reading);
   // A picture of a file cut short, or without a graph the limit kept out,
   // would pass for the document: nothing is drawn.
   if (!input.Opened || !document.ResizeEnabled() || input.Truncated || input.OverSampleLimit) {
@@ -142,11 +128,10 @@ int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostre
   }
   DocumentReading reading;
   if (!SampleLimitOption(parsed, reading.SampleLimit, err)) return ExitBadValue;
-  PrintingMessageService printing(out);
-  ScopedMessageService installed(printing);
   DocumentModel document;
+  // Its messages are what check is asked for: they go to the output.
   const DocumentInput input =
-      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, reading);
+      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, out, reading);
   return input.Whole ? ExitOk : ExitRejected;
 }
 
@@ -167,7 +152,7 @@ int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ost
   reading.Sample = false;
   DocumentModel document;
   const DocumentInput input =
-      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, reading);
+      ReadDocumentFile(parsed.Positional[0], document, DefaultWidth, DefaultHeight, err, reading);
   if (!input.Whole) return ExitRejected;
   try {
     QtSafeFileWriter writer;  // as File > Save writes: all or nothing, the old mode kept

@@ -191,7 +191,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   for (const std::string& function : parsed.Positional) {
     clsExpression checked;
     checked.Variables = &document.Variables();
-    if (!CompileFunction(function, raw, checked)) return ExitRejected;
+    if (!CompileFunction(function, raw, checked, err)) return ExitRejected;
     GraphProperties graph = DocumentModel::NewGraphProperties();
     graph.Function = checked.Expression;
     document.AppendGraph(graph);
@@ -199,6 +199,11 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   PictureApp app;
   document.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
   document.SetAppearance(appearance);
+  // A store that cannot be had is told, not retried: nobody is there to wait.
+  document.RetrySampling = [&err](const RuntimeFailure& failure) {
+    err << FailureText(failure) << "\n";
+    return false;
+  };
   for (int32_t i = 1; i <= document.Graphs().Count(); ++i) {
     if (!document.GraphsEval(i)) return ExitRejected;
   }

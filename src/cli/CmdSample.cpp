@@ -97,7 +97,7 @@ int RunSample(const std::vector<std::string>& args, std::ostream& out, std::ostr
       !NumberOption(parsed, "step", graph.Precision, err)) {
     return ExitBadValue;
   }
-  if (!CompileFunction(parsed.Positional[0], parsed.Flags.count("raw") != 0, graph.Expression)) {
+  if (!CompileFunction(parsed.Positional[0], parsed.Flags.count("raw") != 0, graph.Expression, err)) {
     return ExitRejected;
   }
   int64_t count;

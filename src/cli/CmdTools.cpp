@@ -103,7 +103,7 @@ int Prepare(const ParsedArgs& parsed, const char* usage, ToolRun& run, std::ostr
 
   if (!DefineVariables(parsed, run.Variables, err)) return ExitRejected;
   run.Expr.Variables = &run.Variables;
-  if (!CompileFunction(parsed.Positional[0], false, run.Expr)) return ExitRejected;
+  if (!CompileFunction(parsed.Positional[0], false, run.Expr, err)) return ExitRejected;
 
   IntervalTexts texts;
   texts.Min = *min;
@@ -117,7 +117,7 @@ int Prepare(const ParsedArgs& parsed, const char* usage, ToolRun& run, std::ostr
     err << failure.Description() << "\n";
     return ExitBadValue;
   }
-  // A failed check showed its message through the message service.
+  if (run.Interval.Error) err << run.Interval.Error->Text << "\n";
   return run.Interval.Passed ? ExitOk : ExitRejected;
 }
 

@@ -31,7 +31,7 @@ int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!DefineVariables(parsed, variables, err)) return ExitRejected;
   clsExpression expr;
   expr.Variables = &variables;
-  if (!CompileFunction(parsed.Positional[0], parsed.Flags.count("raw") != 0, expr)) {
+  if (!CompileFunction(parsed.Positional[0], parsed.Flags.count("raw") != 0, expr, err)) {
     return ExitRejected;
   }
 

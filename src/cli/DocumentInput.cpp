@@ -5,75 +5,87 @@
 
 #include "file/DocumentFile.h"
 #include "file/DocumentPath.h"
-#include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 
 namespace curvix::cli {
 namespace {
 
-// Counts the boxes shown while it lives and passes them on.
-class CountingMessageService final : public MessageService {
+// The document asks whether to try a sampling again while the file is read;
+// its question is told and answered no, and the document stops asking once
+// the reading is over.
+class TellingSamplingFailures {
  public:
-  CountingMessageService() : previous_(SetMessageService(this)) {}
-  ~CountingMessageService() override { SetMessageService(previous_); }
-  int ShowMessage(const MessageRequest& request) override {
-    ++Count;
-    return previous_ != nullptr ? previous_->ShowMessage(request) : vbCancel;
+  TellingSamplingFailures(DocumentModel& document, std::ostream& messages, int& told)
+      : document_(document), previous_(std::move(document.RetrySampling)) {
+    document.RetrySampling = [&messages, &told](const RuntimeFailure& failure) {
+      messages << FailureText(failure) << "\n";
+      ++told;
+      return false;
+    };
   }
-  int Count = 0;
+  ~TellingSamplingFailures() { document_.RetrySampling = std::move(previous_); }
+  TellingSamplingFailures(const TellingSamplingFailures&) = delete;
+  TellingSamplingFailures& operator=(const TellingSamplingFailures&) = delete;
 
  private:
-  MessageService* previous_;
+  DocumentModel& document_;
+  std::function<bool(const RuntimeFailure&)> previous_;
 };
 
 }  // namespace
 
 DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document, int clientWidth,
-                               int clientHeight, const DocumentReading& reading) {
+                               int clientHeight, std::ostream& messages,
+                               const DocumentReading& reading) {
   DocumentInput result;
   const std::string problem = DocumentPathProblem(path);
   if (!problem.empty()) {
-    MsgBox(problem, vbOKOnly, MsgIcon::Critical);
+    messages << problem << "\n";
     return result;
   }
   // A file far larger than any document is refused before it is read.
   try {
     CheckDocumentFileSize(path);
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    messages << FailureText(failure) << "\n";
     return result;
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ShowError(FileFailure(75, "Path/File access error", path, errno), vbOKOnly);
+    messages << FailureText(FileFailure(75, "Path/File access error", path, errno)) << "\n";
     return result;
   }
   document.SetDocumentDefaults(clientWidth * 15.0, clientHeight * 15.0);
-  CountingMessageService counting;
+  int told = 0;  // the messages of the reading: none for a document read whole
+  const auto tell = [&messages, &told](const std::string& text) {
+    messages << text << "\n";
+    ++told;
+  };
+  TellingSamplingFailures sampling(document, messages, told);
   FileOpenOptions options;
+  options.Notice = [&tell](const UserError& notice) { tell(notice.Text); };
   options.BeforeCompile = reading.BeforeCompile;
   options.SampleGraphs = reading.Sample;
   options.SampleLimit = reading.SampleLimit;
   const FileOpenResult read = FileOpen(document, path, in, options);
-  if (read.Failure) ShowError(*read.Failure, vbOKOnly);
+  if (read.StructureError) tell(read.StructureError->Text);
+  if (read.Failure) tell(FailureText(*read.Failure));
   for (const GraphOverSampleLimit& g : read.OverSampleLimit) {
-    MsgBox("Graph " + std::to_string(g.Index) + ", " + Latin1ToUtf8(g.Name) + ", was not sampled: its " +
-               std::to_string(g.Samples) + " samples would take the document past the limit of " +
-               std::to_string(reading.SampleLimit) + " samples.",
-           vbOKOnly, MsgIcon::Exclamation);
+    tell("Graph " + std::to_string(g.Index) + ", " + Latin1ToUtf8(g.Name) + ", was not sampled: its " +
+         std::to_string(g.Samples) + " samples would take the document past the limit of " +
+         std::to_string(reading.SampleLimit) + " samples.");
   }
   if (!read.OverSampleLimit.empty()) {
-    MsgBox("The graphs of " + path + " take " + std::to_string(read.SamplesWanted) +
-               " samples in all; --sample-limit " + std::to_string(read.SamplesWanted) +
-               " lets every one be sampled.",
-           vbOKOnly, MsgIcon::Information);
+    tell("The graphs of " + path + " take " + std::to_string(read.SamplesWanted) +
+         " samples in all; --sample-limit " + std::to_string(read.SamplesWanted) +
+         " lets every one be sampled.");
   }
-  if (read.Truncated) MsgBox(TruncationWarning(path), vbOKOnly, MsgIcon::Exclamation);
+  if (read.Truncated) tell(TruncationWarning(path));
   result.Opened = read.Read;
   result.Truncated = read.Truncated;
   result.OverSampleLimit = !read.OverSampleLimit.empty();
-  result.Whole = read.Loaded() && counting.Count == 0;
+  result.Whole = read.Loaded() && told == 0;
   return result;
 }
 

@@ -1,8 +1,8 @@
 // Reading a document file for the document commands (render, check, convert)
 // as File > Open does: the existence and kind checks, then FileOpen on a new
-// document of the given client size. Messages go through the installed
-// message service; a value that stopped the reading is shown as the Open
-// flow's error box would show it.
+// document of the given client size. The messages the program would show go
+// to a stream, a line each, in the order it would show them; a value that
+// stopped the reading is told as the Open flow's error box tells it.
 #pragma once
 
 #include <cstdint>
@@ -41,7 +41,8 @@ struct DocumentInput {
 
 // clientWidth and clientHeight in pixels (15 twips each).
 DocumentInput ReadDocumentFile(const std::string& path, DocumentModel& document, int clientWidth,
-                               int clientHeight, const DocumentReading& reading = {});
+                               int clientHeight, std::ostream& messages,
+                               const DocumentReading& reading = {});
 
 // --sample-limit N: a whole number of samples, at least 1; the default when
 // the option is not given. False after printing why.

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 
@@ -12,7 +12,7 @@ bool DeliverGuarded(const std::function<bool()>& deliver) {
   } catch (const std::bad_alloc&) {
     // What the command had reserved is released by now: the box itself
     // needs little.
-    ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbOKOnly);
+    ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), MsgButtons::OKOnly);
     return false;
   }
 }

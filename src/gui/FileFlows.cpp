@@ -20,7 +20,7 @@
 #include "file/DocumentPath.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {
@@ -55,7 +55,7 @@ bool frmMain::OpenFile(const QString& path) {
   // A folder, a device or nothing at all is not a document.
   const std::string problem = DocumentPathProblem(FsPath(path));
   if (!problem.empty()) {
-    MsgBox(problem, vbOKOnly, MsgIcon::Critical);
+    MsgBox(problem, MsgButtons::OKOnly, MsgIcon::Critical);
     return false;
   }
   WaitCursor wait;
@@ -86,12 +86,13 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
       // window is made for it.
       CheckDocumentFileSize(name);
     } catch (const RuntimeFailure& failure) {
-      if (ShowError(failure, vbRetryCancel) == vbRetry) continue;
+      if (ShowError(failure, MsgButtons::RetryCancel) == MsgResult::Retry) continue;
       return ReadOutcome::Abandoned;
     }
     frmDocument* document = CreateDocument();
     FileOpenOptions options;
     options.Screen = ScreenOf(*document);
+    options.Notice = ShowUserError;
     FileOpenResult result;
     try {
       result = FileOpen(document->Model(), name, in, options);
@@ -102,11 +103,12 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
       // documents stay.
       document->Model().SetFileChanged(false);
       document->parentWidget()->close();
-      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) == vbRetry) continue;
+      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), MsgButtons::RetryCancel) == MsgResult::Retry) continue;
       return ReadOutcome::Abandoned;
     }
     if (!result.Read) {
-      // The structure was wrong and its message shown: the window goes.
+      // The structure was wrong: its message, then the window goes.
+      if (result.StructureError) ShowUserError(*result.StructureError);
       document->parentWidget()->close();
       return ReadOutcome::Failed;
     }
@@ -114,7 +116,7 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     if (result.Failure) {
       // A value that cannot be read: Retry reads the file again into a new
       // window; Cancel keeps what was read.
-      if (ShowError(*result.Failure, vbRetryCancel) == vbRetry) {
+      if (ShowError(*result.Failure, MsgButtons::RetryCancel) == MsgResult::Retry) {
         document->Model().SetFileChanged(false);
         document->parentWidget()->close();
         continue;
@@ -127,7 +129,7 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     UpdateGraphCmds();
     // A file cut short loads what it holds, and says so before anyone saves
     // the rest of it over the file.
-    if (result.Truncated) MsgBox(TruncationWarning(name), vbOKOnly, MsgIcon::Exclamation);
+    if (result.Truncated) MsgBox(TruncationWarning(name), MsgButtons::OKOnly, MsgIcon::Exclamation);
     return ReadOutcome::Opened;
   }
 }
@@ -150,9 +152,9 @@ bool frmMain::SaveFile(frmDocument& document) {
       return true;
     } catch (const RuntimeFailure& failure) {
       // The old file is intact and the document still marked changed.
-      if (ShowError(failure, vbRetryCancel) != vbRetry) return false;
+      if (ShowError(failure, MsgButtons::RetryCancel) != MsgResult::Retry) return false;
     } catch (const std::bad_alloc&) {
-      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) != vbRetry) {
+      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), MsgButtons::RetryCancel) != MsgResult::Retry) {
         return false;
       }
     }

@@ -1,4 +1,5 @@
 // Help > Help Topics: the help file's contents in the help window.
+#include "MessageBoxes.h"
 #include "Platform.h"
 #include "frmMain.h"
 
@@ -6,7 +7,7 @@ namespace curvix {
 
 void frmMain::ShowHelpTopics() {
   if (!CurrentPlatform().ShowHelp(this, helpFile_)) {
-    MsgBox("Error displaying help. HtmlHelp function failed.", vbOKOnly, MsgIcon::Critical);
+    MsgBox("Error displaying help. HtmlHelp function failed.", MsgButtons::OKOnly, MsgIcon::Critical);
   }
 }
 

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "ToolDialog.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 
 namespace curvix {
@@ -91,6 +91,7 @@ std::optional<IntervalCheck> IntervalBoxes::CheckTexts(IntervalTexts& texts) {
     ShowError(failure);
     return std::nullopt;
   }
+  if (check.Error) ShowUserError(*check.Error);
   SetTexts(texts);
   if (!check.Passed) {
     FocusBox(check.Focus);

@@ -14,6 +14,7 @@
 #include "ClipboardBitmap.h"
 #include "ImageOutput.h"
 #include "PathText.h"
+#include "MessageBoxes.h"
 #include "Platform.h"
 #include "PrintPicture.h"
 #include "WaitCursor.h"
@@ -103,10 +104,10 @@ void frmMain::ExportPicture() {
       return;
     } catch (const RuntimeFailure& failure) {
       // An existing file stays as it was.
-      if (ShowError(failure, vbRetryCancel) != vbRetry) return;
+      if (ShowError(failure, MsgButtons::RetryCancel) != MsgResult::Retry) return;
     } catch (const std::bad_alloc&) {
       const RuntimeFailure failure(ErrOutOfMemory, "Out of memory");
-      if (ShowError(failure, vbRetryCancel) != vbRetry) return;
+      if (ShowError(failure, MsgButtons::RetryCancel) != MsgResult::Retry) return;
     }
   }
 }

@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "platform/MessageService.h"
+#include "platform/MessageRequest.h"
 
 class QPrinter;
 class QWidget;
@@ -27,8 +27,11 @@ struct FileDialogRequest {
   QString* ChosenFilter = nullptr;
 };
 
-class Platform : public MessageService {
+class Platform {
  public:
+  virtual ~Platform() = default;
+  // Shows the box modally and returns the button pressed.
+  virtual MsgResult ShowMessage(const MessageRequest& request) = 0;
   // The chosen path, or nothing when the user cancelled.
   virtual std::optional<QString> GetOpenFileName(QWidget* owner, const FileDialogRequest& request) = 0;
   // Asks before overwriting an existing file.
@@ -45,9 +48,9 @@ class Platform : public MessageService {
   virtual bool ShowHelp(QWidget* owner, const QString& path) = 0;
 };
 
-// The installed platform (it is also the message service core uses).
+// The installed platform.
 Platform& CurrentPlatform();
-// Installs a platform and its message service; returns the previous one.
+// Installs a platform; returns the previous one.
 Platform* SetPlatform(Platform* platform);
 
 }  // namespace curvix

@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {
@@ -36,7 +36,7 @@ RuntimeFailure Failure(const QPrinter& printer) {
 bool Begin(QPainter& painter, QPrinter& printer) {
   for (;;) {
     if (!NoneInstalled(printer) && painter.begin(&printer)) return true;
-    if (ShowError(Failure(printer), vbRetryCancel) != vbRetry) return false;
+    if (ShowError(Failure(printer), MsgButtons::RetryCancel) != MsgResult::Retry) return false;
   }
 }
 
@@ -60,9 +60,9 @@ bool PrintPicture(const QImage& picture, QPrinter& printer) {
       DrawScaled(painter, picture, printer);
       if (painter.end() && printer.printerState() != QPrinter::Error) return true;
       // The page did not go out whole: Retry prints it again from the start.
-      if (ShowError(Failure(printer), vbRetryCancel) != vbRetry) return false;
+      if (ShowError(Failure(printer), MsgButtons::RetryCancel) != MsgResult::Retry) return false;
     } catch (const std::bad_alloc&) {
-      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), vbRetryCancel) != vbRetry) {
+      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), MsgButtons::RetryCancel) != MsgResult::Retry) {
         return false;
       }
     }

@@ -22,26 +22,26 @@ namespace {
 
 QMessageBox::StandardButtons ButtonsOf(MsgButtons buttons) {
   switch (buttons) {
-    case vbOKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case vbAbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
-    case vbYesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case vbYesNo: return QMessageBox::Yes | QMessageBox::No;
-    case vbRetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case vbOKOnly: break;
+    case MsgButtons::OKCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MsgButtons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MsgButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MsgButtons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::OKOnly: break;
   }
   return QMessageBox::Ok;
 }
 
-int ResultOf(int button) {
+MsgResult ResultOf(int button) {
   switch (button) {
-    case QMessageBox::Ok: return vbOK;
-    case QMessageBox::Cancel: return vbCancel;
-    case QMessageBox::Abort: return vbAbort;
-    case QMessageBox::Retry: return vbRetry;
-    case QMessageBox::Ignore: return vbIgnore;
-    case QMessageBox::Yes: return vbYes;
-    case QMessageBox::No: return vbNo;
-    default: return vbCancel;  // closed with Esc or the title bar
+    case QMessageBox::Ok: return MsgResult::OK;
+    case QMessageBox::Cancel: return MsgResult::Cancel;
+    case QMessageBox::Abort: return MsgResult::Abort;
+    case QMessageBox::Retry: return MsgResult::Retry;
+    case QMessageBox::Ignore: return MsgResult::Ignore;
+    case QMessageBox::Yes: return MsgResult::Yes;
+    case QMessageBox::No: return MsgResult::No;
+    default: return MsgResult::Cancel;  // closed with Esc or the title bar
   }
 }
 
@@ -76,7 +76,7 @@ QString SuffixOf(const QString& filter, const QString& fallback) {
 
 }  // namespace
 
-int QtPlatform::ShowMessage(const MessageRequest& request) {
+MsgResult QtPlatform::ShowMessage(const MessageRequest& request) {
   QWidget* owner = QApplication::activeWindow();
   QMessageBox box(IconOf(request.Icon), QString::fromStdString(request.Title), QString(),
                   ButtonsOf(request.Buttons), owner);
@@ -87,12 +87,12 @@ int QtPlatform::ShowMessage(const MessageRequest& request) {
   box.setText(BoxText(QString::fromStdString(request.Text), box.fontMetrics(), widest));
   // Enter presses the first button of the set, as the classic boxes do.
   switch (request.Buttons) {
-    case vbOKOnly:
-    case vbOKCancel: box.setDefaultButton(QMessageBox::Ok); break;
-    case vbAbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
-    case vbYesNoCancel:
-    case vbYesNo: box.setDefaultButton(QMessageBox::Yes); break;
-    case vbRetryCancel: box.setDefaultButton(QMessageBox::Retry); break;
+    case MsgButtons::OKOnly:
+    case MsgButtons::OKCancel: box.setDefaultButton(QMessageBox::Ok); break;
+    case MsgButtons::AbortRetryIgnore: box.setDefaultButton(QMessageBox::Abort); break;
+    case MsgButtons::YesNoCancel:
+    case MsgButtons::YesNo: box.setDefaultButton(QMessageBox::Yes); break;
+    case MsgButtons::RetryCancel: box.setDefaultButton(QMessageBox::Retry); break;
   }
   return ResultOf(box.exec());
 }

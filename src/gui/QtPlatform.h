@@ -7,7 +7,7 @@ namespace curvix {
 
 class QtPlatform final : public Platform {
  public:
-  int ShowMessage(const MessageRequest& request) override;
+  MsgResult ShowMessage(const MessageRequest& request) override;
   std::optional<QString> GetOpenFileName(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<QString> GetSaveFileName(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<int32_t> ChooseColor(QWidget* owner, int32_t initial) override;

@@ -20,7 +20,7 @@
 #include "expr/modEval.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "tools/AnalyzeText.h"
 #include "tools/ToolSettings.h"

@@ -17,7 +17,7 @@
 #include "PainterSurface.h"
 #include "PathText.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {
@@ -86,6 +86,9 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
     return (*progress_)(done, total);
   };
   model_.SamplingEnded = [this] { progress_.reset(); };
+  model_.RetrySampling = [](const RuntimeFailure& failure) {
+    return ShowError(failure, MsgButtons::RetryCancel) == MsgResult::Retry;
+  };
   ConnectModel();
 }
 
@@ -418,15 +421,16 @@ void frmDocument::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  const int answer = MsgBox("Save chages to " + model_.FileName() + "?", vbYesNoCancel, MsgIcon::Question);
-  if (answer == vbCancel) {
+  const MsgResult answer =
+      MsgBox("Save chages to " + model_.FileName() + "?", MsgButtons::YesNoCancel, MsgIcon::Question);
+  if (answer == MsgResult::Cancel) {
     main_.CloseStopped();
     event->ignore();
     return;
   }
   // Yes saves this document, even when another one is active; the window
   // then closes whether or not the save was completed.
-  if (answer == vbYes) main_.SaveDocument(*this);
+  if (answer == MsgResult::Yes) main_.SaveDocument(*this);
   event->accept();
 }
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "frmDocument.h"
+#include "MessageBoxes.h"
 #include "frmMain.h"
 #include "tools/EvaluateTool.h"
 #include "tools/ToolSettings.h"
@@ -152,6 +153,7 @@ void frmEval::cmdEval_Click() {
   const EvaluateInput input{ToText(cboFunction->currentText()), cboFunction->currentIndex(),
                             ToText(txtEval[0]->text())};
   const EvaluateResult result = tool_->Run(input, Main().Settings());
+  if (result.Error) ShowUserError(*result.Error);
 
   const QString function = FromText(result.Function);
   if (cboFunction->currentText() != function) cboFunction->setEditText(function);

@@ -19,7 +19,7 @@
 #include "expr/modEval.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "view/GraphProperties.h"
 #include "view/clsGraph.h"
@@ -215,17 +215,18 @@ void frmGraphProperties::cmdOK_Click() {
                                    ToText(txtGraph[3]->text()),
                                    ToText(txtGraph[4]->text())};
   GraphProperties values = values_;
-  GraphPropertiesBox failed = GraphPropertiesBox::None;
+  GraphPropertiesCheck check;
   try {
-    failed = CheckGraphProperties(texts, values_.Function, variables_,
-                                  [this](const std::string& text) { SaveRecentFunctions(text); }, values);
+    check = CheckGraphProperties(texts, values_.Function, variables_,
+                                 [this](const std::string& text) { SaveRecentFunctions(text); }, values);
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    ShowError(failure, MsgButtons::OKOnly);
     return;
   }
 
+  if (check.Error) ShowUserError(*check.Error);
   QLineEdit* box = nullptr;
-  switch (failed) {
+  switch (check.Focus) {
     case GraphPropertiesBox::None: break;
     case GraphPropertiesBox::Function: cboFunction->setFocus(); return;
     case GraphPropertiesBox::Min: box = txtGraph[0]; break;

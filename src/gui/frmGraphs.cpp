@@ -11,7 +11,7 @@
 #include "frmGraphProperties.h"
 #include "view/GraphProperties.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {
@@ -178,7 +178,7 @@ void frmGraphs::cmdDelete_Click() {
   const int line = SelectedLine();
   if (document == nullptr || line < 0 || line >= document->Model().Graphs().Count()) return;
   if (main_.Options().ConfirmDelete &&
-      MsgBox("Are you sure you want to delete this graph?", vbYesNo, MsgIcon::Question) == vbNo) {
+      MsgBox("Are you sure you want to delete this graph?", MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No) {
     return;
   }
   WaitCursor wait;

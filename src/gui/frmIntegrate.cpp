@@ -16,7 +16,7 @@
 #include "WaitCursor.h"
 #include "frmDocument.h"
 #include "frmMain.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "tools/Integration.h"
 #include "tools/ToolSettings.h"

@@ -26,7 +26,7 @@
 #include "frmHelp.h"
 #include "frmVariables.h"
 #include "frmOptions.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 
 namespace curvix {
 namespace {

@@ -15,7 +15,7 @@
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "frmVariables.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "platform/RuntimeFailure.h"
 #include "view/VariableProperties.h"
 #include "vars/clsVariable.h"
@@ -132,9 +132,10 @@ void frmVariableProperties::cmdOK_Click() {
         ToText(txtVariable[0]->text()), ToText(txtVariable[1]->text()), chosen_, variables_,
         [this](const std::string& name) { return inUse_ && inUse_(name); });
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    ShowError(failure, MsgButtons::OKOnly);
     return;
   }
+  if (check.Error) ShowUserError(*check.Error);
   txtVariable[0]->setText(FromText(check.NameText));
 
   switch (check.Focus) {

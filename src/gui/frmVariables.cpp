@@ -11,7 +11,7 @@
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "frmVariableProperties.h"
-#include "platform/MessageService.h"
+#include "MessageBoxes.h"
 #include "vars/clsVariable.h"
 
 namespace curvix {
@@ -111,11 +111,11 @@ void frmVariables::cmdDelete_Click() {
   if (document == nullptr || line < 0 || line >= document->Model().Variables().Count()) return;
   // The protection holds whatever the confirmation option says.
   if (document->Model().IsVariableInUse(document->Model().Variables().Item(line + 1).Name)) {
-    MsgBox("Can't delete variable. Variable is in use.", vbOKOnly, MsgIcon::Exclamation);
+    MsgBox("Can't delete variable. Variable is in use.", MsgButtons::OKOnly, MsgIcon::Exclamation);
     return;
   }
   if (main_.Options().ConfirmDelete &&
-      MsgBox("Are you sure you want to delete this variable?", vbYesNo, MsgIcon::Question) == vbNo) {
+      MsgBox("Are you sure you want to delete this variable?", MsgButtons::YesNo, MsgIcon::Question) == MsgResult::No) {
     return;
   }
   WaitCursor wait;

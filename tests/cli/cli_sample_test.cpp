@@ -40,7 +40,8 @@ std::string DocumentLines(const Range& r, char separator) {
   // text that gives.
   clsExpression typed;
   typed.Variables = &document.Variables();
-  EXPECT_TRUE(cli::CompileFunction(r.Function, false, typed));
+  std::ostringstream refused;
+  EXPECT_TRUE(cli::CompileFunction(r.Function, false, typed, refused)) << refused.str();
   GraphProperties values = DocumentModel::NewGraphProperties();
   values.Function = typed.Expression;
   values.Min = ParseFixed(r.Min);
@@ -190,7 +191,8 @@ TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
   DocumentModel document;
   clsExpression function;
   function.Variables = &document.Variables();
-  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function));
+  std::ostringstream refused;
+  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function, refused)) << refused.str();
   const int64_t count = 46667;  // -7 .. 7 by 0.0003: six blocks and a part
   for (int threads : {1, 2, 3, 7, 64}) {
     std::ostringstream out;

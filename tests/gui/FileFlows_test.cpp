@@ -159,10 +159,10 @@ TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
   doc->Model().GraphsDel(1);
   doc->Model().SetFileChanged(true);
 
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(main->SaveFile(*doc));
   ASSERT_EQ(platform.Boxes.size(), 2u);  // the failure, then its retry
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_TRUE(doc->Model().FileChanged());
   EXPECT_TRUE(doc->Model().FileSaved());
@@ -177,7 +177,7 @@ TEST_F(FileFlowsTest, AFailedSaveKeepsTheDocumentChangedAndTheOldFile) {
 
 TEST_F(FileFlowsTest, QuittingWithAChangedUntitledDocumentYesThenCancelledSaveAsCloses) {
   main->ActiveDocument()->Model().SetFileChanged(true);
-  platform.Answers = {vbYes};
+  platform.Answers = {MsgResult::Yes};
   // No Save As answer queued: the dialog is cancelled.
   EXPECT_TRUE(main->close());
   EXPECT_EQ(platform.Boxes.front().Text, "Save chages to Document1?");
@@ -387,11 +387,11 @@ TEST_F(FileFlowsTest, TheUntouchedFirstDocumentStaysWhenTheFileDoesNotOpen) {
     ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
     ASSERT_TRUE(huge.resize(qint64{6} << 30));
   }
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(main->OpenFile(PathOf("huge.cvx")));
   Settle();
   ASSERT_EQ(platform.Boxes.size(), 2u);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_NE(platform.Boxes[0].Text.find("too large"), std::string::npos) << platform.Boxes[0].Text;
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
@@ -449,7 +449,7 @@ TEST_F(FileFlowsTest, TheNextGraphsOutOfMemoryBoxShowsNoProgressOfTheLastOne) {
       progressAtBox += qobject_cast<QProgressDialog*>(w) != nullptr && w->isVisible();
     }
   };
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   const int before = LongRunProgress::ShowAfterMs;
   LongRunProgress::ShowAfterMs = 0;
   const bool opened = main->OpenFile(path);
@@ -479,7 +479,7 @@ TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
                                         "short, and what stood after the end is missing. Check the "
                                         "document before you save it.");
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
   EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
   // The document is open behind it, with what was read.
   frmDocument* cut = main->ActiveDocument();
@@ -495,6 +495,28 @@ TEST_F(FileFlowsTest, AFileCutShortOpensWithAWarningNamingIt) {
   ASSERT_TRUE(main->OpenFile(wholePath));
   Settle();
   EXPECT_TRUE(platform.Boxes.empty()) << platform.LastText();
+}
+
+// A graph that does not compile is left out with its warning, shown while the
+// file is read: before the warnings about the file as a whole.
+TEST_F(FileFlowsTest, AGraphThatDoesNotCompileIsLeftOutWithItsWarningFirst) {
+  const QString path = PathOf("unknown.cvx");
+  std::ofstream(path.toStdString(), std::ios::binary)
+      << "<Graph>\r\n\t<Function>sin(y)</Function>\r\n</Graph>\r\n"
+         "<Graph>\r\n\t<Function>x</Function>\r\n</Graph>\r\n<Variable>\r\n";
+  ASSERT_TRUE(main->OpenFile(path));
+  Settle();
+  ASSERT_EQ(platform.Boxes.size(), 2u) << ::testing::PrintToString(platform.Texts());
+  EXPECT_EQ(platform.Boxes[0].Text, "Unknown identifier: y");
+  EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
+  EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
+  EXPECT_EQ(platform.Boxes[1].Text.rfind("The file " + path.toStdString() + " ended before", 0), 0u)
+      << platform.Boxes[1].Text;
+  frmDocument* opened = main->ActiveDocument();
+  ASSERT_NE(opened, nullptr);
+  ASSERT_EQ(opened->Model().Graphs().Count(), 1);
+  EXPECT_EQ(opened->Model().Graphs().Item(1).Expression.Expression, "x");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 
 #include "ClipboardBitmap.h"
 #include "GuiTestApp.h"
+#include "MessageBoxes.h"
 #include "PdfPictures.h"
 #include "PictureDiff.h"
 #include "QtPlatform.h"
@@ -180,14 +181,14 @@ TEST_F(PictureCommandsTest, PrintFailureOffersRetryAndCancelChangesNothing) {
     platform.OnMessage = [&waiting](const MessageRequest&) {
       waiting.push_back(QGuiApplication::overrideCursor() != nullptr);
     };
-    platform.Answers = {vbRetry, vbCancel};
+    platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
     Trigger("mnuFile_Print");
     platform.OnMessage = nullptr;
     ASSERT_EQ(platform.Boxes.size(), 2u) << "Retry repeats the step, Cancel ends";
     for (const MessageRequest& box : platform.Boxes) {
       EXPECT_EQ(box.Text, c.text);
       EXPECT_EQ(box.Title, "Curvix");
-      EXPECT_EQ(box.Buttons, vbRetryCancel);
+      EXPECT_EQ(box.Buttons, MsgButtons::RetryCancel);
       EXPECT_EQ(box.Icon, MsgIcon::Critical);
     }
     EXPECT_EQ(waiting, (std::vector<bool>{false, false})) << "the hourglass is lifted while a box waits";
@@ -211,7 +212,7 @@ TEST(MessageBoxes, LiftTheHourglassWhileTheyWait) {
   {
     WaitCursor outer(Qt::BusyCursor);
     WaitCursor inner;
-    EXPECT_EQ(ShowError(RuntimeFailure(482, "Printer error"), vbRetryCancel), vbRetry);
+    EXPECT_EQ(ShowError(RuntimeFailure(482, "Printer error"), MsgButtons::RetryCancel), MsgResult::Retry);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
   }
@@ -420,12 +421,12 @@ TEST_F(PictureCommandsTest, ExportFailureKeepsTheOldFile) {
   ASSERT_TRUE(
       QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
   platform.SaveFileAnswers = {locked};
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   Trigger("mnuFile_Export");
   ASSERT_EQ(platform.Boxes.size(), 2u);
   for (const MessageRequest& box : platform.Boxes) {
     EXPECT_EQ(box.Text, "Path/File access error\n" + locked.toStdString() + "\n" + std::strerror(EACCES));
-    EXPECT_EQ(box.Buttons, vbRetryCancel);
+    EXPECT_EQ(box.Buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.Icon, MsgIcon::Critical);
   }
   EXPECT_EQ(Bytes(locked).toStdString(), "old picture");

@@ -49,7 +49,7 @@ TEST(QtPlatformBoxes, APathOfAnyLengthIsCutInTheMiddleAndTheBoxFitsTheScreen) {
   while (path.size() < 100000) path += "/deeper and deeper";
   path += "/Parabola.cvx";
   const std::string text = "File not found: " + path + "\nNo such file or directory";
-  const ShownBox box = Show(MessageRequest{text, vbOKOnly, MsgIcon::Critical});
+  const ShownBox box = Show(MessageRequest{text, MsgButtons::OKOnly, MsgIcon::Critical});
   const QStringList lines = box.Text.split(QLatin1Char('\n'));
   ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].startsWith(QStringLiteral("File not found: /deeper and deeper/"))) << lines[0].left(80).toStdString();
@@ -61,7 +61,7 @@ TEST(QtPlatformBoxes, APathOfAnyLengthIsCutInTheMiddleAndTheBoxFitsTheScreen) {
 
   // A short path, and a "<" in it, show as they are: letters, not markup.
   const std::string shortText = "Path/File access error\n/tmp/<b>x</b>.cvx\nPermission denied";
-  const ShownBox plain = Show(MessageRequest{shortText, vbOKOnly, MsgIcon::Critical});
+  const ShownBox plain = Show(MessageRequest{shortText, MsgButtons::OKOnly, MsgIcon::Critical});
   EXPECT_EQ(plain.Text, QString::fromStdString(shortText));
   EXPECT_EQ(plain.Format, Qt::PlainText);
 }

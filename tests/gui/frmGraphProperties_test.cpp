@@ -174,7 +174,7 @@ TEST_P(GraphDialogChecks, WarnsFocusesTheBoxAndChangesNothing) {
   ASSERT_EQ(platform.Boxes.size(), 1u);
   EXPECT_EQ(platform.Boxes[0].Text, GetParam().message);
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Exclamation);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
   EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
   EXPECT_EQ(after.focus, GetParam().focus);
   if (GetParam().focus != "cboFunction") {
@@ -235,7 +235,7 @@ TEST_F(GraphDialog, AnUnconvertibleNumberShowsTheErrorBoxAndStaysOpen) {
   for (const MessageRequest& box : platform.Boxes) {
     EXPECT_EQ(box.Text, "Type mismatch");
     EXPECT_EQ(box.Icon, MsgIcon::Critical);
-    EXPECT_EQ(box.Buttons, vbOKOnly);
+    EXPECT_EQ(box.Buttons, MsgButtons::OKOnly);
     EXPECT_EQ(box.Title, "Curvix");
   }
   EXPECT_FALSE(doc->Model().FileChanged());

@@ -349,7 +349,7 @@ class GraphsWindowBudget : public GraphsWindow {
     // A refusal nobody scripted is cancelled, so a budget that never gives
     // room fails the test instead of retrying for ever.
     platform.OnMessage = [this](const MessageRequest& r) {
-      if (r.Buttons == vbRetryCancel && platform.Answers.empty()) platform.Answers.push_back(vbCancel);
+      if (r.Buttons == MsgButtons::RetryCancel && platform.Answers.empty()) platform.Answers.push_back(MsgResult::Cancel);
     };
   }
 
@@ -381,7 +381,7 @@ TEST_F(GraphsWindowBudget, TheThirdGraphOverTheBudgetAsksRetryOrCancel) {
   ASSERT_TRUE(AddThroughWindow(g, "x+1"));
   EXPECT_TRUE(platform.Boxes.empty());
 
-  platform.Answers = {vbRetry, vbCancel};
+  platform.Answers = {MsgResult::Retry, MsgResult::Cancel};
   bool openAfterOK = false;
   DialogScript script([&](frmGraphProperties& d) {
     Fill(d, {.Function = "x+2"});
@@ -393,7 +393,7 @@ TEST_F(GraphsWindowBudget, TheThirdGraphOverTheBudgetAsksRetryOrCancel) {
   ASSERT_EQ(platform.Boxes.size(), 2u) << "Retry asks again";
   for (const MessageRequest& box : platform.Boxes) {
     EXPECT_EQ(box.Text, "Out of memory");
-    EXPECT_EQ(box.Buttons, vbRetryCancel);
+    EXPECT_EQ(box.Buttons, MsgButtons::RetryCancel);
     EXPECT_EQ(box.Title, "Curvix");
   }
   EXPECT_TRUE(openAfterOK);
@@ -409,7 +409,7 @@ TEST_F(GraphsWindowBudget, CancelInTheOutOfMemoryBoxKeepsTheGraphsSamples) {
   doc.Model().SetFileChanged(false);
   const SampleStore* store = doc.Model().GraphValues(1);
   // 0 to 100 by 0.01 is more than a default graph's store could be.
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   DialogScript script([&](frmGraphProperties& d) {
     Fill(d, {.Max = "100", .Precision = "0.01"});
     ClickOK(d);
@@ -434,7 +434,7 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
 
   QPointer<frmDocument> second = &NewDocument();
   ASSERT_EQ(main->ActiveDocument(), second);
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   EXPECT_FALSE(AddThroughWindow(g, "x+2")) << "the first document holds the budget";
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
   EXPECT_EQ(second->Model().Graphs().Count(), 0);
@@ -447,7 +447,7 @@ TEST_F(GraphsWindowBudget, DocumentsShareTheBudgetAndDeletingOrClosingGivesItBac
   platform.Boxes.clear();
   EXPECT_TRUE(AddThroughWindow(g, "x+2"));
   EXPECT_TRUE(platform.Boxes.empty());
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   EXPECT_FALSE(AddThroughWindow(g, "x+3"));
 
   // Closing the first document gives back the rest.
@@ -498,7 +498,7 @@ TEST_F(GraphsWindowBudget, AGraphOpenedWithoutRoomIsMarkedSavedWholeAndSampledOn
 
   LimitTo(2);
   frmGraphs& g = OpenGraphs();
-  platform.Answers = {vbCancel};  // to "Out of memory"
+  platform.Answers = {MsgResult::Cancel};  // to "Out of memory"
   ASSERT_TRUE(main->OpenFile(QString::fromStdString(path)));
   frmDocument& doc = *main->ActiveDocument();
   ASSERT_EQ(platform.Boxes.size(), 2u);
@@ -559,7 +559,7 @@ TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
   frmGraphs& g = OpenGraphs();
   ASSERT_TRUE(AddThroughWindow(g, "x"));
   ASSERT_TRUE(AddThroughWindow(g, "x+1"));
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   AddGraph(doc, "x+2");  // as a file would bring it: refused
   g.UpdateList();
   ASSERT_EQ(Lines(List(g)), (std::vector<QString>{"x", "x+1", "x+2 [not sampled]"}));
@@ -575,7 +575,7 @@ TEST_F(GraphsWindowBudget, GivenBackMemorySamplesTheGraphsThatWaitedForIt) {
 
   // A graph of another document waits; closing this one makes room for it.
   QPointer<frmDocument> second = &NewDocument();
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   AddGraph(*second, "x+3");
   ASSERT_FALSE(second->Model().GraphsSampled(1));
   platform.Boxes.clear();
@@ -603,7 +603,7 @@ TEST_F(GraphsWindowBudget, AVariableChangeThatNoLongerFitsMarksTheGraphsLine) {
   List(g).setCurrentRow(1);
 
   available = SampleBudget::Reserve;
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   doc.Model().ChangeVariable(1, "a", ParseFixed("3"));
   EXPECT_EQ(platform.Texts(), std::vector<std::string>{"Out of memory"});
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"a*x [not sampled]", "x"}));
@@ -659,7 +659,7 @@ TEST_F(GraphsWindow, TheDeleteKeyDeletesAsTheButtonDoes) {
   frmGraphs& g = OpenGraphs();
   QListWidget& list = List(g);
   list.setCurrentRow(0);
-  platform.Answers = {vbNo, vbYes};
+  platform.Answers = {MsgResult::No, MsgResult::Yes};
   QTest::keyClick(&list, Qt::Key_Delete);
   ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Are you sure you want to delete this graph?"});
   EXPECT_EQ(doc.Model().Graphs().Count(), 2) << "No keeps the graph";
@@ -737,13 +737,13 @@ TEST_F(GraphsWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
     const char* name;
     const char* button;
     std::function<void(frmGraphProperties&)> dialog;
-    std::deque<int> answers;
+    std::deque<MsgResult> answers;
   } cases[] = {
       {"Add, OK", "cmdAdd", [](frmGraphProperties& d) { Fill(d, {.Function = "x+2"}); ClickOK(d); }, {}},
       {"Add, Cancel", "cmdAdd", [](frmGraphProperties& d) { ClickCancel(d); }, {}},
       {"Properties, OK", "cmdProperties", [](frmGraphProperties& d) { Fill(d, {.Description = "d"}); ClickOK(d); }, {}},
-      {"Delete, No", "cmdDelete", {}, {vbNo}},
-      {"Delete, Yes", "cmdDelete", {}, {vbYes}},
+      {"Delete, No", "cmdDelete", {}, {MsgResult::No}},
+      {"Delete, Yes", "cmdDelete", {}, {MsgResult::Yes}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -788,13 +788,13 @@ TEST_F(GraphsWindow, DeleteAsksFirstAndNoKeepsTheGraph) {
   AddGraph(doc, "sin(x)");
   frmGraphs& g = OpenGraphs();
   doc.Model().SetFileChanged(false);
-  platform.Answers = {vbNo};
+  platform.Answers = {MsgResult::No};
   Button(g, "cmdDelete").click();
   ASSERT_EQ(platform.Boxes.size(), 1u);
   const MessageRequest& box = platform.Boxes[0];
   EXPECT_EQ(box.Text, "Are you sure you want to delete this graph?");
   EXPECT_EQ(box.Icon, MsgIcon::Question);
-  EXPECT_EQ(box.Buttons, vbYesNo);
+  EXPECT_EQ(box.Buttons, MsgButtons::YesNo);
   EXPECT_EQ(box.Title, "Curvix");
   EXPECT_EQ(doc.Model().Graphs().Count(), 1);
   EXPECT_EQ(List(g).count(), 1);
@@ -808,7 +808,7 @@ TEST_F(GraphsWindow, DeletingTheLastLineSelectsTheOneAbove) {
   AddGraph(doc, "3");
   frmGraphs& g = OpenGraphs();
   List(g).setCurrentRow(2);
-  platform.Answers = {vbYes};
+  platform.Answers = {MsgResult::Yes};
   Button(g, "cmdDelete").click();
   EXPECT_EQ(doc.Model().Graphs().Count(), 2);
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"1", "2"}));
@@ -847,7 +847,7 @@ TEST_F(GraphsWindow, WithoutConfirmDeleteNothingIsAsked) {
   AddGraph(doc, "x");
   main->Options().ConfirmDelete = false;
   frmGraphs& g = OpenGraphs();
-  platform.Answers = {vbNo};  // would keep the graph if a question came
+  platform.Answers = {MsgResult::No};  // would keep the graph if a question came
   Button(g, "cmdDelete").click();
   EXPECT_TRUE(platform.Boxes.empty());
   EXPECT_EQ(doc.Model().Graphs().Count(), 0);

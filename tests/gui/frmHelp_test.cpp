@@ -397,7 +397,7 @@ TEST_F(HelpTopicsTest, F1IsAlwaysOnAndAFailingViewerShowsTheMessage) {
   ASSERT_EQ(platform.Boxes.size(), 1u);
   EXPECT_EQ(platform.Boxes[0].Text, "Error displaying help. HtmlHelp function failed.");
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Critical);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::OKOnly);
   EXPECT_EQ(platform.Boxes[0].Title, "Curvix");
 
   platform.ShowHelpResult = true;

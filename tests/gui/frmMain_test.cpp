@@ -410,11 +410,11 @@ TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
 
   // Quitting: the first prompt is answered Cancel. Everything stays open,
   // and the settings are written already.
-  platform.Answers = {vbCancel};
+  platform.Answers = {MsgResult::Cancel};
   EXPECT_FALSE(main->close());
   ASSERT_EQ(platform.Boxes.size(), 1u);
   EXPECT_EQ(platform.Boxes[0].Text.rfind("Save chages to Document", 0), 0u);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbYesNoCancel);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::YesNoCancel);
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Question);
   EXPECT_EQ(main->Documents().size(), 2);
   EXPECT_TRUE(store.Find("Window", "showCmd").has_value());
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, ClosePromptNoClosesAndCancelStopsTheApplication) {
 
   // Closing one document and answering No loses its changes and closes it.
   platform.Boxes.clear();
-  platform.Answers = {vbNo};
+  platform.Answers = {MsgResult::No};
   frmDocument* second = main->Documents().last();
   EXPECT_EQ(second->Model().FileName(), "Document2");
   second->parentWidget()->close();

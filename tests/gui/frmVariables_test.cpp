@@ -265,7 +265,7 @@ TEST_F(VariablesWindow, CancelledOrRefusedAddsLeaveTheDocumentAlone) {
   }
   ASSERT_EQ(platform.Boxes.size(), 2u);
   EXPECT_EQ(platform.Boxes[1].Icon, MsgIcon::Critical);
-  EXPECT_EQ(platform.Boxes[1].Buttons, vbOKOnly);
+  EXPECT_EQ(platform.Boxes[1].Buttons, MsgButtons::OKOnly);
   EXPECT_EQ(doc.Model().Variables().Count(), 1);
   EXPECT_EQ(Lines(List(v)), std::vector<QString>{"a = 1"});
   EXPECT_FALSE(doc.Model().FileChanged());
@@ -402,11 +402,11 @@ TEST_F(VariablesWindow, DeleteAsksThenSelectsTheLineThatTakesThePlace) {
   frmVariables& v = OpenVariables();
   QListWidget& list = List(v);
   list.setCurrentRow(2);
-  platform.Answers = {vbNo, vbYes};
+  platform.Answers = {MsgResult::No, MsgResult::Yes};
   Button(v, "cmdDelete").click();
   ASSERT_EQ(platform.Texts(), std::vector<std::string>{"Are you sure you want to delete this variable?"});
   EXPECT_EQ(platform.Boxes[0].Icon, MsgIcon::Question);
-  EXPECT_EQ(platform.Boxes[0].Buttons, vbYesNo);
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::YesNo);
   EXPECT_EQ(doc.Model().Variables().Count(), 3) << "No keeps the variable";
   EXPECT_FALSE(doc.Model().FileChanged());
 
@@ -483,14 +483,14 @@ TEST_F(VariablesWindow, TheFocusComesBackToTheListAfterEveryDialogAndBox) {
     const char* button;
     int row;
     std::function<void(frmVariableProperties&)> dialog;
-    std::deque<int> answers;
+    std::deque<MsgResult> answers;
   } cases[] = {
       {"Add, OK", "cmdAdd", 0, [](frmVariableProperties& d) { Type(d, "b", "2"); OK(d); }, {}},
       {"Add, Cancel", "cmdAdd", 0, [](frmVariableProperties& d) { d.reject(); }, {}},
       {"Properties, OK", "cmdProperties", 0, [](frmVariableProperties& d) { Type(d, {}, "3"); OK(d); }, {}},
       {"Delete, in use", "cmdDelete", 0, {}, {}},
-      {"Delete, No", "cmdDelete", 1, {}, {vbNo}},
-      {"Delete, Yes", "cmdDelete", 1, {}, {vbYes}},
+      {"Delete, No", "cmdDelete", 1, {}, {MsgResult::No}},
+      {"Delete, Yes", "cmdDelete", 1, {}, {MsgResult::Yes}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@
 #include "ImageOutput.h"
 #include "PainterSurface.h"
 #include "QtTestApp.h"
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "expr/modEval.h"
 #include "view/DocumentModel.h"
 
@@ -89,8 +89,9 @@ struct Case {
 // lines, lines with dots, dots alone; the pictures must agree byte for byte.
 void ExpectSamePictures(const Case& c) {
   testsupport::EnsureGuiApp();
-  testsupport::RecordingMessageService boxes;
+  testsupport::RecordedQuestions boxes;
   DocumentModel doc;
+  boxes.Attach(doc);
   GraphProperties g = DocumentModel::NewGraphProperties();
   g.Function = c.Function;
   g.Min = ParseFixed(c.Min);

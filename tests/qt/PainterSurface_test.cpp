@@ -10,7 +10,7 @@
 #include "ImageOutput.h"
 #include "PainterSurface.h"
 #include "QtTestApp.h"
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "view/DocumentModel.h"
 
 using namespace curvix;
@@ -198,8 +198,9 @@ TEST_F(PainterSurfaceTest, WideDotIsRoundAndCentred) {
 // A default document with sin(x), drawn as the window shows it, pixel for
 // pixel against the committed picture. CURVIX_UPDATE_GOLDEN=1 rewrites it.
 TEST_F(PainterSurfaceTest, DefaultDocumentMatchesGoldenPicture) {
-  testsupport::RecordingMessageService boxes;
+  testsupport::RecordedQuestions boxes;
   DocumentModel doc;
+  boxes.Attach(doc);
   GraphProperties sine = DocumentModel::NewGraphProperties();
   sine.Function = "sin(x)";
   ASSERT_EQ(doc.AppendGraph(sine), 1);
@@ -246,8 +247,9 @@ Ink InkOf(QRgb pixel) {
 // it paints partly counts as the nearest colour. Lines that stop at the
 // picture's edge end half-covered there, so its outer frame is left out.
 TEST_F(PainterSurfaceTest, SvgHoldsTheSameDrawing) {
-  testsupport::RecordingMessageService boxes;
+  testsupport::RecordedQuestions boxes;
   DocumentModel doc;
+  boxes.Attach(doc);
   GraphProperties line = DocumentModel::NewGraphProperties();
   line.Function = "x";
   ASSERT_EQ(doc.AppendGraph(line), 1);

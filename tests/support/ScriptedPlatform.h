@@ -1,6 +1,6 @@
 // A platform for window tests: records every message box and dialog request
 // and answers from queues, so no test waits on a real dialog. Installs itself
-// (and so the message service core uses) for its lifetime.
+// for its lifetime.
 //
 // An empty queue answers as a user who wants to go on would: a message box
 // with its first button (OK, Yes, Retry or Abort), a file or colour dialog
@@ -28,16 +28,16 @@ class ScriptedPlatform final : public Platform {
   ScriptedPlatform(const ScriptedPlatform&) = delete;
   ScriptedPlatform& operator=(const ScriptedPlatform&) = delete;
 
-  int ShowMessage(const MessageRequest& request) override {
+  MsgResult ShowMessage(const MessageRequest& request) override {
     Boxes.push_back(request);
     if (OnMessage) OnMessage(request);
     if (!Answers.empty()) return Take(Answers);
     switch (request.Buttons) {
-      case vbYesNoCancel:
-      case vbYesNo: return vbYes;
-      case vbRetryCancel: return vbRetry;
-      case vbAbortRetryIgnore: return vbAbort;
-      default: return vbOK;
+      case MsgButtons::YesNoCancel:
+      case MsgButtons::YesNo: return MsgResult::Yes;
+      case MsgButtons::RetryCancel: return MsgResult::Retry;
+      case MsgButtons::AbortRetryIgnore: return MsgResult::Abort;
+      default: return MsgResult::OK;
     }
   }
 
@@ -93,7 +93,7 @@ class ScriptedPlatform final : public Platform {
   // Message boxes: what was asked, the buttons to press, and an optional look
   // at the program's state at the moment a box is shown.
   std::vector<MessageRequest> Boxes;
-  std::deque<int> Answers;
+  std::deque<MsgResult> Answers;
   std::function<void(const MessageRequest&)> OnMessage;
 
   std::vector<FileDialogRequest> OpenFileRequests;

@@ -1,9 +1,7 @@
 // modMain: the small path helpers that start-up, the file flows, the recent
 // files list and the document loader share. Paths are the file system's
 // bytes (UTF-8); the folder separator is "/". Pure text functions: they never
-// look at the file system. (The common error box ShowError lives with the
-// message service, platform/MessageService.h; ActivateOpenDocument with the
-// windows.)
+// look at the file system. (ActivateOpenDocument lives with the windows.)
 #pragma once
 
 #include <string>

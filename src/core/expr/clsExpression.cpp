@@ -6,32 +6,38 @@
 
 #include "expr/FunctionTable.h"
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/TextCodec.h"
 #include "vars/clsVariablesCollection.h"
 
 namespace curvix {
 
-bool clsExpression::Build() {
+std::optional<UserError> clsExpression::Build() {
   Nodes.clear();
+  places_.clear();
   program_.Clear();
   tooDeep_ = false;
+  rootShift_ = 0;
   NewNode();
   ParseNode(1, Expression, 0);
-  if (tooDeep_) {
-    ShowWarning("Expression nested too deeply. Simplify the function.");
-    return true;
-  }
+  if (tooDeep_) return InputWarning("Expression nested too deeply. Simplify the function.");
   ResolveSynonyms(1);
-  if (CheckSyntax(1)) return true;
+  if (std::optional<UserError> error = CheckSyntax(1)) return error;
   program_.Compile(Nodes, Variables);
-  return false;
+  return std::nullopt;
 }
 
 int32_t clsExpression::NewNode() {
   Nodes.emplace_back();
+  places_.push_back(0);
   return static_cast<int32_t>(Nodes.size());
+}
+
+void clsExpression::SetNode(int32_t n, std::string value, std::string_view at) {
+  Nodes[n - 1].Value = std::move(value);
+  // Every piece being split is a view into Expression, which lost rootShift_
+  // leading characters when its outer parentheses were stripped.
+  places_[n - 1] = static_cast<size_t>(at.data() - Expression.data()) + rootShift_;
 }
 
 // Fills node n from t. Every operator class is scanned from the right, so the
@@ -53,12 +59,13 @@ void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
   }
   if (root && t.size() != Expression.size()) {
     // ((x+1)) is stored back as x+1.
+    rootShift_ = static_cast<size_t>(t.data() - Expression.data());
     Expression = std::string(t);
     t = Expression;
   }
 
   if (IsConstantName(t) || IsNumberText(t)) {
-    Nodes[n - 1].Value = std::string(t);
+    SetNode(n, std::string(t), t);
     return;
   }
 
@@ -87,7 +94,7 @@ void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
   if (op == std::string_view::npos) op = fact;
 
   if (op != std::string_view::npos) {
-    Nodes[n - 1].Value = std::string(1, t[op]);
+    SetNode(n, std::string(1, t[op]), t.substr(op));
     if (op > 0) {
       int32_t left = NewNode();
       Nodes[n - 1].Left = left;
@@ -103,7 +110,7 @@ void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
 
   const size_t p = t.find('(');
   if (p != std::string_view::npos && t.back() == ')') {
-    Nodes[n - 1].Value = std::string(t.substr(0, p));
+    SetNode(n, std::string(t.substr(0, p)), t);
     const size_t last = t.size() - 1;  // the final ")"
     size_t comma = std::string_view::npos;
     int d = 0;
@@ -136,7 +143,7 @@ void clsExpression::ParseNode(int32_t n, std::string_view t, int depth) {
     return;
   }
 
-  Nodes[n - 1].Value = std::string(t);
+  SetNode(n, std::string(t), t);
 }
 
 void clsExpression::ResolveSynonyms(int32_t n) {
@@ -148,7 +155,7 @@ void clsExpression::ResolveSynonyms(int32_t n) {
 }
 
 // The first error in pre-order is the one the user sees.
-bool clsExpression::CheckSyntax(int32_t n) {
+std::optional<UserError> clsExpression::CheckSyntax(int32_t n) {
   const clsEvTreeNode& node = Nodes[n - 1];
   const std::string& v = node.Value;
   const int32_t l = node.Left;
@@ -183,13 +190,12 @@ bool clsExpression::CheckSyntax(int32_t n) {
     error = "Not a function: ";
   }
 
-  if (error != nullptr) {
-    ShowWarning(error + Latin1ToUtf8(v));
-    return true;
+  if (error != nullptr) return InputWarning(error + Latin1ToUtf8(v), places_[n - 1]);
+  if (l > 0) {
+    if (std::optional<UserError> left = CheckSyntax(l)) return left;
   }
-  if (l > 0 && CheckSyntax(l)) return true;
-  if (r > 0 && CheckSyntax(r)) return true;
-  return false;
+  if (r > 0) return CheckSyntax(r);
+  return std::nullopt;
 }
 
 FixedDecimal clsExpression::Evaluate(const FixedDecimal& X) const {

@@ -2,11 +2,14 @@
 // recursive splitter (Build), and evaluated at any x (EvalFn, Evaluate).
 //
 // Set Expression and Variables, call Build, then evaluate any number of times.
-// Build returns true when it found a syntax error, after showing it in a
-// warning box; the tree is then not evaluated (EvalFn fails).
+// Build returns the syntax error it found, with the place in the text as
+// given (before outer parentheses are stripped); the tree is then not
+// evaluated (EvalFn fails).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +17,7 @@
 #include "expr/ExprProgram.h"
 #include "number/FixedDecimal.h"
 #include "expr/clsEvTreeNode.h"
+#include "platform/UserError.h"
 
 namespace curvix {
 
@@ -29,7 +33,7 @@ class clsExpression {
   // The document's variables; shared, not owned. Set before Build.
   const clsVariablesCollection* Variables = nullptr;
 
-  bool Build();
+  std::optional<UserError> Build();
 
   // The value at X; EvStat 0 on success, 1 (and value 0) on any failure.
   FixedDecimal EvalFn(const FixedDecimal& X, int32_t& EvStat) const {
@@ -64,9 +68,14 @@ class clsExpression {
   int32_t NewNode();
   void ParseNode(int32_t n, std::string_view t, int depth);
   void ResolveSynonyms(int32_t n);
-  bool CheckSyntax(int32_t n);
+  std::optional<UserError> CheckSyntax(int32_t n);
+  // Sets node n's value; at is the piece of Expression the value stands for.
+  void SetNode(int32_t n, std::string value, std::string_view at);
 
   std::vector<clsEvTreeNode> Nodes;  // node i at Nodes[i - 1]
+  // Node i's 0-based place in the text as given, at places_[i - 1].
+  std::vector<size_t> places_;
+  size_t rootShift_ = 0;  // the outer "(" characters stripped from the text given
   ExprProgram program_;
   bool tooDeep_ = false;
 };

@@ -5,7 +5,6 @@
 #include "expr/EvalMath.h"
 #include "expr/FunctionTable.h"
 #include "expr/clsExpression.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 
 namespace curvix {
@@ -38,27 +37,29 @@ std::string NormalizeExpression(std::string_view t) {
   return r;
 }
 
-bool HasBadParentheses(std::string_view t) {
-  int depth = 0;
-  size_t lastOpen = 0;  // 1-based position of the most recent "(", 0 for none
+std::optional<size_t> BadParenthesisAt(std::string_view t) {
+  std::vector<size_t> open;  // 0-based places of the "(" not closed yet
+  size_t lastOpen = 0;       // 1-based position of the most recent "(", 0 for none
   for (size_t i = 0; i < t.size(); ++i) {
     const size_t pos = i + 1;
     if (t[i] == '(') {
-      ++depth;
+      open.push_back(i);
       lastOpen = pos;
     } else if (t[i] == ')') {
-      if (pos == lastOpen + 1) return true;  // "()" or a leading ")"
-      --depth;
+      if (pos == lastOpen + 1) return i;  // "()" or a leading ")"
+      if (open.empty()) return i;         // closes nothing
+      open.pop_back();
     }
-    if (depth < 0) return true;
   }
-  return depth != 0;
+  if (!open.empty()) return open.front();  // the outermost one left open
+  return std::nullopt;
 }
 
-bool ValidateFunction(const std::string& t, const clsVariablesCollection& variables) {
-  if (HasBadParentheses(t)) {
-    ShowWarning("Illegal Function value. Check parentheses.");
-    return true;
+bool HasBadParentheses(std::string_view t) { return BadParenthesisAt(t).has_value(); }
+
+std::optional<UserError> ValidateFunction(const std::string& t, const clsVariablesCollection& variables) {
+  if (const std::optional<size_t> at = BadParenthesisAt(t)) {
+    return InputWarning("Illegal Function value. Check parentheses.", at);
   }
   clsExpression trial;
   trial.Expression = t;
@@ -66,21 +67,18 @@ bool ValidateFunction(const std::string& t, const clsVariablesCollection& variab
   return trial.Build();
 }
 
-bool ValidateName(std::string_view t) {
+std::optional<UserError> ValidateName(std::string_view t) {
   auto lower = [](char c) { return c >= 'a' && c <= 'z'; };
   if (t.empty() || !lower(t.front())) {
-    ShowWarning("Invalid Name value. Must begin with a letter.");
-    return true;
+    return InputWarning("Invalid Name value. Must begin with a letter.", size_t{0});
   }
-  if (!std::all_of(t.begin() + 1, t.end(), [&](char c) { return lower(c) || IsDigit(c); })) {
-    ShowWarning("Invalid Name value. Must consist only of letters or digits.");
-    return true;
+  const auto bad = std::find_if(t.begin() + 1, t.end(), [&](char c) { return !lower(c) && !IsDigit(c); });
+  if (bad != t.end()) {
+    return InputWarning("Invalid Name value. Must consist only of letters or digits.",
+                        static_cast<size_t>(bad - t.begin()));
   }
-  if (IsReservedIdentifier(t)) {
-    ShowWarning("Illegal Name value. Reserved identifier.");
-    return true;
-  }
-  return false;
+  if (IsReservedIdentifier(t)) return InputWarning("Illegal Name value. Reserved identifier.");
+  return std::nullopt;
 }
 
 const std::vector<std::string>& ReservedIdentifiers() {

@@ -8,7 +8,6 @@
 
 #include "app/modMain.h"
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 #include "view/DocumentModel.h"
 #include "view/ParallelSampling.h"
@@ -400,8 +399,9 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
     }
     DocumentLoader loader(document, options.Screen);
     try {
-      result.Read = ReadTags(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
-                             loader.Tags, loader);
+      result.StructureError = ReadTags(
+          std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), loader.Tags, loader);
+      result.Read = !result.StructureError;
     } catch (const RuntimeFailure& failure) {
       result.Read = true;  // the structure held as far as it was read
       result.Failure = failure;
@@ -415,7 +415,8 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
     int64_t taken = 0;  // the samples of the graphs sampled so far
     for (int32_t i = 1; i <= document.Graphs().Count();) {
       const clsGraph& g = document.Graphs().Item(i);
-      if (document.GraphsBuild(i)) {
+      if (std::optional<UserError> error = document.GraphsBuild(i)) {
+        if (options.Notice) options.Notice(*error);
         document.GraphsDel(i);
         ++result.GraphsRemoved;
         continue;
@@ -437,8 +438,9 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
         // with all its values, so that saving loses nothing; it draws
         // nothing until it is sampled again.
         ++result.GraphsNotSampled;
-        MsgBox("The graph " + Latin1ToUtf8(g.DisplayName()) + NotSampledMessage, vbOKOnly,
-               MsgIcon::Exclamation);
+        if (options.Notice) {
+          options.Notice(InputWarning("The graph " + Latin1ToUtf8(g.DisplayName()) + NotSampledMessage));
+        }
         ++i;
         continue;
       }

@@ -9,7 +9,8 @@
 //
 // Never depends on a window system: what the window must do after reading
 // (its caption, closing it, refreshing its lists, redrawing) comes back in
-// FileOpenResult. Messages go through the message service; a save goes
+// FileOpenResult, its messages too (those met while graphs are sampled go to
+// FileOpenOptions::Notice as they happen); a save goes
 // through the SafeFileWriter the caller hands in.
 //
 // A file is outside input: nothing in it may cost without bound. A file over
@@ -116,8 +117,9 @@ struct GraphOverSampleLimit {
 struct FileOpenResult {
   // The window caption: ShortCaption of the file title.
   std::string Caption;
-  // False after a structural error (its message was shown): close the window.
+  // False after a structural error (in StructureError): close the window.
   bool Read = false;
+  std::optional<UserError> StructureError;
   // A malformed or overflowing value stopped the reading (nothing compiled);
   // the document keeps what was read before it. The window shows it.
   std::optional<RuntimeFailure> Failure;
@@ -154,6 +156,11 @@ struct FileOpenOptions {
   // compiled (one that does not compile is removed, with Build's message) but
   // none is sampled.
   bool SampleGraphs = true;
+  // Told, in the order they happen among the graphs' samplings (and so among
+  // the document's "Out of memory" questions), of each graph removed because
+  // it did not compile (Build's error) and each graph whose sampling was
+  // cancelled (the "was not sampled" warning). Unset: nobody is told.
+  std::function<void(const UserError&)> Notice;
 };
 
 // What follows the graph's name in the box about a graph whose sampling was
@@ -164,9 +171,9 @@ inline constexpr const char* NotSampledMessage =
 
 // Reads a document file into a new document whose defaults are set: names it
 // (FileName, FileSaved), reads the tags, compiles every graph (removing those
-// that do not compile, with Build's message) and samples the rest; a graph
-// whose sampling is cancelled stays in the document without samples (see
-// DocumentModel::GraphsSampled), with a message naming it. An input
+// that do not compile, with Build's message to Notice) and samples the rest; a
+// graph whose sampling is cancelled stays in the document without samples (see
+// DocumentModel::GraphsSampled), with a notice naming it. An input
 // over MaxDocumentFileBytes is refused with DocumentTooLarge before anything is
 // read, and a lack of memory anywhere on the way is the failure "Out of
 // memory" (7); both come back in Failure.

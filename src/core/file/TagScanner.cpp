@@ -2,7 +2,6 @@
 
 #include <iterator>
 
-#include "platform/MessageService.h"
 #include "platform/TextCodec.h"
 
 namespace curvix {
@@ -18,8 +17,6 @@ char LowerLatin1(char c) {
   return c;
 }
 
-void ShowStructureError(const std::string& text) { MsgBox(text, vbOKOnly, MsgIcon::Critical); }
-
 // A tag name as a message shows it: the file's Latin-1 as the box's UTF-8.
 std::string Shown(const std::string& name) { return Latin1ToUtf8(name); }
 
@@ -28,7 +25,7 @@ class Scanner {
  public:
   Scanner(TagState& state, TagLoader& loader) : state_(state), loader_(loader) {}
 
-  // False after a structural error (its message shown).
+  // False after a structural error (its message in Error()).
   bool Feed(char c) {
     if (c == '<') {
       if (!inTag_) {
@@ -51,9 +48,8 @@ class Scanner {
     }
     if (inTag_ || nested_) {
       if (name_.size() >= MaxTagText) {
-        ShowStructureError("A tag name in the file is longer than " + std::to_string(MaxTagText) +
-                           " characters.");
-        return false;
+        return StructureError("A tag name in the file is longer than " +
+                              std::to_string(MaxTagText) + " characters.");
       }
       name_ += LowerLatin1(c);
     } else {
@@ -62,9 +58,8 @@ class Scanner {
       // text_ itself stays bounded, since at most three end tags follow one
       // another without a start tag emptying it.
       if (textRun_ >= MaxTagText) {
-        ShowStructureError("A text in the file is longer than " + std::to_string(MaxTagText) +
-                           " characters.");
-        return false;
+        return StructureError("A text in the file is longer than " + std::to_string(MaxTagText) +
+                              " characters.");
       }
       ++textRun_;
       text_ += c;
@@ -74,14 +69,15 @@ class Scanner {
 
   bool Finish() {
     if (state_.TagDepth >= 2) {
-      ShowStructureError("The '" + Shown(Top()) + "' tag was not closed.");
-      return false;
+      return StructureError("The '" + Shown(Top()) + "' tag was not closed.");
     }
     // One open element, or a tag begun and not ended, is no structural error,
     // but a file written whole never ends so.
     state_.EndedInsideTag = state_.TagDepth == 1 || inTag_ || nested_;
     return true;
   }
+
+  std::optional<UserError> Error() const { return error_; }
 
  private:
   // The innermost open tag; empty when none is open.
@@ -96,9 +92,8 @@ class Scanner {
       const std::string name = n.substr(1);
       // With nothing open there is nothing to close: compared with an empty name.
       if (state_.TagDepth < 1 || name != Top()) {
-        ShowStructureError("End tag '" + Shown(name) + "' does not match the start tag '" +
-                           Shown(Top()) + "'.");
-        return false;
+        return StructureError("End tag '" + Shown(name) + "' does not match the start tag '" +
+                              Shown(Top()) + "'.");
       }
       loader_.LoadTag(name, text_, false);
       --state_.TagDepth;
@@ -107,8 +102,7 @@ class Scanner {
     text_.clear();
     if (!n.empty() && n.back() == '/') return true;  // empty-element tag, as <Description />
     if (state_.TagDepth >= TagState::MaxDepth) {
-      ShowStructureError("Internal error: Max tag stack depth");
-      return false;
+      return StructureError("Internal error: Max tag stack depth");
     }
     if (const int32_t p = FindWhitespace(n, 1); p > 0) n.resize(static_cast<size_t>(p - 1));
     loader_.LoadTag(n, std::string(), true);
@@ -117,8 +111,15 @@ class Scanner {
     return true;
   }
 
+  // Stops the reading: the message shown in an error box.
+  bool StructureError(std::string text) {
+    error_ = UserError{std::move(text), MsgIcon::Critical, AppTitle, std::nullopt};
+    return false;
+  }
+
   TagState& state_;
   TagLoader& loader_;
+  std::optional<UserError> error_;
   bool inTag_ = false;
   bool nested_ = false;
   std::string name_;
@@ -128,21 +129,24 @@ class Scanner {
 
 }  // namespace
 
-bool ReadTags(std::istream& in, TagState& state, TagLoader& loader) {
+std::optional<UserError> ReadTags(std::istream& in, TagState& state, TagLoader& loader) {
   Scanner scanner(state, loader);
   std::istreambuf_iterator<char> it(in), end;
   for (; it != end; ++it) {
-    if (!scanner.Feed(*it)) return false;
+    if (!scanner.Feed(*it)) return scanner.Error();
   }
-  return scanner.Finish();
+  scanner.Finish();
+  return scanner.Error();
 }
 
-bool ReadTags(std::span<const unsigned char> bytes, TagState& state, TagLoader& loader) {
+std::optional<UserError> ReadTags(std::span<const unsigned char> bytes, TagState& state,
+                                  TagLoader& loader) {
   Scanner scanner(state, loader);
   for (unsigned char b : bytes) {
-    if (!scanner.Feed(static_cast<char>(b))) return false;
+    if (!scanner.Feed(static_cast<char>(b))) return scanner.Error();
   }
-  return scanner.Finish();
+  scanner.Finish();
+  return scanner.Error();
 }
 
 int32_t FindWhitespace(std::string_view text, int32_t start) {

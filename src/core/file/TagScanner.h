@@ -6,8 +6,8 @@
 //
 // A structural error (an end tag that closes the wrong tag, a fourth open tag,
 // two or more tags left open at the end, a tag name or a text longer than
-// MaxTagText) is shown in an error box titled "Curvix" and reading returns
-// false. A failure thrown by the loader (a
+// MaxTagText) stops the reading and comes back as its error, shown in an
+// error box titled "Curvix". A failure thrown by the loader (a
 // malformed value) ends reading at once and travels on to the caller.
 //
 // An input that ends with one element still open, or inside a tag, is read
@@ -19,9 +19,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/UserError.h"
 
 namespace curvix {
 
@@ -54,10 +57,11 @@ class TagLoader {
   virtual void LoadTag(const std::string& name, const std::string& text, bool isStart) = 0;
 };
 
-// Reads to the end of the input. True when the end came without a structural
-// error; false after its message was shown.
-bool ReadTags(std::istream& in, TagState& state, TagLoader& loader);
-bool ReadTags(std::span<const unsigned char> bytes, TagState& state, TagLoader& loader);
+// Reads to the end of the input. Nothing when the end came without a
+// structural error; else that error, where the reading stopped.
+std::optional<UserError> ReadTags(std::istream& in, TagState& state, TagLoader& loader);
+std::optional<UserError> ReadTags(std::span<const unsigned char> bytes, TagState& state,
+                                  TagLoader& loader);
 
 // 1-based position of the first blank, TAB, CR or LF at or after start (1-based);
 // 0 when there is none.

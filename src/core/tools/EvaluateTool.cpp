@@ -1,10 +1,8 @@
 #include "tools/EvaluateTool.h"
 
 #include <string_view>
-#include <vector>
 
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/TextCodec.h"
 #include "tools/ToolSettings.h"
@@ -15,18 +13,6 @@ namespace {
 
 constexpr std::string_view UnknownIdentifier = "Unknown identifier: ";
 
-// Holds back the boxes of a validation, so that one refusal can be told as
-// something else before the user sees it. Every box it holds is a warning
-// with OK alone, so answering OK here changes nothing.
-class HeldMessages final : public MessageService {
- public:
-  int ShowMessage(const MessageRequest& request) override {
-    Held.push_back(request);
-    return vbOK;
-  }
-  std::vector<MessageRequest> Held;
-};
-
 }  // namespace
 
 EvaluateTool::EvaluateTool(const DocumentModel* document) : document_(document) {}
@@ -35,23 +21,14 @@ const clsVariablesCollection& EvaluateTool::Variables() const {
   return document_ != nullptr ? document_->Variables() : noDocumentVariables_;
 }
 
-bool EvaluateTool::RefuseFunction(const std::string& text) {
-  if (document_ != nullptr) return ValidateFunction(text, Variables());
-
-  HeldMessages held;
-  bool refused = false;
-  {
-    ScopedMessageService scope(held);
-    refused = ValidateFunction(text, Variables());
-  }
+std::optional<UserError> EvaluateTool::RefuseFunction(const std::string& text) {
+  std::optional<UserError> refused = ValidateFunction(text, Variables());
   // Without a document every name that is not built in is unknown; say why,
   // as a failure of the command rather than a fault of the text.
-  if (refused && held.Held.size() == 1 && held.Held.front().Text.starts_with(UnknownIdentifier)) {
-    throw RuntimeFailure(
-        ErrNoDocument,
-        held.Held.front().Text + ". Variables belong to a document, and no document is open.");
+  if (document_ == nullptr && refused && refused->Text.starts_with(UnknownIdentifier)) {
+    throw RuntimeFailure(ErrNoDocument,
+                         refused->Text + ". Variables belong to a document, and no document is open.");
   }
-  for (const MessageRequest& request : held.Held) Messages().ShowMessage(request);
   return refused;
 }
 
@@ -70,14 +47,14 @@ EvaluateResult EvaluateTool::Run(const EvaluateInput& input, SettingsStore& stor
     if (input.ListIndex < 0) {
       result.Function = NormalizeExpression(input.Function);
       if (result.Function.empty()) {
-        ShowWarning("Illegal Function value. Expression expected.");
+        result.Error = InputWarning("Illegal Function value. Expression expected.");
         result.Outcome = EvaluateOutcome::FunctionRejected;
         return result;
       }
       // Compiling strips the outer parentheses from the kept text, so "(x+1)"
       // never equals it and is compiled each time; any other text once.
       if (result.Function != evalExpression_.Expression) {
-        if (RefuseFunction(result.Function)) {
+        if ((result.Error = RefuseFunction(result.Function))) {
           result.Outcome = EvaluateOutcome::FunctionRejected;
           return result;
         }
@@ -99,7 +76,7 @@ EvaluateResult EvaluateTool::Run(const EvaluateInput& input, SettingsStore& stor
     SaveEvaluateTexts(store, {Latin1ToUtf8(result.Function), Latin1ToUtf8(result.X)});
     return result;
   } catch (const RuntimeFailure& failure) {
-    ShowError(failure, vbOKOnly);
+    result.Error = FailureError(failure);
     result.Outcome = EvaluateOutcome::Failed;
     result.Y = std::string();
     return result;

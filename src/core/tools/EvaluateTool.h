@@ -1,8 +1,7 @@
 // The Evaluate command without its window: the typed function or a graph
 // chosen from the list, evaluated at the x box's value. The window reads its
-// controls into EvaluateInput, runs the command, and shows what comes back;
-// every message box of the command (the function warnings, the error box of a
-// caught failure) is shown from here through the message service.
+// controls into EvaluateInput, runs the command, and shows what comes back,
+// the message of a refusal or a failure included.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "expr/clsExpression.h"
+#include "platform/UserError.h"
 #include "vars/clsVariablesCollection.h"
 
 namespace curvix {
@@ -36,6 +36,9 @@ struct EvaluateResult {
   std::string X;         // the x box afterwards
   // The y box afterwards; empty optional: leave it as it is.
   std::optional<std::string> Y;
+  // What the user is told, before the boxes change: the warning of a refused
+  // function text, or the failure (Failed).
+  std::optional<UserError> Error;
 };
 
 // The classic number of a failure that needed an object which is not there:
@@ -59,13 +62,13 @@ class EvaluateTool {
   //   typed text (ListIndex -1) is normalised; an empty one is refused with
   //   "Illegal Function value. Expression expected."; a text that differs
   //   from EvalExpression's is validated against the document's variables
-  //   (ValidateFunction shows its own message) and compiled; then evaluated;
+  //   (refused with ValidateFunction's warning) and compiled; then evaluated;
   //   a list choice evaluates that graph's own compiled expression;
   //   Y is "Error" for a failed evaluation, else FormatFixed(y); "Function"
   //   and "X" are saved.
   // A failure of the command (an x text that is not a number or out of range,
-  // a typed text that needs variables while no document is open) is shown
-  // with ShowError and gives Failed.
+  // a typed text that needs variables while no document is open) gives
+  // Failed, with the failure as the error.
   EvaluateResult Run(const EvaluateInput& input, SettingsStore& store);
 
   // How many times the typed text was compiled in this opening.
@@ -77,9 +80,9 @@ class EvaluateTool {
   // empty collection of the tool's own when no document is open (a function
   // of x alone still works then).
   const clsVariablesCollection& Variables() const;
-  // ValidateFunction; true when the text was refused with a warning. Throws
-  // when it was refused only for naming a variable while no document is open.
-  bool RefuseFunction(const std::string& text);
+  // ValidateFunction's warning, if any. Throws when the text was refused only
+  // for naming a variable while no document is open.
+  std::optional<UserError> RefuseFunction(const std::string& text);
 
   const DocumentModel* document_;
   clsVariablesCollection noDocumentVariables_;

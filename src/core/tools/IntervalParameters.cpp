@@ -3,7 +3,6 @@
 #include "tools/IntervalParameters.h"
 
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 
 namespace curvix {
@@ -13,9 +12,9 @@ namespace {
 constexpr int32_t MaxSteps = 10000;
 
 IntervalCheck Failed(IntervalBox focus, const char* message) {
-  ShowWarning(message);
   IntervalCheck check;
   check.Focus = focus;
+  check.Error = InputWarning(message);
   return check;
 }
 

@@ -6,9 +6,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "number/FixedDecimal.h"
+#include "platform/UserError.h"
 
 namespace curvix {
 
@@ -27,13 +29,14 @@ struct IntervalCheck {
   bool Passed = false;
   IntervalBox Focus = IntervalBox::None;  // after a failed check
   FixedDecimal Min, Max, Step;           // when passed
+  std::optional<UserError> Error;        // why it failed
 };
 
 // Min, then Max, parsed; Min < Max; the Min and Max texts rewritten with
 // FormatFixed; then the precision (0 < Precision < Max - Min, rewritten) or
 // the steps (1 to 10000, rewritten with FormatLong; the step is (Max - Min) /
 // Steps in double, rounded half to even, and must not be 0). A failed check
-// shows its warning box and names the box to focus. A text that is not a
+// returns its warning and names the box to focus. A text that is not a
 // number, or out of range, throws the RuntimeFailure of ParseFixed or
 // ParseLong: texts then hold the rewrites made before it. An interval wider
 // than the number type (Max - Min out of range) throws Overflow once Min and
@@ -41,7 +44,7 @@ struct IntervalCheck {
 //
 // rewritten, when given, is told the texts each time a rewrite is made (Min
 // and Max together, then the precision or the steps), before any later check
-// can warn: the boxes show the values read by the time a warning is seen.
+// fails: the boxes show the values read by the time its warning is seen.
 IntervalCheck CheckIntervalParameters(IntervalTexts& texts,
                                       const std::function<void(const IntervalTexts&)>& rewritten = {});
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <thread>
 
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
 #include "view/Rounding.h"
@@ -150,8 +149,8 @@ int32_t DocumentModel::AppendGraph(const GraphProperties& values) {
   return graphs_.Count();
 }
 
-bool DocumentModel::GraphsBuild(int32_t GraphIndex) {
-  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return true;
+std::optional<UserError> DocumentModel::GraphsBuild(int32_t GraphIndex) {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return InputWarning("No such graph.");
   return Graph(GraphIndex).Expression.Build();
 }
 
@@ -390,7 +389,7 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
       if (!fresh) throw RuntimeFailure(ErrOutOfMemory, "Out of memory");
       break;
     } catch (const RuntimeFailure& failure) {
-      if (quiet || ShowError(failure, vbRetryCancel) != vbRetry) {
+      if (quiet || !RetrySampling || !RetrySampling(failure)) {
         // A graph left without samples for want of memory is tried again
         // when memory is given back.
         waits = !slot && failure.Number == ErrOutOfMemory;

@@ -11,9 +11,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/RuntimeFailure.h"
+#include "platform/UserError.h"
 #include "view/DocumentAppearance.h"
 #include "view/DocumentListener.h"
 #include "view/EditHistory.h"
@@ -154,8 +157,8 @@ class DocumentModel {
   // Removes graph Index without marking or telling (the reader drops a graph
   // that does not compile); the later graphs and their samples move up.
   void GraphsDel(int32_t Index);
-  // Compiles graph GraphIndex's function again; true when it failed.
-  bool GraphsBuild(int32_t GraphIndex);
+  // Compiles graph GraphIndex's function again; the reason when it failed.
+  std::optional<UserError> GraphsBuild(int32_t GraphIndex);
 
   // --- undo and redo ---
   // Every change of the content above (graphs, variables, appearance) is a
@@ -192,7 +195,7 @@ class DocumentModel {
 
   // Resamples graph GraphIndex. The new samples replace the old ones only when
   // they are complete: a store that cannot be had (the budget refuses it, or the
-  // range cannot be counted) offers Retry and Cancel, and Cancel there or in
+  // range cannot be counted) asks RetrySampling, and a No there or a Cancel in
   // the progress leaves the graph's samples and ValuesCount as they were.
   // Returns false exactly when the graph was not sampled.
   bool GraphsEval(int32_t GraphIndex);
@@ -220,6 +223,9 @@ class DocumentModel {
   // that a progress shown for it goes before whatever comes next (the next
   // graph's "Out of memory" box while a file is read).
   std::function<void()> SamplingEnded;
+  // Optional: asked when a graph's sample store cannot be made (Out of
+  // memory); true tries again. Unset: the sampling is refused.
+  std::function<bool(const RuntimeFailure&)> RetrySampling;
   // How many threads sample a large graph; 0 (the default) is one per core.
   // Graphs below ParallelSamplingThreshold samples are always sampled on the
   // calling thread.
@@ -329,7 +335,7 @@ class DocumentModel {
   bool ViewMoved(bool changed);
   bool ZoomTo(int32_t newScale);
   enum class EvalResult { Done, Refused, Cancelled };
-  // GraphsEval; quiet, a store that cannot be had is refused without a box.
+  // GraphsEval; quiet, a store that cannot be had is refused without asking.
   EvalResult Eval(int32_t GraphIndex, bool quiet);
   // Lets the samples of graph GraphIndex go, giving their bytes back.
   void ForgetSamples(int32_t GraphIndex);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 
 namespace curvix {
@@ -119,18 +118,22 @@ GraphProperties ReadGraphProperties(const clsGraph& graph) {
   return p;
 }
 
-GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
-                                        const std::string& currentFunction,
-                                        const clsVariablesCollection& variables,
-                                        const std::function<void(const std::string&)>& functionAccepted,
-                                        GraphProperties& values) {
+GraphPropertiesCheck CheckGraphProperties(const GraphPropertiesTexts& texts,
+                                          const std::string& currentFunction,
+                                          const clsVariablesCollection& variables,
+                                          const std::function<void(const std::string&)>& functionAccepted,
+                                          GraphProperties& values) {
+  const auto refuse = [](GraphPropertiesBox box, const char* text) {
+    return GraphPropertiesCheck{box, InputWarning(text)};
+  };
   const std::string function = NormalizeExpression(texts.Function);
   if (function.empty()) {
-    ShowWarning("Illegal Function value. Expression expected.");
-    return GraphPropertiesBox::Function;
+    return refuse(GraphPropertiesBox::Function, "Illegal Function value. Expression expected.");
   }
   if (function != currentFunction) {
-    if (ValidateFunction(function, variables)) return GraphPropertiesBox::Function;
+    if (std::optional<UserError> error = ValidateFunction(function, variables)) {
+      return GraphPropertiesCheck{GraphPropertiesBox::Function, std::move(error)};
+    }
     // Kept in the recent list even when a later check fails.
     if (functionAccepted) functionAccepted(function);
   }
@@ -138,33 +141,27 @@ GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
   const FixedDecimal min = ParseFixed(texts.Min);
   const FixedDecimal max = ParseFixed(texts.Max);
   if (min < LowestX || min > HighestX) {
-    ShowWarning("Invalid Min value. Must be between -10000 and 10000.");
-    return GraphPropertiesBox::Min;
+    return refuse(GraphPropertiesBox::Min, "Invalid Min value. Must be between -10000 and 10000.");
   }
   if (max < LowestX || max > HighestX) {
-    ShowWarning("Invalid Max value. Must be between -10000 and 10000.");
-    return GraphPropertiesBox::Max;
+    return refuse(GraphPropertiesBox::Max, "Invalid Max value. Must be between -10000 and 10000.");
   }
   if (!(min < max)) {
-    ShowWarning("Invalid Min or Max value. Max must be greater than Min.");
-    return GraphPropertiesBox::Min;
+    return refuse(GraphPropertiesBox::Min, "Invalid Min or Max value. Max must be greater than Min.");
   }
 
   const FixedDecimal precision = ParseFixed(texts.Precision);
   if (!(precision > FixedDecimal{} && precision <= FixedDecimal::FromLong(1))) {
-    ShowWarning("Invalid Precision value. Must be between 0 and 1.");
-    return GraphPropertiesBox::Precision;
+    return refuse(GraphPropertiesBox::Precision, "Invalid Precision value. Must be between 0 and 1.");
   }
 
   const int32_t maxGap = TextToLong(texts.MaxGap);
   if (maxGap < 1 || maxGap > 500) {
-    ShowWarning("Invalid Max gap value. Must be between 1 and 500.");
-    return GraphPropertiesBox::MaxGap;
+    return refuse(GraphPropertiesBox::MaxGap, "Invalid Max gap value. Must be between 1 and 500.");
   }
 
   if (texts.Description.find_first_of("<>") != std::string::npos) {
-    ShowWarning("Invalid Description value. Must not contain < or >.");
-    return GraphPropertiesBox::Description;
+    return refuse(GraphPropertiesBox::Description, "Invalid Description value. Must not contain < or >.");
   }
 
   values.Function = function;
@@ -173,7 +170,7 @@ GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
   values.Precision = precision;
   values.MaxGap = maxGap;
   values.Description = texts.Description;
-  return GraphPropertiesBox::None;
+  return GraphPropertiesCheck{};
 }
 
 GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values) {

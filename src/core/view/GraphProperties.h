@@ -2,16 +2,19 @@
 // from the widgets. The OK checks in their fixed order with their messages,
 // the general text-to-integer conversion of the Max gap box, and the writing
 // of only the properties that changed, with the work each change calls for.
-// Depends on the expression rules and the message service only; the dialog
-// reads its controls, calls these and reports through the Graphs window.
+// Depends on the expression rules only; the dialog reads its controls, calls
+// these, shows the warning that comes back and reports through the Graphs
+// window.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "number/FixedDecimal.h"
+#include "platform/UserError.h"
 #include "view/clsGraph.h"
 
 namespace curvix {
@@ -64,25 +67,30 @@ struct GraphPropertiesTexts {
 // whole text selected).
 enum class GraphPropertiesBox { None, Function, Min, Max, Precision, MaxGap, Description };
 
+struct GraphPropertiesCheck {
+  GraphPropertiesBox Focus = GraphPropertiesBox::None;
+  std::optional<UserError> Error;  // set when Focus is not None
+};
+
 // The checks of OK, in order, stopping at the first failure:
 //   the function text, normalised, must not be empty;
 //   a function text that differs from currentFunction must compile with the
-//     document's variables (ValidateFunction shows its own message); when it
+//     document's variables (the error is ValidateFunction's); when it
 //     does, functionAccepted(text) runs at once, before the later checks;
 //   Min, then Max, within -10000..10000; Min < Max;
 //   0 < Precision <= 1;
 //   Max gap (TextToLong) within 1..500;
 //   the description without "<" or ">" (a document file could not hold it).
-// A failure shows its warning and returns the box it is about; on success the
+// A failure returns its warning and the box it is about; on success the
 // values are in `values` (Function normalised, Min, Max, Precision, MaxGap,
-// Description) and the result is None. A number text that does not convert
+// Description) and the focus is None. A number text that does not convert
 // throws the RuntimeFailure of its parser (Type mismatch or Overflow): the
-// caller reports it with ShowError.
-GraphPropertiesBox CheckGraphProperties(const GraphPropertiesTexts& texts,
-                                        const std::string& currentFunction,
-                                        const clsVariablesCollection& variables,
-                                        const std::function<void(const std::string&)>& functionAccepted,
-                                        GraphProperties& values);
+// caller reports it as a failure.
+GraphPropertiesCheck CheckGraphProperties(const GraphPropertiesTexts& texts,
+                                          const std::string& currentFunction,
+                                          const clsVariablesCollection& variables,
+                                          const std::function<void(const std::string&)>& functionAccepted,
+                                          GraphProperties& values);
 
 // The work a change of the graph calls for.
 struct GraphChanges {

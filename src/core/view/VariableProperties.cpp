@@ -1,7 +1,6 @@
 #include "view/VariableProperties.h"
 
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "vars/clsVariable.h"
 #include "vars/clsVariablesCollection.h"
 
@@ -16,11 +15,11 @@ VariablePropertiesCheck CheckVariableProperties(
   const std::string& name = result.NameText;
 
   if (name.empty()) {
-    ShowWarning("Invalid variable name.");
+    result.Error = InputWarning("Invalid variable name.");
     result.Focus = VariablePropertiesBox::Name;
     return result;
   }
-  if (ValidateName(name)) {
+  if ((result.Error = ValidateName(name))) {
     result.Focus = VariablePropertiesBox::Name;
     return result;
   }
@@ -29,13 +28,13 @@ VariablePropertiesCheck CheckVariableProperties(
   const std::string& stored = current.Name;
   if (name != stored) {
     if (isVariableInUse && isVariableInUse(stored)) {
-      ShowWarning("Can't rename variable. Variable is in use.");
+      result.Error = InputWarning("Can't rename variable. Variable is in use.");
       result.NameText = stored;
       result.Focus = VariablePropertiesBox::Value;
       return result;
     }
     if (variables.IsDefined(name)) {
-      ShowWarning("Variable already defined.");
+      result.Error = InputWarning("Variable already defined.");
       result.Focus = VariablePropertiesBox::Name;
       return result;
     }

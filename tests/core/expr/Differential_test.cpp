@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "ReferenceEvaluator.h"
 #include "expr/clsExpression.h"
 #include "vars/clsVariablesCollection.h"
@@ -90,7 +90,6 @@ std::string Formula(Dice& dice, int depth) {
 }
 
 TEST(Differential, CompiledAgreesWithAPlainWalk) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   vars.Add("a", FixedDecimal::FromRaw(20000));
   vars.Add("k", FixedDecimal::FromRaw(-5000));
@@ -114,7 +113,7 @@ TEST(Differential, CompiledAgreesWithAPlainWalk) {
     expr.Expression = Formula(dice, 1 + i % 4);
     const std::string text = expr.Expression;
     nope.Name = "nope";
-    ASSERT_FALSE(expr.Build()) << text << ": " << boxes.LastText();
+    ASSERT_EQ(expr.Build(), std::nullopt) << text;
     // Every other formula meets "nope" renamed away after the compile: it
     // must read 0, as a lookup by name gives.
     nope.Name = i % 2 == 0 ? "nope" : "gone";
@@ -139,7 +138,6 @@ TEST(Differential, CompiledAgreesWithAPlainWalk) {
 // near 0 (failures in the middle of a block) and spans several blocks; then
 // again after the variables changed, which the next block must see.
 TEST(Differential, BlocksAgreeWithSingleRuns) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsVariable& a = vars.Add("a", FixedDecimal::FromRaw(20000));
   vars.Add("k", FixedDecimal::FromRaw(-5000));
@@ -175,7 +173,7 @@ TEST(Differential, BlocksAgreeWithSingleRuns) {
     expr.Expression = Formula(dice, 1 + i % 4);
     nope.Name = "nope";
     a.Value = FixedDecimal::FromRaw(20000);
-    ASSERT_FALSE(expr.Build()) << expr.Expression << ": " << boxes.LastText();
+    ASSERT_EQ(expr.Build(), std::nullopt) << expr.Expression;
     agree(expr, "as compiled");
     a.Value = FixedDecimal::FromRaw(-15000);
     agree(expr, "after a changed");
@@ -188,7 +186,6 @@ TEST(Differential, BlocksAgreeWithSingleRuns) {
 // A block stops at no failure: each x gets its own, and the entries around a
 // failure keep their values, at every place in a block and across blocks.
 TEST(Differential, FailuresInsideABlockStayOnTheirOwnEntries) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   for (const char* text : {"1/x", "sqr(x)", "(x-3)!", "ln(x)+1/(x-2)", "1/tan(x)", "x/(x-x)",
                            "hcosec(x)", "exp(x*1000)", "mod(x,0)", "min(1/x,sqr(-x))"}) {
@@ -219,7 +216,6 @@ TEST(Differential, FailuresInsideABlockStayOnTheirOwnEntries) {
 // product at 10^13 overflows, so its block looks at each entry's failure
 // again; reading a result (10^14) as x there would fail at 10^11 too.
 TEST(Differential, BlockResultsMayOverwriteTheirX) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   for (const char* text : {"x*(x-x+1000)", "x/(x-1)+x", "sqr(x)-x", "x^2+3*x-1"}) {
     clsExpression expr;
@@ -250,7 +246,6 @@ TEST(Differential, BlockResultsMayOverwriteTheirX) {
 // against single runs, on both sides of 0 and at the most negative value,
 // whose abs and negation overflow.
 TEST(Differential, FunctionsOfAbsAndNegationOfALeaf) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   vars.Add("a", FixedDecimal::FromRaw(-20000));
   clsVariable& gone = vars.Add("gone", FixedDecimal::FromRaw(7));

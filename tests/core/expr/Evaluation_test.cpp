@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
@@ -22,7 +22,6 @@
 namespace curvix {
 namespace {
 
-using testsupport::RecordingMessageService;
 
 constexpr const char* FAILS = nullptr;
 constexpr const char* MostNegative = "-922337203685477.5808";
@@ -43,7 +42,6 @@ class Evaluation : public ::testing::TestWithParam<EvalCase> {
  protected:
   Evaluation() { expr.Variables = &vars; }
 
-  RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsExpression expr;
 };
@@ -51,7 +49,7 @@ class Evaluation : public ::testing::TestWithParam<EvalCase> {
 TEST_P(Evaluation, EvalFnAndEvaluateAgree) {
   const EvalCase& c = GetParam();
   expr.Expression = c.Text;
-  ASSERT_FALSE(expr.Build()) << boxes.LastText();
+  ASSERT_EQ(expr.Build(), std::nullopt);
   const FixedDecimal x = ParseFixed(c.X);
 
   int32_t st = 7;
@@ -65,7 +63,6 @@ TEST_P(Evaluation, EvalFnAndEvaluateAgree) {
     EXPECT_EQ(value.Raw(), 0) << FormatFixed(value);
     EXPECT_THROW(expr.Evaluate(x), RuntimeFailure);
   }
-  EXPECT_TRUE(boxes.Boxes.empty());
 }
 
 auto RowName = [](const auto& info) { return std::string(info.param.Name); };
@@ -389,7 +386,6 @@ class EvaluationState : public ::testing::Test {
     return FormatFixed(v);
   }
 
-  RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsExpression expr;
 };
@@ -526,7 +522,6 @@ namespace curvix {
 // Compiled expressions remember where they found a variable; every change of
 // the collection after the compile must still read as a lookup by name would.
 TEST(VariableLookup, FollowsEveryChangeAfterCompile) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   vars.Add("p", FixedDecimal::FromLong(1));
   clsVariable& a = vars.Add("a", FixedDecimal::FromLong(2));
@@ -577,7 +572,6 @@ namespace curvix {
 // sin and cos of one argument share one sincos; the values must be exactly
 // those of sin and cos evaluated apart, over a wide sweep.
 TEST(SharedTrig, SameValuesAsSinAndCosApart) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   auto both = Compiled(vars, "sin(x)*1000+cos(x)");
   auto sinAlone = Compiled(vars, "sin(x)");
@@ -602,7 +596,6 @@ namespace curvix {
 // node; it must give what the operation and the function give one after the
 // other, failures included.
 TEST(FusedNodes, SameAsOperationThenFunction) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   vars.Add("k", FixedDecimal::FromRaw(-7500));
   for (const char* f : {"sin", "cos", "tan", "atn", "sqr", "ln", "abs"}) {
@@ -632,7 +625,6 @@ namespace curvix {
 // division; it must give what mod by the same divisor held in a variable
 // gives, over dividends near zero, near the 32-bit limits and spread between.
 TEST(ModByConstant, SameAsByAVariableDivisor) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsVariable& d = vars.Add("d", FixedDecimal{});
   auto byVariable = Compiled(vars, "mod(x,d)");
@@ -664,7 +656,6 @@ namespace curvix {
 // those of the same factor held in a variable, ties and overflow included, on
 // either side and inside a function.
 TEST(MulByConstant, SameAsByAVariableFactor) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsVariable& c = vars.Add("c", FixedDecimal{});
   std::vector<int64_t> xs;

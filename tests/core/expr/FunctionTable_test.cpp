@@ -6,10 +6,11 @@
 // refused with the box the user sees.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
 #include "expr/FunctionTable.h"
 #include "expr/clsExpression.h"
 #include "vars/clsVariablesCollection.h"
@@ -17,7 +18,6 @@
 namespace curvix {
 namespace {
 
-using testsupport::RecordingMessageService;
 
 const std::vector<FixedDecimal> xs = {
     FixedDecimal::FromRaw(-25000), FixedDecimal::FromLong(-1), FixedDecimal::FromRaw(-5000),
@@ -41,7 +41,8 @@ class TableRows : public ::testing::Test {
     clsExpression e;
     e.Variables = &vars;
     e.Expression = text;
-    EXPECT_FALSE(e.Build()) << text << ": " << boxes.LastText();
+    const std::optional<UserError> refused = e.Build();
+    EXPECT_FALSE(refused) << text << ": " << (refused ? refused->Text : std::string());
     Sweep s;
     if (block) {
       s.Values.resize(xs.size());
@@ -87,7 +88,6 @@ class TableRows : public ::testing::Test {
     }
   }
 
-  RecordingMessageService boxes;
   clsVariablesCollection vars;
 };
 
@@ -109,20 +109,19 @@ TEST_F(TableRows, EveryFunctionRunsItsOwnImplementationWhateverItsArgument) {
       }
     }
   }
-  EXPECT_TRUE(boxes.Boxes.empty()) << boxes.LastText();
 }
 
 TEST_F(TableRows, TheWrongNumberOfArgumentsIsRefused) {
   for (const FunctionInfo& row : Functions) {
     const std::string name(row.Name);
-    RecordingMessageService refused;
     clsExpression e;
     e.Variables = &vars;
     e.Expression = row.Arity == 1 ? name + "(x,1)" : name + "(x)";
-    EXPECT_TRUE(e.Build()) << e.Expression;
+    const std::optional<UserError> refused = e.Build();
+    ASSERT_TRUE(refused) << e.Expression;
     const std::string message =
         row.Arity == 1 ? "Wrong number of arguments: " : "Function argument missing: ";
-    EXPECT_EQ(refused.Texts(), std::vector<std::string>{message + name}) << e.Expression;
+    EXPECT_EQ(refused->Text, message + name) << e.Expression;
   }
 }
 

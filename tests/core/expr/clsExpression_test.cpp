@@ -1,22 +1,21 @@
 // The compiler: the shape of the node tree Build leaves behind, the rewriting
-// of Expression, synonyms, the first syntax error and its one warning box, the
-// limit on nesting, and UsesIdentifier.
+// of Expression, synonyms, the first syntax error (its one warning and its
+// place in the text), the limit on nesting, and UsesIdentifier.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
 
 namespace curvix {
 namespace {
-
-using testsupport::RecordingMessageService;
 
 struct Shape {
   std::string Value;
@@ -47,26 +46,35 @@ class Compiler : public ::testing::Test {
     vars.Add("c", FixedDecimal::FromLong(5));
     expr.Variables = &vars;
   }
+  // True when refused; every refusal is kept, as the boxes the user would see.
   bool Build(const std::string& text) {
     expr.Expression = text;
-    return expr.Build();
+    const std::optional<UserError> error = expr.Build();
+    if (error) errors.push_back(*error);
+    return error.has_value();
   }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> t;
+    for (const UserError& e : errors) t.push_back(e.Text);
+    return t;
+  }
+  std::string LastText() const { return errors.empty() ? std::string() : errors.back().Text; }
   bool EvaluationFails() {
     int32_t st = 0;
     FixedDecimal v = expr.EvalFn(FixedDecimal::FromLong(1), st);
     return st == 1 && v.Raw() == 0;
   }
-  // Exactly one box, and it is the warning of an input check.
+  // Exactly one refusal, and it is the warning of an input check.
   void ExpectOneWarning(const std::string& text) {
-    ASSERT_EQ(boxes.Boxes.size(), 1u) << ::testing::PrintToString(boxes.Texts());
-    const MessageRequest& box = boxes.Boxes.front();
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(Texts());
+    const MessageRequest box = errors.front().Request();
     EXPECT_EQ(box.Text, text);
     EXPECT_EQ(box.Icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.Buttons, vbOKOnly);
+    EXPECT_EQ(box.Buttons, MsgButtons::OKOnly);
     EXPECT_EQ(box.Title, "Curvix");
   }
 
-  RecordingMessageService boxes;
+  std::vector<UserError> errors;
   clsVariablesCollection vars;
   clsExpression expr;
 };
@@ -86,8 +94,8 @@ class TreeShape : public Compiler, public ::testing::WithParamInterface<ShapeCas
 
 TEST_P(TreeShape, BuildsTheTreeInPreOrder) {
   const ShapeCase& c = GetParam();
-  ASSERT_FALSE(Build(c.Text)) << boxes.LastText();
-  EXPECT_TRUE(boxes.Boxes.empty());
+  ASSERT_FALSE(Build(c.Text)) << LastText();
+  EXPECT_TRUE(errors.empty());
   EXPECT_EQ(expr.Expression, c.ExpressionAfter);
   EXPECT_EQ(TreeOf(expr), c.Nodes);
 }
@@ -187,12 +195,12 @@ TEST_F(Compiler, EverySynonymCompilesToItsCanonicalName) {
   };
   for (const auto& [synonym, canonical] : synonyms) {
     SCOPED_TRACE(synonym);
-    ASSERT_FALSE(Build(std::string(synonym) + "(x)")) << boxes.LastText();
+    ASSERT_FALSE(Build(std::string(synonym) + "(x)")) << LastText();
     EXPECT_EQ(TreeOf(expr), (std::vector<Shape>{{canonical, 0, 2}, {"x"}}));
     // The text itself keeps what the user wrote.
     EXPECT_EQ(expr.Expression, std::string(synonym) + "(x)");
   }
-  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(Compiler, EveryCanonicalNameCompilesUnchanged) {
@@ -205,15 +213,15 @@ TEST_F(Compiler, EveryCanonicalNameCompilesUnchanged) {
   };
   for (const char* f : oneArgument) {
     SCOPED_TRACE(f);
-    ASSERT_FALSE(Build(std::string(f) + "(x)")) << boxes.LastText();
+    ASSERT_FALSE(Build(std::string(f) + "(x)")) << LastText();
     EXPECT_EQ(TreeOf(expr), (std::vector<Shape>{{f, 0, 2}, {"x"}}));
   }
   for (const char* f : {"min", "max", "mod", "log"}) {
     SCOPED_TRACE(f);
-    ASSERT_FALSE(Build(std::string(f) + "(x,2)")) << boxes.LastText();
+    ASSERT_FALSE(Build(std::string(f) + "(x,2)")) << LastText();
     EXPECT_EQ(TreeOf(expr), (std::vector<Shape>{{f, 2, 3}, {"x"}, {"2"}}));
   }
-  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 // -------------------------------------------------------------- syntax errors
@@ -222,33 +230,35 @@ struct ErrorCase {
   const char* Name;
   const char* Text;
   const char* Message;
+  size_t Position = 0;  // of the node at fault, in the text as given
 };
 
 void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.Name; }
 
 class SyntaxError : public Compiler, public ::testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(SyntaxError, ShowsTheFirstErrorInOneWarningBox) {
+TEST_P(SyntaxError, GivesTheFirstErrorAsOneWarningAtItsPlace) {
   const ErrorCase& c = GetParam();
   EXPECT_TRUE(Build(c.Text));
   ExpectOneWarning(c.Message);
+  if (!errors.empty()) EXPECT_EQ(errors.front().Position, c.Position);
   EXPECT_TRUE(EvaluationFails());
 }
 
 const ErrorCase errorCases[] = {
     // operators
-    {"OperandAfterFactorial", "3!2", "Wrong number of operands: !"},
+    {"OperandAfterFactorial", "3!2", "Wrong number of operands: !", 1},
     {"FactorialWithoutOperand", "!3", "Expression expected: !"},
-    {"MinusAfterProduct", "2*-3", "Expression expected: *"},
-    {"MinusAfterPower", "2^-1", "Expression expected: ^"},
-    {"MinusAfterPlus", "x+-1", "Expression expected: +"},
-    {"DoubleMinus", "2--3", "Expression expected: -"},
-    {"TrailingPlus", "x+", "Expression expected: +"},
+    {"MinusAfterProduct", "2*-3", "Expression expected: *", 1},
+    {"MinusAfterPower", "2^-1", "Expression expected: ^", 1},
+    {"MinusAfterPlus", "x+-1", "Expression expected: +", 1},
+    {"DoubleMinus", "2--3", "Expression expected: -", 1},
+    {"TrailingPlus", "x+", "Expression expected: +", 1},
     {"NoPrefixPlus", "+x", "Expression expected: +"},
     {"LoneMinus", "-", "Expression expected: -"},
     {"LeadingProduct", "*x", "Expression expected: *"},
-    {"TrailingDivision", "x/", "Expression expected: /"},
-    {"TrailingPower", "x^", "Expression expected: ^"},
+    {"TrailingDivision", "x/", "Expression expected: /", 1},
+    {"TrailingPower", "x^", "Expression expected: ^", 1},
     // calls
     {"SecondArgumentOfOneArgumentFunction", "sin(x,)", "Wrong number of arguments: sin"},
     {"TwoArgumentsOfOneArgumentFunction", "sin(1,2)", "Wrong number of arguments: sin"},
@@ -258,15 +268,15 @@ const ErrorCase errorCases[] = {
     {"EmptySecondOfTwoArguments", "max(1,)", "Function argument missing: max"},
     {"OneOfTwoArguments", "mod(7)", "Function argument missing: mod"},
     {"OnlyAComma", "log(,)", "Function argument missing: log"},
-    {"ThirdArgumentStaysInSecond", "min(1,2,3)", "Unknown identifier: 2,3"},
+    {"ThirdArgumentStaysInSecond", "min(1,2,3)", "Unknown identifier: 2,3", 6},
     {"BareFunctionName", "sinh", "Function argument missing: hsin"},
     // names and numbers
     {"NoExponentNotation", "1e-5", "Unknown identifier: 1e"},
-    {"NumberEndingInPoint", "2*5.", "Unknown identifier: 5."},
+    {"NumberEndingInPoint", "2*5.", "Unknown identifier: 5.", 2},
     {"TwoPoints", "1.2.3", "Unknown identifier: 1.2.3"},
     {"NoImplicitProduct", "2x", "Unknown identifier: 2x"},
     {"NumberCalled", "2(x)", "Not a function: 2"},
-    {"PrefixMinusOfNumberCalled", "-5(x)", "Not a function: 5"},
+    {"PrefixMinusOfNumberCalled", "-5(x)", "Not a function: 5", 1},
     {"XCalled", "x(2)", "Not a function: x"},
     {"ECalled", "e(2)", "Not a function: e"},
     {"PiCalled", "pi(1)", "Not a function: pi"},
@@ -274,7 +284,7 @@ const ErrorCase errorCases[] = {
     {"UndefinedNameCalled", "q(2)", "Unknown identifier: q"},
     {"UndefinedVariable", "y", "Unknown identifier: y"},
     {"VariableNamesAreCaseSensitive", "A*x", "Unknown identifier: A"},
-    {"CallFollowedByCall", "sin(x)cos(x)", "Unknown identifier: x)cos(x"},
+    {"CallFollowedByCall", "sin(x)cos(x)", "Unknown identifier: x)cos(x", 4},
     {"EmptyText", "", "Unknown identifier: "},
     {"UpperCaseFromFile", "SIN(X)", "Unknown identifier: SIN"},
     {"BlankIsNoSeparator", "sin x", "Unknown identifier: sin x"},
@@ -282,12 +292,12 @@ const ErrorCase errorCases[] = {
     {"UnclosedCall", "ln(x", "Unknown identifier: ln(x"},
     {"GroupCalledWithGroup", "(x)(y)", "Unknown identifier: "},
     // the first error in pre-order wins
-    {"NodeBeforeItsChildren", "sin(1,2)+", "Expression expected: +"},
+    {"NodeBeforeItsChildren", "sin(1,2)+", "Expression expected: +", 8},
     {"CallBeforeItsArgument", "min(y,)", "Function argument missing: min"},
     {"LeftBeforeRight", "y+sin()", "Unknown identifier: y"},
     {"LeftSubtreeBeforeRight", "sin()+y", "Function argument missing: sin"},
-    {"DeepLeftBeforeShallowRight", "(y*2)-z", "Unknown identifier: y"},
-    {"OuterPairsStrippedBeforeTheCheck", "((x+))", "Expression expected: +"},
+    {"DeepLeftBeforeShallowRight", "(y*2)-z", "Unknown identifier: y", 1},
+    {"OuterPairsStrippedBeforeTheCheck", "((x+))", "Expression expected: +", 3},
 };
 
 INSTANTIATE_TEST_SUITE_P(Compiler, SyntaxError, ::testing::ValuesIn(errorCases),
@@ -302,7 +312,7 @@ TEST_F(Compiler, EachFailedBuildShowsItsOwnBox) {
   EXPECT_TRUE(Build("y"));
   EXPECT_TRUE(Build("x+"));
   EXPECT_FALSE(Build("x"));
-  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Unknown identifier: y",
+  EXPECT_EQ(Texts(), (std::vector<std::string>{"Unknown identifier: y",
                                                      "Expression expected: +"}));
 }
 
@@ -328,7 +338,7 @@ TEST_F(Compiler, DefiningAVariableMakesTheSameTextCompile) {
   EXPECT_TRUE(Build("d*x"));
   vars.Add("d", FixedDecimal::FromLong(4));
   EXPECT_FALSE(Build("d*x"));
-  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Unknown identifier: d"});
+  EXPECT_EQ(Texts(), std::vector<std::string>{"Unknown identifier: d"});
 }
 
 // ------------------------------------------------------------------- nesting
@@ -365,9 +375,9 @@ TEST_P(Nesting, TooDeepIsRefusedWithOneWarning) {
   EXPECT_THROW(expr.Evaluate(x), RuntimeFailure);
 
   // Nothing of the refused text lingers into the next compilation.
-  boxes.Clear();
+  errors.clear();
   EXPECT_FALSE(Build("x+1"));
-  EXPECT_TRUE(boxes.Boxes.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 const NestingCase tooDeep[] = {
@@ -388,8 +398,8 @@ INSTANTIATE_TEST_SUITE_P(Compiler, Nesting, ::testing::ValuesIn(tooDeep),
 class ModerateNesting : public Compiler, public ::testing::WithParamInterface<NestingCase> {};
 
 TEST_P(ModerateNesting, CompilesAndEvaluates) {
-  ASSERT_FALSE(Build(Nest(GetParam()))) << boxes.LastText();
-  EXPECT_TRUE(boxes.Boxes.empty());
+  ASSERT_FALSE(Build(Nest(GetParam()))) << LastText();
+  EXPECT_TRUE(errors.empty());
   int32_t st = 1;
   FixedDecimal v = expr.EvalFn(FixedDecimal::FromLong(2), st);
   EXPECT_EQ(st, 0);
@@ -426,7 +436,7 @@ class UsesIdentifier : public Compiler, public ::testing::WithParamInterface<Use
 
 TEST_P(UsesIdentifier, SearchesTheCompiledTree) {
   const UsesCase& c = GetParam();
-  ASSERT_FALSE(Build(c.Text)) << boxes.LastText();
+  ASSERT_FALSE(Build(c.Text)) << LastText();
   EXPECT_EQ(expr.UsesIdentifier(c.Id), c.Uses);
 }
 

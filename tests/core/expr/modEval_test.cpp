@@ -1,5 +1,5 @@
 // modEval: number texts, the clean-up and checks of typed function text, and the
-// variable name rules with their warning boxes.
+// variable name rules with their warnings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,15 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "number/FixedDecimal.h"
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
 #include "platform/RuntimeFailure.h"
 #include "vars/clsVariablesCollection.h"
 
 using namespace curvix;
-using testsupport::RecordingMessageService;
+using testsupport::TextOf;
 
 namespace {
 
@@ -49,14 +48,14 @@ const std::string kTypeMismatch = "fail 13 Type mismatch";
 const std::string kOverflow = "fail 6 Overflow";
 std::string Is(int64_t v) { return "=" + std::to_string(v); }
 
-// Every box an input check shows is the same kind of warning.
-void ExpectWarningBoxes(const RecordingMessageService& boxes) {
-  for (const MessageRequest& box : boxes.Boxes) {
-    SCOPED_TRACE(box.Text);
-    EXPECT_EQ(box.Icon, MsgIcon::Exclamation);
-    EXPECT_EQ(box.Buttons, vbOKOnly);
-    EXPECT_EQ(box.Title, "Curvix");
-  }
+// Every refusal of an input check is shown as the same kind of warning.
+void ExpectWarning(const std::optional<UserError>& error) {
+  if (!error) return;
+  SCOPED_TRACE(error->Text);
+  const MessageRequest box = error->Request();
+  EXPECT_EQ(box.Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(box.Buttons, MsgButtons::OKOnly);
+  EXPECT_EQ(box.Title, "Curvix");
 }
 
 // ------------------------------------------------------------- IsNumberText --
@@ -342,26 +341,30 @@ TEST(NormalizeExpression, LowerCaseWithoutBlanks) {
 TEST(HasBadParentheses, EmptyPairsStrayAndUnclosedParentheses) {
   const struct {
     const char* text;
-    bool bad;
+    std::optional<size_t> bad;  // the parenthesis at fault, 0-based
   } rows[] = {
-      {"(x)", false},
-      {"", false},
-      {"x", false},
-      {"((x))", false},
-      {"(x)*(x)", false},
-      {"sin(cos(x)+1)", false},
-      {"()", true},
-      {"sin(x)()", true},
-      {"(()x)", true},  // balanced, but with an empty pair inside
-      {"x)", true},
-      {")", true},
-      {")x(", true},
-      {"(", true},
-      {"((x)", true},
-      {"(x))(", true},
-      {"(x)(", true},
+      {"(x)", {}},
+      {"", {}},
+      {"x", {}},
+      {"((x))", {}},
+      {"(x)*(x)", {}},
+      {"sin(cos(x)+1)", {}},
+      {"()", 1},           // the ")" that closes at once
+      {"sin(x)()", 7},
+      {"(()x)", 2},        // balanced, but with an empty pair inside
+      {"x)", 1},           // closes nothing
+      {")", 0},
+      {")x(", 0},
+      {"(", 0},
+      {"((x)", 0},         // the outermost "(" left open
+      {"(x+(y", 0},
+      {"(x))(", 3},
+      {"(x)(", 3},
   };
-  for (const auto& row : rows) EXPECT_EQ(HasBadParentheses(row.text), row.bad) << row.text;
+  for (const auto& row : rows) {
+    EXPECT_EQ(BadParenthesisAt(row.text), row.bad) << row.text;
+    EXPECT_EQ(HasBadParentheses(row.text), row.bad.has_value()) << row.text;
+  }
 }
 
 // --------------------------------------------------------- ValidateFunction --
@@ -372,25 +375,22 @@ struct ValidateFunctionRow {
   std::vector<std::string> variables;
   bool rejected;
   std::string message;  // empty: no box
+  std::optional<size_t> position = std::nullopt;  // where the fault is in the text
 };
 
 class ValidateFunctionTable : public testing::TestWithParam<ValidateFunctionRow> {};
 
 TEST_P(ValidateFunctionTable, OneWarningPerRejection) {
   const ValidateFunctionRow& row = GetParam();
-  RecordingMessageService boxes;
   clsVariablesCollection variables;
   for (const std::string& name : row.variables) variables.Add(name, ParseFixed("2"));
   const std::string text = row.text;
 
-  EXPECT_EQ(ValidateFunction(text, variables), row.rejected);
-
-  if (row.message.empty()) {
-    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.LastText();
-  } else {
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{row.message});
-  }
-  ExpectWarningBoxes(boxes);
+  const std::optional<UserError> error = ValidateFunction(text, variables);
+  EXPECT_EQ(error.has_value(), row.rejected);
+  EXPECT_EQ(TextOf(error), row.message);
+  if (error) EXPECT_EQ(error->Position, row.position);
+  ExpectWarning(error);
   // The trial compilation leaves the text and the collection alone.
   EXPECT_EQ(text, row.text);
   EXPECT_EQ(variables.Count(), static_cast<int>(row.variables.size()));
@@ -403,21 +403,28 @@ INSTANTIATE_TEST_SUITE_P(
         ValidateFunctionRow{"AcceptedWithVariables", "a*sin(k*x)", {"a", "k"}, false, ""},
         ValidateFunctionRow{"OuterParenthesesLeftInPlace", "((x+1))", {}, false, ""},
         ValidateFunctionRow{"UnclosedParenthesis", "sin(x", {}, true,
-                            "Illegal Function value. Check parentheses."},
+                            "Illegal Function value. Check parentheses.", 3},
         ValidateFunctionRow{"StrayClosingParenthesis", "x)", {}, true,
-                            "Illegal Function value. Check parentheses."},
-        ValidateFunctionRow{"EmptyPair", "sin()", {}, true, "Illegal Function value. Check parentheses."},
+                            "Illegal Function value. Check parentheses.", 1},
+        ValidateFunctionRow{"EmptyPair", "sin()", {}, true, "Illegal Function value. Check parentheses.", 4},
         // The parentheses come first: an unknown name inside is never reported.
         ValidateFunctionRow{"ParenthesesBeforeNames", "(y", {}, true,
-                            "Illegal Function value. Check parentheses."},
-        ValidateFunctionRow{"UnknownVariable", "sin(y)", {}, true, "Unknown identifier: y"},
+                            "Illegal Function value. Check parentheses.", 0},
+        ValidateFunctionRow{"UnknownVariable", "sin(y)", {}, true, "Unknown identifier: y", 4},
         ValidateFunctionRow{"KnownVariable", "sin(y)", {"y"}, false, ""},
-        ValidateFunctionRow{"VariableNamesAreCaseSensitive", "sin(y)", {"Y"}, true, "Unknown identifier: y"},
-        ValidateFunctionRow{"EmptyText", "", {}, true, "Unknown identifier: "},
-        ValidateFunctionRow{"NoImplicitProduct", "2x", {}, true, "Unknown identifier: 2x"},
+        ValidateFunctionRow{"VariableNamesAreCaseSensitive", "sin(y)", {"Y"}, true, "Unknown identifier: y", 4},
+        ValidateFunctionRow{"EmptyText", "", {}, true, "Unknown identifier: ", 0},
+        ValidateFunctionRow{"NoImplicitProduct", "2x", {}, true, "Unknown identifier: 2x", 0},
         ValidateFunctionRow{"SynonymReportedByCanonicalName", "sqrt(1,2)", {}, true,
-                            "Wrong number of arguments: sqr"},
-        ValidateFunctionRow{"FirstErrorOnly", "y+z", {}, true, "Unknown identifier: y"}),
+                            "Wrong number of arguments: sqr", 0},
+        ValidateFunctionRow{"FirstErrorOnly", "y+z", {}, true, "Unknown identifier: y", 0},
+        // Places count in the text as given, outer parentheses included.
+        ValidateFunctionRow{"UnknownAfterOperators", "x*2+foo", {}, true, "Unknown identifier: foo", 4},
+        ValidateFunctionRow{"UnknownInsideOuterParentheses", "((x+y))", {}, true,
+                            "Unknown identifier: y", 4},
+        ValidateFunctionRow{"UnknownDeepInArguments", "max(x,sin(2*q))", {}, true,
+                            "Unknown identifier: q", 12},
+        ValidateFunctionRow{"OperandMissing", "x+", {}, true, "Expression expected: +", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ------------------------------------------------------------- ValidateName --
@@ -426,20 +433,18 @@ struct ValidateNameRow {
   const char* name;
   std::string text;
   std::string message;  // empty: accepted
+  std::optional<size_t> position = std::nullopt;  // the character the name fails on
 };
 
 class ValidateNameTable : public testing::TestWithParam<ValidateNameRow> {};
 
-TEST_P(ValidateNameTable, FirstFailedRuleShowsOneWarning) {
+TEST_P(ValidateNameTable, FirstFailedRuleGivesOneWarning) {
   const ValidateNameRow& row = GetParam();
-  RecordingMessageService boxes;
-  EXPECT_EQ(ValidateName(row.text), !row.message.empty());
-  if (row.message.empty()) {
-    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.LastText();
-  } else {
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{row.message});
-  }
-  ExpectWarningBoxes(boxes);
+  const std::optional<UserError> error = ValidateName(row.text);
+  EXPECT_EQ(error.has_value(), !row.message.empty());
+  EXPECT_EQ(TextOf(error), row.message);
+  if (error) EXPECT_EQ(error->Position, row.position);
+  ExpectWarning(error);
 }
 
 const std::string kBeginWithLetter = "Invalid Name value. Must begin with a letter.";
@@ -455,18 +460,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ValidateNameRow{"LongerThanAReservedName", "cotangent", ""},
                     ValidateNameRow{"ReservedNameWithDigit", "sin1", ""},
                     ValidateNameRow{"PrefixOfAReservedName", "ex", ""},
-                    ValidateNameRow{"DigitFirst", "1a", kBeginWithLetter},
-                    ValidateNameRow{"Empty", "", kBeginWithLetter},
-                    ValidateNameRow{"CapitalFirst", "A", kBeginWithLetter},
-                    ValidateNameRow{"CapitalReservedIsNotReserved", "Pi", kBeginWithLetter},
-                    ValidateNameRow{"UnderscoreFirst", "_a", kBeginWithLetter},
-                    ValidateNameRow{"AccentedFirst", "\xc3\xa9", kBeginWithLetter},  // é
-                    ValidateNameRow{"DigitFirstAndUnderscore", "1_", kBeginWithLetter},
-                    ValidateNameRow{"Underscore", "a_b", kLettersOrDigits},
-                    ValidateNameRow{"CapitalLater", "aB", kLettersOrDigits},
-                    ValidateNameRow{"Blank", "a b", kLettersOrDigits},
-                    ValidateNameRow{"Minus", "a-1", kLettersOrDigits},
-                    ValidateNameRow{"AccentedLater", "a\xc3\xa9", kLettersOrDigits},
+                    ValidateNameRow{"DigitFirst", "1a", kBeginWithLetter, 0},
+                    ValidateNameRow{"Empty", "", kBeginWithLetter, 0},
+                    ValidateNameRow{"CapitalFirst", "A", kBeginWithLetter, 0},
+                    ValidateNameRow{"CapitalReservedIsNotReserved", "Pi", kBeginWithLetter, 0},
+                    ValidateNameRow{"UnderscoreFirst", "_a", kBeginWithLetter, 0},
+                    ValidateNameRow{"AccentedFirst", "\xc3\xa9", kBeginWithLetter, 0},  // é
+                    ValidateNameRow{"DigitFirstAndUnderscore", "1_", kBeginWithLetter, 0},
+                    ValidateNameRow{"Underscore", "a_b", kLettersOrDigits, 1},
+                    ValidateNameRow{"CapitalLater", "aB", kLettersOrDigits, 1},
+                    ValidateNameRow{"Blank", "a b", kLettersOrDigits, 1},
+                    ValidateNameRow{"Minus", "a-1", kLettersOrDigits, 1},
+                    ValidateNameRow{"AccentedLater", "a\xc3\xa9", kLettersOrDigits, 1},
+                    ValidateNameRow{"BadCharacterLater", "k2b_7", kLettersOrDigits, 3},
                     ValidateNameRow{"Constant", "pi", kReserved},
                     ValidateNameRow{"TheVariable", "x", kReserved},
                     ValidateNameRow{"Euler", "e", kReserved},
@@ -501,9 +507,7 @@ TEST(ReservedIdentifiers, ExactlyTheEightyNames) {
 
 TEST(ReservedIdentifiers, EveryOneIsRefusedAsAName) {
   for (const std::string& name : kReservedNames) {
-    RecordingMessageService boxes;
-    EXPECT_TRUE(ValidateName(name)) << name;
-    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kReserved}) << name;
+    EXPECT_EQ(TextOf(ValidateName(name)), kReserved) << name;
     // Reserved by exact comparison only.
     EXPECT_FALSE(IsReservedIdentifier(name + "1")) << name;
   }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "vars/clsVariablesCollection.h"
@@ -8,7 +8,6 @@
 using namespace curvix;
 
 TEST(Smoke, SinOfX) {
-  testsupport::RecordingMessageService boxes;
   clsVariablesCollection vars;
   clsExpression e;
   e.Variables = &vars;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <new>
@@ -13,7 +14,7 @@
 #include <locale>
 #include <sstream>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/modEval.h"
 #include "file/DocumentFile.h"
 #include "view/DocumentModel.h"
@@ -32,14 +33,40 @@ std::string ReadFileBytes(const fs::path& path) {
 
 std::string ExampleBytes() { return ReadFileBytes(fs::path(CURVIX_FILE_TEST_DATA) / "example.cvx"); }
 
-// A freshly loaded document window: default view and appearance.
+// A freshly loaded document window: default view and appearance. Keeps what
+// reading tells the user, as the boxes the window shows in their order: the
+// notices and the document's questions while graphs are sampled (answered
+// from Answers, Cancel when it is empty), then a structural error.
 struct NewDocument {
-  NewDocument() { d.SetDocumentDefaults(4680, 3195); }
+  NewDocument() {
+    d.SetDocumentDefaults(4680, 3195);
+    d.RetrySampling = [this](const RuntimeFailure& failure) {
+      Told.push_back({FailureText(failure), MsgButtons::RetryCancel, MsgIcon::Critical, failure.Source});
+      MsgResult answer = MsgResult::Cancel;
+      if (!Answers.empty()) {
+        answer = Answers.front();
+        Answers.pop_front();
+      }
+      return answer == MsgResult::Retry;
+    };
+  }
   FileOpenResult Read(const std::string& bytes, FileOpenOptions options = {}) {
     std::istringstream in(bytes, std::ios::binary);
-    return FileOpen(d, "/data/plots/Sine wave.cvx", in, options);
+    options.Notice = [this](const UserError& notice) { Told.push_back(notice.Request()); };
+    FileOpenResult r = FileOpen(d, "/data/plots/Sine wave.cvx", in, options);
+    if (r.StructureError) Told.push_back(r.StructureError->Request());
+    return r;
   }
+  std::vector<std::string> ToldTexts() const {
+    std::vector<std::string> t;
+    for (const MessageRequest& m : Told) t.push_back(m.Text);
+    return t;
+  }
+  std::string LastTold() const { return Told.empty() ? std::string() : Told.back().Text; }
+
   DocumentModel d;
+  std::vector<MessageRequest> Told;
+  std::deque<MsgResult> Answers;
 };
 
 FileOpenOptions WithScreen(TwipsPerPixel screen) {
@@ -111,13 +138,12 @@ void ExpectExampleDocument(const DocumentModel& d) {
 TEST(DocumentFileExample, ReadsTheStatedDocumentAndWritesItBackByteForByte) {
   const std::string bytes = ExampleBytes();
   ASSERT_FALSE(bytes.empty());
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const FileOpenResult r = doc.Read(bytes);
   EXPECT_TRUE(r.Loaded());
   EXPECT_EQ(r.Caption, "Sine wave");
   EXPECT_EQ(r.GraphsRemoved, 0);
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
   EXPECT_EQ(doc.d.FileName(), "/data/plots/Sine wave.cvx");
   EXPECT_TRUE(doc.d.FileSaved());
   EXPECT_FALSE(doc.d.FileChanged());
@@ -211,7 +237,6 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   EXPECT_NE(text.find("\t<Color>#FFFFFFFF</Color>\r\n</Values>"), std::string::npos);
 
   NewDocument doc;
-  testsupport::RecordingMessageService messages;
   ASSERT_TRUE(doc.Read(text).Loaded());
   const DocumentModel& r = doc.d;
   EXPECT_EQ(r.Scale(), 840);
@@ -247,7 +272,7 @@ TEST(DocumentFileRoundTrip, EveryValueComesBackUnderAGermanLocale) {
   EXPECT_EQ(r.Variables().Item(1).Name, "k");
   EXPECT_EQ(r.Variables().Item(1).Value, ParseFixed("-0.25"));
   EXPECT_EQ(r.Variables().Item(2).Value, ParseFixed("123456789.1234"));
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
 }
 
 TEST(DocumentFileUnits, OriginIsKeptInPixelsOfTheWritingScreen) {
@@ -310,7 +335,6 @@ TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
       "<originy>10</originy><DOCUMENTscaling>10</DOCUMENTscaling>\r\n";
   // "x" under Axes/Style is parsed and fails: reading stops there.
   {
-    testsupport::RecordingMessageService messages;
     NewDocument doc;
     const FileOpenResult r = doc.Read(text);
     ASSERT_TRUE(r.Failure.has_value());
@@ -320,7 +344,6 @@ TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
   }
   std::string fixed = text;
   fixed.replace(fixed.find("<Style>x"), 8, "<Style>3");
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const FileOpenResult r = doc.Read(fixed);
   ASSERT_TRUE(r.Read);
@@ -340,11 +363,10 @@ TEST(DocumentFileRead, AnyOrderAnyCaseAndOutOfPlaceElementsIgnored) {
   // The function does not compile ("speed of" is no identifier): dropped.
   EXPECT_EQ(d.Graphs().Count(), 0);
   EXPECT_EQ(r.GraphsRemoved, 1);
-  EXPECT_EQ(messages.Boxes.size(), 1u);
+  EXPECT_EQ(doc.Told.size(), 1u);
 }
 
 TEST(DocumentFileRead, GraphsWithoutFunctionAndVariablesWithoutNameAreDropped) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const std::string text = "<Graph><Min>1</Min></Graph>" + GraphElement("x", "<Min>2</Min>") +
                            "<Graph><Function></Function></Graph>"
@@ -355,7 +377,7 @@ TEST(DocumentFileRead, GraphsWithoutFunctionAndVariablesWithoutNameAreDropped) {
   EXPECT_EQ(doc.d.Graphs().Item(1).Min, FixedDecimal::FromLong(2));
   ASSERT_EQ(doc.d.Variables().Count(), 1);
   EXPECT_EQ(doc.d.Variables().Item(1).Name, "b");
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
 }
 
 TEST(DocumentFileRead, ThirtyThreeGraphsLoadTheFirstThirtyTwo) {
@@ -363,7 +385,6 @@ TEST(DocumentFileRead, ThirtyThreeGraphsLoadTheFirstThirtyTwo) {
   for (int i = 1; i <= 33; ++i) {
     text += GraphElement("x+" + std::to_string(i), "\t<Max>" + std::to_string(i) + "</Max>\r\n");
   }
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   ASSERT_TRUE(doc.Read(text).Loaded());
   ASSERT_EQ(doc.d.Graphs().Count(), 32);
@@ -372,7 +393,7 @@ TEST(DocumentFileRead, ThirtyThreeGraphsLoadTheFirstThirtyTwo) {
     EXPECT_EQ(doc.d.Graphs().Item(i).Max, FixedDecimal::FromLong(i));
     EXPECT_GT(doc.d.Graphs().Item(i).ValuesCount, 0);
   }
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
 }
 
 TEST(DocumentFileRead, ThirtySecondGraphWithoutFunctionIsDroppedAndTheNextTakesItsPlace) {
@@ -386,12 +407,11 @@ TEST(DocumentFileRead, ThirtySecondGraphWithoutFunctionIsDroppedAndTheNextTakesI
 }
 
 TEST(DocumentFileRead, GraphThatDoesNotCompileIsRemovedAndTheRestLoads) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const FileOpenResult r = doc.Read(GraphElement("sin(y)") + GraphElement("x^2"));
   EXPECT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsRemoved, 1);
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Unknown identifier: y"});
+  EXPECT_EQ(doc.ToldTexts(), std::vector<std::string>{"Unknown identifier: y"});
   ASSERT_EQ(doc.d.Graphs().Count(), 1);
   EXPECT_EQ(doc.d.Graphs().Item(1).Expression.Expression, "x^2");
   EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 401);
@@ -411,7 +431,6 @@ class DocumentFileFailure : public ::testing::TestWithParam<FailureCase> {};
 
 // Reading stops at the bad value; what came before stays; nothing is compiled.
 TEST_P(DocumentFileFailure, StopsWithTheFailureAndKeepsWhatWasRead) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const std::string text = "<BackgroundColor>#00FF00</BackgroundColor>" + GraphElement("x") +
                            GetParam().Text + "<Variable><Name>late</Name></Variable>";
@@ -420,7 +439,7 @@ TEST_P(DocumentFileFailure, StopsWithTheFailureAndKeepsWhatWasRead) {
   ASSERT_TRUE(r.Failure.has_value());
   EXPECT_EQ(r.Failure->Number, GetParam().Number);
   EXPECT_FALSE(r.Loaded());
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
   EXPECT_EQ(doc.d.BackgroundColor(), 0x00FF00);
   ASSERT_GE(doc.d.Graphs().Count(), 1);
   EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 0);  // not sampled
@@ -451,12 +470,11 @@ TEST(DocumentFileRead, LargestScalingThatFits) {
 }
 
 TEST(DocumentFileRead, StructuralErrorAsksTheWindowToClose) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const FileOpenResult r = doc.Read(GraphElement("x") + "<Graph><Min>1");
   EXPECT_FALSE(r.Read);
   EXPECT_FALSE(r.Loaded());
-  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"The 'min' tag was not closed."});
+  EXPECT_EQ(doc.ToldTexts(), std::vector<std::string>{"The 'min' tag was not closed."});
   EXPECT_EQ(r.Caption, "Sine wave");
 }
 
@@ -518,7 +536,6 @@ TEST(DocumentFileRead, SampleLimitCountsTheWholeDocumentAndNamesTheGraphsOverIt)
 // A reader that only writes the document back compiles the graphs (one that
 // does not compile goes, with its message) and samples none of them.
 TEST(DocumentFileRead, WithoutSamplingGraphsAreCompiledButNeverSampled) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   FileOpenOptions options;
   options.SampleGraphs = false;
@@ -528,7 +545,7 @@ TEST(DocumentFileRead, WithoutSamplingGraphsAreCompiledButNeverSampled) {
       options);
   ASSERT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsRemoved, 1);
-  EXPECT_EQ(messages.Boxes.size(), 1u);  // Build's, for sin(
+  EXPECT_EQ(doc.Told.size(), 1u);  // Build's, for sin(
   ASSERT_EQ(doc.d.Graphs().Count(), 2);
   EXPECT_EQ(doc.d.SamplingCount(), 0);
   EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 0);
@@ -554,14 +571,13 @@ TEST(DocumentFileTruncated, EveryCutOfTheExampleFileIsRefusedOrWarnedUnlessItEnd
   for (size_t n = 1; n < bytes.size(); ++n) {
     SCOPED_TRACE("cut after " + std::to_string(n) + " bytes: ..." +
                  bytes.substr(n >= 20 ? n - 20 : 0, std::min<size_t>(n, 20)));
-    testsupport::RecordingMessageService messages;
     NewDocument doc;
     const std::string cut = bytes.substr(0, n);
     const FileOpenResult r = doc.Read(cut);
     if (!r.Read) {
       ++refused;
-      ASSERT_FALSE(messages.Boxes.empty());
-      EXPECT_NE(messages.Boxes[0].Text.find("' tag was not closed."), std::string::npos);
+      ASSERT_FALSE(doc.Told.empty());
+      EXPECT_NE(doc.Told[0].Text.find("' tag was not closed."), std::string::npos);
       continue;
     }
     if (r.Truncated) {
@@ -586,12 +602,11 @@ TEST(DocumentFileTruncated, EveryCutOfTheExampleFileIsRefusedOrWarnedUnlessItEnd
 // ended early.
 TEST(DocumentFileTruncated, ACutInsideTheLastVariableLoadsWhatWasReadAndSaysSo) {
   const std::string bytes = ExampleBytes();
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   const FileOpenResult r = doc.Read(bytes.substr(0, bytes.find("<Value>")));
   EXPECT_TRUE(r.Loaded());
   EXPECT_TRUE(r.Truncated);
-  EXPECT_TRUE(messages.Boxes.empty()) << "the window shows the warning, the loader does not";
+  EXPECT_TRUE(doc.Told.empty()) << "the window shows the warning, the loader does not";
   ASSERT_EQ(doc.d.Variables().Count(), 1);
   EXPECT_EQ(doc.d.Variables().Item(1).Value, FixedDecimal{});
   EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 141);
@@ -608,7 +623,6 @@ TEST(DocumentFileTruncated, ACutInsideTheLastVariableLoadsWhatWasReadAndSaysSo) 
 TEST(DocumentFileRead, ValueOfUpTo64KiBLoadsAndOneByteMoreIsRefused) {
   for (const size_t length : {size_t{65534}, size_t{65535}, size_t{65536}, size_t{65537}}) {
     SCOPED_TRACE(length);
-    testsupport::RecordingMessageService messages;
     DocumentModel written;
     GraphProperties g = DocumentModel::NewGraphProperties();
     g.Function = "x";
@@ -618,12 +632,12 @@ TEST(DocumentFileRead, ValueOfUpTo64KiBLoadsAndOneByteMoreIsRefused) {
     const FileOpenResult r = doc.Read(Write(written));
     if (length <= 65536) {
       ASSERT_TRUE(r.Loaded());
-      EXPECT_TRUE(messages.Boxes.empty());
+      EXPECT_TRUE(doc.Told.empty());
       ASSERT_EQ(doc.d.Graphs().Count(), 1);
       EXPECT_EQ(doc.d.Graphs().Item(1).Description.size(), length);
     } else {
       EXPECT_FALSE(r.Read);
-      EXPECT_EQ(messages.Texts(),
+      EXPECT_EQ(doc.ToldTexts(),
                 std::vector<std::string>{"A text in the file is longer than 65536 characters."});
     }
   }
@@ -760,7 +774,6 @@ class EndlessBuffer final : public std::streambuf {
 TEST(DocumentFileSize, InputOverTheLimitIsRefusedBeforeItIsRead) {
   // A stream that knows its size is refused before a byte is read...
   {
-    testsupport::RecordingMessageService messages;
     NewDocument doc;
     const FileOpenResult r = doc.Read(std::string(MaxDocumentFileBytes + 1, ' '));
     ASSERT_TRUE(r.Failure.has_value());
@@ -768,7 +781,7 @@ TEST(DocumentFileSize, InputOverTheLimitIsRefusedBeforeItIsRead) {
               "The file is too large to be a Curvix document: a document takes at most 16 MB.");
     EXPECT_FALSE(r.Loaded());
     EXPECT_FALSE(doc.d.ResizeEnabled());
-    EXPECT_TRUE(messages.Boxes.empty());
+    EXPECT_TRUE(doc.Told.empty());
   }
   // ...one that cannot, once the limit has passed: no hang, no exhausted memory.
   {
@@ -829,11 +842,10 @@ const clsGraph& Graph1(const DocumentModel& d) { return d.Graphs().Item(1); }
 // one: sizes, widths, styles, the range, the step and the gap cost without
 // bound otherwise (a point of size 2147483647 takes that many squared dots).
 TEST_P(DocumentFileClamp, ReadsTheNearestAllowedValue) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   ASSERT_TRUE(doc.Read(GetParam().Text).Loaded());
   EXPECT_EQ(GetParam().Field(doc.d), GetParam().Expected);
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(doc.Told.empty());
 }
 
 ClampCase GraphCase(const char* name, const char* child, std::function<int64_t(const clsGraph&)> field,
@@ -909,7 +921,6 @@ std::string LongGraph(const std::string& function) {
 }
 
 TEST(DocumentFileSampling, CancelledGraphStaysUnsampledWithAMessageAndTheRestLoads) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   // Cancel on the progress dialog of the first graph only.
   int calls = 0;
@@ -920,11 +931,11 @@ TEST(DocumentFileSampling, CancelledGraphStaysUnsampledWithAMessageAndTheRestLoa
   EXPECT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsRemoved, 0);
   EXPECT_EQ(r.GraphsNotSampled, 1);
-  ASSERT_EQ(messages.Boxes.size(), 1u);
-  EXPECT_EQ(messages.Boxes[0].Text,
+  ASSERT_EQ(doc.Told.size(), 1u);
+  EXPECT_EQ(doc.Told[0].Text,
             "The graph sin(x) was not sampled: it is kept in the document but not drawn. To sample it, "
             "press OK in its Properties.");
-  EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Exclamation);
+  EXPECT_EQ(doc.Told[0].Icon, MsgIcon::Exclamation);
   ASSERT_EQ(doc.d.Graphs().Count(), 2);
   const clsGraph& first = doc.d.Graphs().Item(1);
   EXPECT_EQ(first.Expression.Expression, "sin(x)");
@@ -940,7 +951,6 @@ TEST(DocumentFileSampling, CancelledGraphStaysUnsampledWithAMessageAndTheRestLoa
 }
 
 TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   doc.d.Progress = [](int64_t, int64_t) { return false; };
   const FileOpenResult r = doc.Read(
@@ -948,7 +958,7 @@ TEST(DocumentFileSampling, MessageNamesTheGraphWithItsDescription) {
                           "\t<Precision>0.0001</Precision>\r\n"));
   EXPECT_TRUE(r.Loaded());
   EXPECT_EQ(doc.d.Graphs().Count(), 1);
-  EXPECT_EQ(messages.LastText(),
+  EXPECT_EQ(doc.LastTold(),
             "The graph x^2 [\xC3\xA9t\xC3\xA9] was not sampled: it is kept in the document but not drawn. "
             "To sample it, press OK in its Properties.");
 }
@@ -987,18 +997,17 @@ TEST(DocumentFileSampling, AGraphRefusedForMemoryIsSavedAsItWasRead) {
   ASSERT_EQ(Write(fits.d), original);
 
   // Graph 2 (400,001 samples) does not fit; the small ones do.
-  testsupport::RecordingMessageService messages;
-  messages.Answers = {vbRetry, vbCancel};
   NewDocument doc;
+  doc.Answers = {MsgResult::Retry, MsgResult::Cancel};
   doc.d.SetSampleBudget(std::make_shared<SampleBudget>(uint64_t{64} << 10));
   const FileOpenResult r = doc.Read(original);
   ASSERT_TRUE(r.Loaded());
   EXPECT_EQ(r.GraphsNotSampled, 1);
-  ASSERT_EQ(messages.Boxes.size(), 3u);
-  EXPECT_EQ(messages.Boxes[0].Text, "Out of memory");
-  EXPECT_EQ(messages.Boxes[1].Text, "Out of memory");
-  EXPECT_EQ(messages.Boxes[2].Text.rfind("The graph sin(x)*a [wide \xC3\xA9t\xC3\xA9] was not sampled", 0), 0u)
-      << messages.Boxes[2].Text;
+  ASSERT_EQ(doc.Told.size(), 3u);
+  EXPECT_EQ(doc.Told[0].Text, "Out of memory");
+  EXPECT_EQ(doc.Told[1].Text, "Out of memory");
+  EXPECT_EQ(doc.Told[2].Text.rfind("The graph sin(x)*a [wide \xC3\xA9t\xC3\xA9] was not sampled", 0), 0u)
+      << doc.Told[2].Text;
   ASSERT_EQ(doc.d.Graphs().Count(), 3);
   EXPECT_TRUE(doc.d.GraphsSampled(1));
   EXPECT_FALSE(doc.d.GraphsSampled(2));
@@ -1008,7 +1017,6 @@ TEST(DocumentFileSampling, AGraphRefusedForMemoryIsSavedAsItWasRead) {
 }
 
 TEST(DocumentFileSampling, LackOfMemoryIsTheOutOfMemoryFailure) {
-  testsupport::RecordingMessageService messages;
   NewDocument doc;
   doc.d.Progress = [](int64_t, int64_t) -> bool { throw std::bad_alloc(); };
   const FileOpenResult r = doc.Read(GraphElement("x") + LongGraph("cos(x)"));

@@ -1,9 +1,10 @@
 // The tag scanner: what reaches the loader, and the three structural errors.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "file/TagScanner.h"
 
 namespace curvix {
@@ -34,32 +35,30 @@ class ReadTagsTest : public ::testing::TestWithParam<ScanCase> {};
 
 TEST_P(ReadTagsTest, HandsTagsToTheLoaderAndReportsErrors) {
   const ScanCase& c = GetParam();
-  testsupport::RecordingMessageService messages;
   RecordingLoader loader;
   TagState state;
   std::istringstream in(c.Input, std::ios::binary);
-  EXPECT_EQ(ReadTags(in, state, loader), c.Result);
+  const std::optional<UserError> error = ReadTags(in, state, loader);
+  EXPECT_EQ(!error, c.Result);
   EXPECT_EQ(loader.Calls, c.Calls);
   EXPECT_EQ(state.EndedInsideTag, c.EndedInsideTag);
-  if (*c.Message == '\0') {
-    EXPECT_TRUE(messages.Boxes.empty());
-  } else {
-    ASSERT_EQ(messages.Boxes.size(), 1u);
-    EXPECT_EQ(messages.Boxes[0].Text, c.Message);
-    EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Critical);
-    EXPECT_EQ(messages.Boxes[0].Buttons, vbOKOnly);
-    EXPECT_EQ(messages.Boxes[0].Title, "Curvix");
+  EXPECT_EQ(testsupport::TextOf(error), c.Message);
+  if (error) {
+    const MessageRequest box = error->Request();
+    EXPECT_EQ(box.Icon, MsgIcon::Critical);
+    EXPECT_EQ(box.Buttons, MsgButtons::OKOnly);
+    EXPECT_EQ(box.Title, "Curvix");
   }
 
   // The byte-span reader behaves the same.
-  testsupport::RecordingMessageService again;
   RecordingLoader loader2;
   TagState state2;
   const auto* bytes = reinterpret_cast<const unsigned char*>(c.Input.data());
-  EXPECT_EQ(ReadTags(std::span(bytes, c.Input.size()), state2, loader2), c.Result);
+  const std::optional<UserError> again = ReadTags(std::span(bytes, c.Input.size()), state2, loader2);
+  EXPECT_EQ(!again, c.Result);
   EXPECT_EQ(loader2.Calls, loader.Calls);
   EXPECT_EQ(state2.EndedInsideTag, c.EndedInsideTag);
-  EXPECT_EQ(again.Texts(), messages.Texts());
+  EXPECT_EQ(testsupport::TextOf(again), testsupport::TextOf(error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,13 +150,11 @@ TEST(ReadTagsTest, LoaderFailurePassesThroughWithoutMessage) {
     }
     int calls = 0;
   } loader;
-  testsupport::RecordingMessageService messages;
   TagState state;
   std::istringstream in("<Graph><Min>x</Min><Max>1</Max></Graph>");
   EXPECT_THROW(ReadTags(in, state, loader), std::runtime_error);
   EXPECT_EQ(loader.calls, 2);
   EXPECT_EQ(state.TagDepth, 2);
-  EXPECT_TRUE(messages.Boxes.empty());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The Evaluate command without its window: what the boxes show afterwards,
-// the boxes it raises, what it saves, and how often it compiles typed text,
+// the messages it gives, what it saves, and how often it compiles typed text,
 // with a document and without one.
 #include "tools/EvaluateTool.h"
 
@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "GermanLocale.h"
-#include "RecordingMessageService.h"
 #include "RecordingSettingsStore.h"
 #include "view/DocumentModel.h"
 
 using namespace curvix;
-using testsupport::RecordingMessageService;
 using testsupport::RecordingSettingsStore;
 using testsupport::SettingWrite;
 
@@ -37,15 +35,22 @@ class EvaluateToolTest : public testing::Test {
     return document.Graphs().Item(index);
   }
 
-  EvaluateResult Typed(EvaluateTool& tool, const std::string& function, const std::string& x) {
-    return tool.Run({function, -1, x}, store);
+  // Runs the command; what it tells the user is kept, as the window's boxes.
+  EvaluateResult Run(EvaluateTool& tool, const EvaluateInput& input) {
+    EvaluateResult r = tool.Run(input, store);
+    if (r.Error) told.push_back(r.Error->Request());
+    return r;
   }
+  EvaluateResult Typed(EvaluateTool& tool, const std::string& function, const std::string& x) {
+    return Run(tool, {function, -1, x});
+  }
+  std::string LastTold() const { return told.empty() ? std::string() : told.back().Text; }
 
   std::vector<SettingWrite> Saved(const std::string& function, const std::string& x) const {
     return {{"Evaluate", "Function", function}, {"Evaluate", "X", x}};
   }
 
-  RecordingMessageService messages;
+  std::vector<MessageRequest> told;
   RecordingSettingsStore store;
   DocumentModel document;
 };
@@ -67,7 +72,7 @@ TEST_P(EvaluateXText, EvaluatesTheValueItShowsAndSavesIt) {
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Evaluated);
   EXPECT_EQ(r.X, row.shownX);
   EXPECT_EQ(r.Y, row.shownX);
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(told.empty());
   EXPECT_EQ(store.Writes, Saved("x", row.shownX));
 }
 
@@ -94,11 +99,11 @@ TEST_P(EvaluateBadXText, ShowsTheErrorBoxClearsYAndSavesNothing) {
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Failed);
   EXPECT_EQ(r.X, row.x);  // left as typed, for the user to correct
   EXPECT_EQ(r.Y, std::string());
-  ASSERT_EQ(messages.Boxes.size(), 1u);
-  EXPECT_EQ(messages.Boxes[0].Text, row.description);
-  EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Critical);
-  EXPECT_EQ(messages.Boxes[0].Buttons, vbOKOnly);
-  EXPECT_EQ(messages.Boxes[0].Title, "Curvix");
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].Text, row.description);
+  EXPECT_EQ(told[0].Icon, MsgIcon::Critical);
+  EXPECT_EQ(told[0].Buttons, MsgButtons::OKOnly);
+  EXPECT_EQ(told[0].Title, "Curvix");
   EXPECT_TRUE(store.Writes.empty());
 }
 
@@ -136,7 +141,7 @@ TEST_F(EvaluateToolTest, AFailedEvaluationShowsErrorAndIsSaved) {
   const EvaluateResult r = Typed(tool, "1/x", "0");
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Evaluated);
   EXPECT_EQ(r.Y, "Error");
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(told.empty());
   EXPECT_EQ(store.Writes, Saved("1/x", "0"));
 }
 
@@ -155,15 +160,15 @@ TEST_P(EvaluateRejectedFunction, WarnsKeepsYAndSavesNothing) {
   const RejectRow& row = GetParam();
   for (DocumentModel* doc : {&document, static_cast<DocumentModel*>(nullptr)}) {
     SCOPED_TRACE(doc != nullptr ? "with a document" : "without a document");
-    messages.Clear();
+    told.clear();
     EvaluateTool tool(doc);
     const EvaluateResult r = Typed(tool, row.function, ".25");
     EXPECT_EQ(r.Outcome, EvaluateOutcome::FunctionRejected);
     EXPECT_FALSE(r.Y.has_value());
     EXPECT_EQ(r.X, "0.25");
-    ASSERT_EQ(messages.Boxes.size(), 1u);
-    EXPECT_EQ(messages.Boxes[0].Text, row.warning);
-    EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Exclamation);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Text, row.warning);
+    EXPECT_EQ(told[0].Icon, MsgIcon::Exclamation);
     EXPECT_EQ(tool.CompileCount(), 0);
   }
   EXPECT_TRUE(store.Writes.empty());
@@ -182,7 +187,7 @@ TEST_F(EvaluateToolTest, AnUnknownNameInADocumentIsAWarning) {
   EvaluateTool tool(&document);
   const EvaluateResult r = Typed(tool, "a*x", "3");
   EXPECT_EQ(r.Outcome, EvaluateOutcome::FunctionRejected);
-  EXPECT_EQ(messages.LastText(), "Unknown identifier: a");
+  EXPECT_EQ(LastTold(), "Unknown identifier: a");
   EXPECT_TRUE(store.Writes.empty());
 }
 
@@ -217,13 +222,13 @@ TEST_F(EvaluateToolTest, AListChoiceEvaluatesThatGraphWithoutCompiling) {
   AddGraph("x^2");
   AddGraph("1/x");
   EvaluateTool tool(&document);
-  EvaluateResult r = tool.Run({"x^2", 0, "3"}, store);
+  EvaluateResult r = Run(tool, {"x^2", 0, "3"});
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Evaluated);
   EXPECT_EQ(r.Y, "9");
-  r = tool.Run({"1/x", 1, "0"}, store);
+  r = Run(tool, {"1/x", 1, "0"});
   EXPECT_EQ(r.Y, "Error");
   EXPECT_EQ(tool.CompileCount(), 0);
-  EXPECT_TRUE(messages.Boxes.empty());
+  EXPECT_TRUE(told.empty());
   EXPECT_EQ(store.Writes.back(), (SettingWrite{"Evaluate", "X", "0"}));
   EXPECT_EQ(store.Writes[store.Writes.size() - 2], (SettingWrite{"Evaluate", "Function", "1/x"}));
 }
@@ -232,7 +237,7 @@ TEST_F(EvaluateToolTest, AListChoiceTakesTheGraphsExpressionNotTheText) {
   AddGraph("x+1");
   EvaluateTool tool(&document);
   // The combo shows the entry's text; the graph's compiled tree is what runs.
-  EXPECT_EQ(tool.Run({"whatever", 0, "1"}, store).Y, "2");
+  EXPECT_EQ(Run(tool, {"whatever", 0, "1"}).Y, "2");
 }
 
 // --------------------------------------------------------------- no document --
@@ -250,19 +255,19 @@ TEST_F(EvaluateToolTest, WithoutADocumentAVariableIsAFailureThatSaysWhy) {
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Failed);
   EXPECT_EQ(r.Function, "a*x");
   EXPECT_EQ(r.Y, std::string());
-  ASSERT_EQ(messages.Boxes.size(), 1u);
-  EXPECT_EQ(messages.Boxes[0].Text,
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].Text,
             "Unknown identifier: a. Variables belong to a document, and no document is open.");
-  EXPECT_EQ(messages.Boxes[0].Icon, MsgIcon::Critical);
+  EXPECT_EQ(told[0].Icon, MsgIcon::Critical);
   EXPECT_TRUE(store.Writes.empty());
   EXPECT_EQ(tool.CompileCount(), 0);
 }
 
 TEST_F(EvaluateToolTest, WithoutADocumentAListChoiceIsRefused) {
   EvaluateTool tool(nullptr);
-  const EvaluateResult r = tool.Run({"x", 0, "1"}, store);
+  const EvaluateResult r = Run(tool, {"x", 0, "1"});
   EXPECT_EQ(r.Outcome, EvaluateOutcome::Failed);
-  EXPECT_EQ(messages.Boxes.size(), 1u);
+  EXPECT_EQ(told.size(), 1u);
   EXPECT_TRUE(store.Writes.empty());
 }
 

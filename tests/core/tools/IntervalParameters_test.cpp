@@ -7,7 +7,7 @@
 #include <string>
 
 #include "GermanLocale.h"
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/modEval.h"
 #include "platform/RuntimeFailure.h"
 #include "tools/IntervalParameters.h"
@@ -15,7 +15,6 @@
 namespace curvix {
 namespace {
 
-using testsupport::RecordingMessageService;
 
 constexpr const char* MinMaxMessage = "Invalid Min or Max value. Max must be greater than Min.";
 constexpr const char* PrecisionMessage =
@@ -52,24 +51,24 @@ class IntervalChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(IntervalChecks, MessageFocusStepAndRewrittenBoxes) {
   const CheckCase& c = GetParam();
-  RecordingMessageService boxes;
   IntervalTexts texts = c.Typed;
   const IntervalCheck check = CheckIntervalParameters(texts);
 
   if (c.Message == PASSES) {
     EXPECT_TRUE(check.Passed);
-    EXPECT_TRUE(boxes.Boxes.empty()) << boxes.LastText();
+    EXPECT_EQ(check.Error, std::nullopt);
     EXPECT_EQ(check.Focus, IntervalBox::None);
     EXPECT_EQ(FormatFixed(check.Step), c.Step);
     EXPECT_EQ(FormatFixed(check.Min), texts.Min);
     EXPECT_EQ(FormatFixed(check.Max), texts.Max);
   } else {
     EXPECT_FALSE(check.Passed);
-    ASSERT_EQ(boxes.Boxes.size(), 1u);
-    EXPECT_EQ(boxes.Boxes[0].Text, c.Message);
-    EXPECT_EQ(boxes.Boxes[0].Icon, MsgIcon::Exclamation);
-    EXPECT_EQ(boxes.Boxes[0].Buttons, vbOKOnly);
-    EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
+    ASSERT_TRUE(check.Error.has_value());
+    const MessageRequest box = check.Error->Request();
+    EXPECT_EQ(box.Text, c.Message);
+    EXPECT_EQ(box.Icon, MsgIcon::Exclamation);
+    EXPECT_EQ(box.Buttons, MsgButtons::OKOnly);
+    EXPECT_EQ(box.Title, "Curvix");
     EXPECT_EQ(check.Focus, c.Focus);
   }
   EXPECT_EQ(texts.Min, c.After.Min);
@@ -138,7 +137,6 @@ class IntervalCheckFailures : public ::testing::TestWithParam<ThrowCase> {};
 
 TEST_P(IntervalCheckFailures, ThrowTheParseFailureAndShowNoWarning) {
   const ThrowCase& c = GetParam();
-  RecordingMessageService boxes;
   IntervalTexts texts = c.Typed;
   try {
     CheckIntervalParameters(texts);
@@ -146,7 +144,6 @@ TEST_P(IntervalCheckFailures, ThrowTheParseFailureAndShowNoWarning) {
   } catch (const RuntimeFailure& e) {
     EXPECT_EQ(e.Number, c.Number) << e.Description();
   }
-  EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_EQ(texts.Min, c.After.Min);
   EXPECT_EQ(texts.Max, c.After.Max);
   EXPECT_EQ(texts.Precision, c.After.Precision);
@@ -180,10 +177,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(IntervalChecks, NumbersReadAndWrittenWithAPointUnderAGermanLocale) {
   testsupport::GermanLocale german;
   if (!german.Active()) GTEST_SKIP() << "no German locale installed";
-  RecordingMessageService boxes;
   IntervalTexts texts = Steps("-1.50", "2.25", "3");
   const IntervalCheck check = CheckIntervalParameters(texts);
-  ASSERT_TRUE(check.Passed) << boxes.LastText();
+  ASSERT_TRUE(check.Passed) << testsupport::TextOf(check.Error);
   EXPECT_EQ(texts.Min, "-1.5");
   EXPECT_EQ(texts.Max, "2.25");
   EXPECT_EQ(FormatFixed(check.Step), "1.25");

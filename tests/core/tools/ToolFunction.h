@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/clsExpression.h"
 #include "expr/modEval.h"
 #include "tools/ZeroSearch.h"
@@ -19,10 +19,9 @@ namespace curvix::testsupport {
 class ToolFunction {
  public:
   explicit ToolFunction(const std::string& text) {
-    RecordingMessageService boxes;
     expr_.Variables = &vars_;
     expr_.Expression = text;
-    if (expr_.Build()) throw std::invalid_argument(text + ": " + boxes.LastText());
+    if (const auto error = expr_.Build()) throw std::invalid_argument(text + ": " + error->Text);
   }
   ToolFunction(const ToolFunction&) = delete;
   ToolFunction& operator=(const ToolFunction&) = delete;

@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "UserErrors.h"
 #include "expr/modEval.h"
 #include "platform/RuntimeFailure.h"
 #include "view/DocumentModel.h"
 #include "view/GraphProperties.h"
 
 using namespace curvix;
-using testsupport::RecordingMessageService;
 
 namespace {
 
@@ -120,15 +119,18 @@ struct CheckRun {
 
 CheckRun Check(const GraphPropertiesTexts& texts, const std::string& current = "",
                clsVariablesCollection* vars = nullptr) {
-  RecordingMessageService boxes;
   clsVariablesCollection none;
   CheckRun run;
-  run.box = CheckGraphProperties(texts, current, vars != nullptr ? *vars : none,
-                                 [&run](const std::string& f) { run.accepted.push_back(f); }, run.values);
-  run.messages = boxes.Texts();
-  for (const MessageRequest& box : boxes.Boxes) {
+  const GraphPropertiesCheck check = CheckGraphProperties(
+      texts, current, vars != nullptr ? *vars : none,
+      [&run](const std::string& f) { run.accepted.push_back(f); }, run.values);
+  run.box = check.Focus;
+  EXPECT_EQ(check.Error.has_value(), check.Focus != GraphPropertiesBox::None);
+  if (check.Error) {
+    const MessageRequest box = check.Error->Request();
+    run.messages.push_back(box.Text);
     EXPECT_EQ(box.Icon, MsgIcon::Exclamation) << box.Text;
-    EXPECT_EQ(box.Buttons, vbOKOnly) << box.Text;
+    EXPECT_EQ(box.Buttons, MsgButtons::OKOnly) << box.Text;
     EXPECT_EQ(box.Title, "Curvix") << box.Text;
   }
   return run;
@@ -261,7 +263,6 @@ void PrintTo(const ThrowRow& row, std::ostream* os) { *os << row.name; }
 class CheckThrowTable : public testing::TestWithParam<ThrowRow> {};
 
 TEST_P(CheckThrowTable, AnUnconvertibleTextEndsTheChecksWithItsFailure) {
-  RecordingMessageService boxes;
   clsVariablesCollection vars;
   GraphProperties values;
   try {
@@ -270,7 +271,6 @@ TEST_P(CheckThrowTable, AnUnconvertibleTextEndsTheChecksWithItsFailure) {
   } catch (const RuntimeFailure& f) {
     EXPECT_EQ(f.Number, GetParam().number);
   }
-  EXPECT_TRUE(boxes.Boxes.empty()) << boxes.LastText();
 }
 
 INSTANTIATE_TEST_SUITE_P(

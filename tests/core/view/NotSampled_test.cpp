@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "RecordingSurface.h"
 #include "ViewTestSupport.h"
 #include "view/DocumentModel.h"
@@ -47,8 +47,9 @@ TEST(NotSampled, ARefusedGraphStaysWithItsPropertiesIsMarkedAndDrawsNothing) {
   const clsGraph& wave = AddSampled(doc, "sin(x)", "-10", "10", "0.05");
   Set(doc, wave, [&](GraphProperties& p) { p.Description = "wave"; });
 
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   GraphProperties p = GraphOf("x^2", "-10", "10", "0.05");
   p.Color = Red;
   p.DrawPoints = true;
@@ -83,8 +84,9 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   doc.SetSampleBudget(BudgetForDefaultGraphs(2));
   AddSampled(doc, "x", "-10", "10", "0.05");
   AddSampled(doc, "x+1", "-10", "10", "0.05");
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel, MsgResult::Cancel};
   AddSampled(doc, "x+2", "-10", "10", "0.05");
   AddSampled(doc, "x+3", "-10", "10", "0.05");
   ASSERT_EQ(boxes.Boxes.size(), 2u);
@@ -94,7 +96,7 @@ TEST(NotSampled, GivenBackMemoryQuietlySamplesTheRefusedGraphsOnly) {
   // Still no room: nothing sampled and, above all, no box (one shown by
   // mistake is cancelled, so the test ends).
   boxes.Clear();
-  boxes.Answers = {vbCancel, vbCancel, vbCancel, vbCancel};
+  boxes.Answers = {MsgResult::Cancel, MsgResult::Cancel, MsgResult::Cancel, MsgResult::Cancel};
   EXPECT_EQ(doc.GraphsEvalWaiting(), 0);
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_FALSE(doc.GraphsSampled(3));
@@ -120,8 +122,9 @@ TEST(NotSampled, AGraphTheUserCancelledIsNotTriedAgainByItself) {
   std::optional<uint64_t> available = SampleBudget::Reserve;
   DocumentModel doc;
   doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   // 200,001 samples: long enough to report its progress.
   AddSampled(doc, "x", "-10", "10", "0.0001");
   ASSERT_TRUE(doc.GraphsWaitForMemory(1));
@@ -152,8 +155,9 @@ TEST(NotSampled, AVariableChangeLetsTheOldSamplesGoBeforeTakingTheNew) {
   doc.AppendVariable("a", Fx("2"));
   AddSampled(doc, "a*x", "-10", "10", "0.05");
   AddSampled(doc, "x", "-10", "10", "0.05");
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   EXPECT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
   EXPECT_TRUE(boxes.Boxes.empty());
   ASSERT_TRUE(doc.GraphsSampled(1));
@@ -174,8 +178,9 @@ TEST(NotSampled, AVariableChangeThatNoLongerFitsLeavesTheGraphMarkedNotWrong) {
   Set(doc, g, [&](GraphProperties& p) { p.Description = "slope"; });
 
   available = SampleBudget::Reserve;
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   EXPECT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
   ASSERT_EQ(doc.Graphs().Count(), 2);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "RecordingMessageService.h"
+#include "RecordedQuestions.h"
 #include "RecordingSurface.h"
 #include "ViewTestSupport.h"
 #include "view/DocumentModel.h"
@@ -340,11 +340,12 @@ class StoreCannotBeMade : public ::testing::TestWithParam<StoreFailureCase> {
 TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
   const SampleStore* before = doc.GraphValues(1);
   const std::vector<Sample> samples = AllSamples(doc, 1);
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Cancel};
   EXPECT_FALSE(Change());
   ASSERT_EQ(boxes.Boxes.size(), 1u);
-  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(boxes.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(boxes.Boxes[0].Icon, MsgIcon::Critical);
   EXPECT_EQ(boxes.Boxes[0].Title, "Curvix");
   EXPECT_FALSE(boxes.Boxes[0].Text.empty());
@@ -354,8 +355,9 @@ TEST_P(StoreCannotBeMade, CancelShowsRetryCancelErrorAndKeepsTheSamples) {
 }
 
 TEST_P(StoreCannotBeMade, RetryTriesAgainUntilCancel) {
-  RecordingMessageService boxes;
-  boxes.Answers = {vbRetry, vbRetry, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Retry, MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(Change());
   EXPECT_EQ(boxes.Boxes.size(), 3u);
   EXPECT_EQ(doc.Graphs().Item(1).ValuesCount, 401);
@@ -384,20 +386,15 @@ TEST(StoreRetry, RetryAsksForTheMemoryAgain) {
   doc.SetSampleBudget(std::make_shared<SampleBudget>([&available] { return available; }));
   const clsGraph& g = Append(doc, GraphOf("x", "0", "1", "0.25"));
 
-  struct Freeing : MessageService {
-    std::optional<uint64_t>* Available = nullptr;
-    int Shown = 0;
-    int ShowMessage(const MessageRequest& request) override {
-      EXPECT_EQ(request.Buttons, vbRetryCancel);
-      *Available = SampleBudget::Reserve + (uint64_t{64} << 20);
-      return ++Shown == 1 ? vbRetry : vbCancel;
-    }
-  } boxes;
-  boxes.Available = &available;
-  ScopedMessageService installed(boxes);
+  // The user frees some memory before pressing Retry.
+  int shown = 0;
+  doc.RetrySampling = [&available, &shown](const RuntimeFailure&) {
+    available = SampleBudget::Reserve + (uint64_t{64} << 20);
+    return ++shown == 1;
+  };
 
   EXPECT_TRUE(doc.GraphsEval(1));
-  EXPECT_EQ(boxes.Shown, 1);
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(g.ValuesCount, 5);
   EXPECT_EQ(AllSamples(doc, 1).back(), (Sample{0, "1", "1"}));
 }
@@ -467,19 +464,20 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
   // Resampling needs the old and the new store at once: 4 stores in a budget of 3.5.
   GraphProperties wanted = ReadGraphProperties(third);
   wanted.Function = "x+3";
-  RecordingMessageService boxes;
-  boxes.Answers = {vbRetry, vbCancel};
+  RecordedQuestions boxes;
+  boxes.Attach(doc);
+  boxes.Answers = {MsgResult::Retry, MsgResult::Cancel};
   EXPECT_FALSE(doc.ChangeGraph(3, wanted));
   ASSERT_EQ(boxes.Boxes.size(), 2u) << "Retry asks the budget again";
   EXPECT_EQ(boxes.Boxes[0].Text, "Out of memory");
-  EXPECT_EQ(boxes.Boxes[0].Buttons, vbRetryCancel);
+  EXPECT_EQ(boxes.Boxes[0].Buttons, MsgButtons::RetryCancel);
   EXPECT_EQ(third.ValuesCount, 401);
   EXPECT_EQ(AllSamples(doc, 3), before);
 
   // Deleting a graph gives its bytes back: now the resampling fits.
   doc.GraphsDel(1);
   boxes.Clear();
-  boxes.Answers = {vbCancel};  // should the budget still refuse
+  boxes.Answers = {MsgResult::Cancel};  // should the budget still refuse
   EXPECT_TRUE(doc.ChangeGraph(2, wanted));
   EXPECT_TRUE(boxes.Boxes.empty());
   EXPECT_EQ(At(doc, 2, 1).Y, "-7");
@@ -487,15 +485,17 @@ TEST(SampleBudgetShared, TheThirdGraphOverTheBudgetShowsOutOfMemoryAndCancelKeep
 
 TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
   const auto budget = BudgetForDefaultGraphs(2);
-  RecordingMessageService boxes;
-  boxes.Answers = {vbCancel};
+  RecordedQuestions boxes;
+  boxes.Answers = {MsgResult::Cancel};
   auto first = std::make_unique<DocumentModel>();
+  boxes.Attach(*first);
   first->SetSampleBudget(budget);
   AddSampled(*first, "x", "-10", "10", "0.05");
   AddSampled(*first, "x+1", "-10", "10", "0.05");
   EXPECT_TRUE(boxes.Boxes.empty());
 
   DocumentModel second;
+  boxes.Attach(second);
   second.SetSampleBudget(budget);
   const clsGraph& g = AddSampled(second, "x", "-10", "10", "0.05");
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Out of memory"});
@@ -505,7 +505,7 @@ TEST(SampleBudgetShared, AGraphOfASecondDocumentCountsAgainstTheSameBudget) {
   // Closing the first document gives back everything it held.
   first.reset();
   EXPECT_EQ(budget->Held(), 0u);
-  boxes.Answers = {vbCancel};  // should the budget still refuse
+  boxes.Answers = {MsgResult::Cancel};  // should the budget still refuse
   ASSERT_TRUE(second.GraphsEval(1));
   EXPECT_EQ(g.ValuesCount, 401);
   EXPECT_EQ(budget->Held(), second.GraphValues(1)->Bytes());

@@ -5,9 +5,8 @@
 
 #include <string>
 
-#include "RecordingMessageService.h"
 #include "expr/modEval.h"
-#include "platform/MessageService.h"
+#include "platform/MessageRequest.h"
 #include "platform/RuntimeFailure.h"
 #include "view/VariableProperties.h"
 #include "vars/clsVariable.h"
@@ -26,11 +25,22 @@ class VariablePropertiesTest : public testing::Test {
 
   VariablePropertiesCheck Check(const std::string& name, const std::string& value,
                                 const clsVariable& current) {
-    return CheckVariableProperties(name, value, current, variables,
-                                   [this](const std::string& n) { return n == inUse; });
+    VariablePropertiesCheck r = CheckVariableProperties(
+        name, value, current, variables, [this](const std::string& n) { return n == inUse; });
+    if (r.Error) messages.Boxes.push_back(r.Error->Request());
+    return r;
   }
 
-  testsupport::RecordingMessageService messages;
+  // The warnings the checks gave, as the dialog shows them.
+  struct {
+    std::vector<MessageRequest> Boxes;
+    std::vector<std::string> Texts() const {
+      std::vector<std::string> t;
+      for (const MessageRequest& b : Boxes) t.push_back(b.Text);
+      return t;
+    }
+    void Clear() { Boxes.clear(); }
+  } messages;
   clsVariablesCollection variables;
   std::string inUse = "none";  // the one name a graph uses
 };
