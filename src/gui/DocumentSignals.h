@@ -25,6 +25,7 @@ class DocumentSignals final : public QObject, public DocumentListener {
   void AppearanceChanged() override { emit appearanceChanged(); }
   void ViewChanged() override { emit viewChanged(); }
   void FileStateChanged() override { emit fileStateChanged(); }
+  void ContentReplaced() override { emit contentReplaced(); }
   void HistoryChanged() override { emit historyChanged(); }
 
  signals:
@@ -38,6 +39,7 @@ class DocumentSignals final : public QObject, public DocumentListener {
   void appearanceChanged();
   void viewChanged();
   void fileStateChanged();
+  void contentReplaced();
   void historyChanged();
 };
 

@@ -125,7 +125,6 @@ frmMain::ReadOutcome frmMain::ReadDocument(const QString& path) {
     if (untouched) untouched->parentWidget()->close();
     document->Model().SetResizeEnabled(true);
     document->WindowRefresh();
-    UpdateGraphsList();
     UpdateGraphCmds();
     // A file cut short loads what it holds, and says so before anyone saves
     // the rest of it over the file.
@@ -175,8 +174,6 @@ bool frmMain::SaveFileAs(frmDocument& document) {
   // The new name and caption stand even when the writing was cancelled.
   document.SetCaption(DisplayPath(ShortCaption(GetFileTitle(path))));
   AddRecentFile(*chosen);
-  // The Graphs window's caption names the document: it follows the new name.
-  UpdateGraphsList();
   return true;
 }
 

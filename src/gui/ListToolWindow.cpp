@@ -153,7 +153,7 @@ void ListToolWindow::closeEvent(QCloseEvent* event) {
     SaveListWindowRect(main_.Settings(), kind_,
                        RectL{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
   }
-  Unloaded();
+  loaded_ = false;
   main_.activateWindow();
   event->accept();
 }

@@ -41,6 +41,9 @@ class ListToolWindow : public QWidget {
   // Properties and Delete act on what is seen, never on that row.
   int SelectedLine() const;
 
+  // Shown and not yet closed (it deletes itself once closed).
+  bool Loaded() const { return loaded_; }
+
  protected:
   // Builds the list (named listName), the buttons, and sizes the window; the
   // window places itself with PlaceWindow once it is ready.
@@ -48,8 +51,6 @@ class ListToolWindow : public QWidget {
 
   // Where the settings put the window, or centred over the main window.
   void PlaceWindow();
-  // The window closes: the main window forgets it.
-  virtual void Unloaded() = 0;
 
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -67,6 +68,7 @@ class ListToolWindow : public QWidget {
   int PixelsY(double twips) const;
 
   ListWindow kind_;
+  bool loaded_ = true;
 };
 
 }  // namespace curvix

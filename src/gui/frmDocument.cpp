@@ -132,6 +132,7 @@ bool frmDocument::IsMinimized() const {
 void frmDocument::SetCaption(const QString& caption) {
   caption_ = caption;
   ShowChangedMark();
+  emit captionChanged();
 }
 
 void frmDocument::ShowChangedMark() {

@@ -114,6 +114,12 @@ class frmDocument : public QWidget {
   void SetCaption(const QString& caption);
   QString Caption() const { return caption_; }
 
+ signals:
+  // SetCaption gave the window another caption.
+  void captionChanged();
+
+ public:
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;

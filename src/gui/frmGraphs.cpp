@@ -36,21 +36,26 @@ frmGraphs::frmGraphs(frmMain& main)
     : ListToolWindow(main, ListWindow::Graphs, "frmGraphs", "lstFunctions") {
   setWindowTitle(QStringLiteral("Graphs"));
   connect(lstFunctions, &QListWidget::itemChanged, this, &frmGraphs::lstFunctions_ItemCheck);
-  main_.IsGraphsWindowLoaded = true;
+  // Whichever document becomes active, the list shows it.
+  connect(&main_, &frmMain::activeDocumentChanged, this, &frmGraphs::UpdateList);
   PlaceWindow();
   UpdateList();
 }
 
 frmGraphs::~frmGraphs() = default;
 
-void frmGraphs::Unloaded() { main_.IsGraphsWindowLoaded = false; }
-
 void frmGraphs::Follow(frmDocument* document) {
   if (document == followed_) return;
-  if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
+  if (followed_) {
+    disconnect(&followed_->Signals(), nullptr, this, nullptr);
+    disconnect(followed_, nullptr, this, nullptr);
+  }
   followed_ = document;
   if (document == nullptr) return;
   DocumentSignals* s = &document->Signals();
+  // A file read into it, or a new name: the caption and the lines anew.
+  connect(s, &DocumentSignals::contentReplaced, this, &frmGraphs::UpdateList);
+  connect(document, &frmDocument::captionChanged, this, &frmGraphs::UpdateList);
   connect(s, &DocumentSignals::graphAdded, this, &frmGraphs::GraphAdded);
   connect(s, &DocumentSignals::graphChanged, this, [this](int index, bool) { GraphChanged(index); });
   connect(s, &DocumentSignals::graphDeleted, this, &frmGraphs::GraphDeleted);

@@ -39,9 +39,6 @@ class frmGraphs : public ListToolWindow {
   void cmdProperties_Click() override;
   void cmdDelete_Click() override;
 
- protected:
-  void Unloaded() override;
-
  private:
   void UpdateButtons();
   void lstFunctions_ItemCheck(QListWidgetItem* item);

@@ -54,8 +54,8 @@ frmMain::frmMain(SettingsStore& settings, QWidget* parent)
   setCentralWidget(area_);
   BuildMenus();
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
-    // A document became active: the tool windows and the graph commands follow it.
-    UpdateGraphsList();
+    // A document became active: the graph commands, Undo and Redo, the title
+    // and (through activeDocumentChanged) the tool windows follow it.
     UpdateGraphCmds();
     FollowActiveDocument();
   });
@@ -183,8 +183,10 @@ void frmMain::BuildMenus() {
     separator->setProperty("windowList", true);
     int n = 0;
     for (QMdiSubWindow* sub : subs) {
-      QAction* item = windowMenu_->addAction(
-          QStringLiteral("&%1 %2").arg(++n).arg(sub->windowTitle()));
+      // The caption alone: a changed document's frame carries Qt's mark.
+      const auto* document = qobject_cast<frmDocument*>(sub->widget());
+      const QString caption = document != nullptr ? document->Caption() : sub->windowTitle();
+      QAction* item = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(caption));
       item->setProperty("windowList", true);
       item->setCheckable(true);
       item->setChecked(sub == area_->currentSubWindow());
@@ -333,14 +335,8 @@ void frmMain::RedoCommand() {
   UpdateGraphCmds();
 }
 
-void frmMain::UpdateGraphsList() {
-  if (IsGraphsWindowLoaded && graphs_) graphs_->UpdateList();
-  if (IsVariablesWindowLoaded && variables_) variables_->UpdateList();
-}
-
-void frmMain::UpdateGraphLines() {
-  if (IsGraphsWindowLoaded && graphs_) graphs_->UpdateLineTexts();
-}
+bool frmMain::IsGraphsWindowLoaded() const { return graphs_ && graphs_->Loaded(); }
+bool frmMain::IsVariablesWindowLoaded() const { return variables_ && variables_->Loaded(); }
 
 void frmMain::SampleWaitingGraphs() {
   for (QPointer<frmDocument> document : Documents()) {
@@ -360,7 +356,6 @@ frmDocument* frmMain::CreateDocument() {
     // After the window is gone, the commands and tool windows follow the rest.
     QMetaObject::invokeMethod(this, [this] {
       UpdateFileCmds();
-      UpdateGraphsList();
       // Its samples gave their memory back.
       SampleWaitingGraphs();
     }, Qt::QueuedConnection);
@@ -387,8 +382,6 @@ void frmMain::NewFile() {
   document->FileNew(++newFileCount_);
   document->setFocus();
   UpdateFileCmds();
-  // The window became active before it had its name: the lists show it now.
-  UpdateGraphsList();
 }
 
 
@@ -580,8 +573,8 @@ void frmMain::resizeEvent(QResizeEvent* event) {
 void frmMain::closeEvent(QCloseEvent* event) {
   SaveSettings();
   if (options_.SaveWindowsPos) {
-    SaveListWindowShown(settings_, ListWindow::Graphs, IsGraphsWindowLoaded);
-    SaveListWindowShown(settings_, ListWindow::Variables, IsVariablesWindowLoaded);
+    SaveListWindowShown(settings_, ListWindow::Graphs, IsGraphsWindowLoaded());
+    SaveListWindowShown(settings_, ListWindow::Variables, IsVariablesWindowLoaded());
   }
   closeStopped_ = false;
   for (QMdiSubWindow* sub : area_->subWindowList()) {

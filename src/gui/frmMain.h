@@ -39,8 +39,9 @@ class frmMain : public QMainWindow {
   void Startup(const QString& commandLine);
 
   // --- what other windows use ---
-  bool IsGraphsWindowLoaded = false;
-  bool IsVariablesWindowLoaded = false;
+  // The Graphs and Variables windows are open.
+  bool IsGraphsWindowLoaded() const;
+  bool IsVariablesWindowLoaded() const;
   frmDocument* ActiveDocument() const;
   void ActivateDocument(frmDocument* document);
   QList<frmDocument*> Documents() const;
@@ -61,10 +62,6 @@ class frmMain : public QMainWindow {
   void RedoCommand();
   // What UpdateGraphCmds decided last: the active document has a graph.
   bool GraphCmdsOn() const { return graphCmdsOn_; }
-  void UpdateGraphsList();
-  // The Graphs window's lines follow the graphs' samples (a graph without
-  // samples is marked), keeping the selection.
-  void UpdateGraphLines();
   // Memory was given back (a graph deleted, a document closed): the graphs of
   // every open document that were left without samples for want of it are
   // sampled again, quietly; those that still do not fit stay as they are.

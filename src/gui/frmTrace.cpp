@@ -131,6 +131,7 @@ void frmTrace::LoadForm() {
   for (int32_t i = 1; i <= document_->Model().Graphs().Count(); ++i) {
     cboFunction->addItem(FromText(document_->Model().Graphs().Item(i).Expression.Expression));
   }
+  FollowDocument();
   document_->SetDrawMode(DrawInvert);
   // A redraw while the tool is open (the window manager resized the
   // document) paints a clean picture: the cross goes back on it.
@@ -140,6 +141,48 @@ void frmTrace::LoadForm() {
     cboFunction->setCurrentIndex(0);
     cboFunction_Click(0);
   }
+}
+
+void frmTrace::FollowDocument() {
+  DocumentSignals* s = &document_->Signals();
+  // Connected after the document's own redraw, which puts the cross back on
+  // the new picture first.
+  const auto resampled = [this](int, bool any) {
+    if (any) FollowSamples();
+  };
+  connect(s, &DocumentSignals::variableAdded, this, resampled);
+  connect(s, &DocumentSignals::variableChanged, this, resampled);
+  connect(s, &DocumentSignals::samplesChanged, this, &frmTrace::FollowSamples);
+  connect(s, &DocumentSignals::graphChanged, this, [this](int, bool) {
+    ShowGraphNames();
+    FollowSamples();
+  });
+}
+
+void frmTrace::ShowGraphNames() {
+  if (document_ == nullptr) return;
+  const DocumentModel& model = document_->Model();
+  for (int32_t i = 1; i <= model.Graphs().Count() && i <= cboFunction->count(); ++i) {
+    cboFunction->setItemText(i - 1, FromText(model.Graphs().Item(i).Expression.Expression));
+  }
+}
+
+void frmTrace::FollowSamples() {
+  if (document_ == nullptr || TraceGraph == 0 || TraceGraph > document_->Model().Graphs().Count()) return;
+  const bool sampled = document_->Model().GraphsSampled(TraceGraph);
+  {
+    const QSignalBlocker quiet(hsbTrace);
+    const int32_t count = document_->Model().Graphs().Item(TraceGraph).ValuesCount;
+    hsbTrace->setRange(1, count > 1 ? count : 1);
+  }
+  hsbTrace->setEnabled(sampled);
+  if (!sampled) {
+    MarkerPos = 0;  // the picture was drawn anew without its curve
+    txtEval[0]->clear();
+    txtEval[1]->setText(QStringLiteral("Not sampled"));
+    return;
+  }
+  hsbTrace_Change(hsbTrace->value());
 }
 
 void frmTrace::cboFunction_Click(int index) {

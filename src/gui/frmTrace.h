@@ -54,6 +54,12 @@ class frmTrace : public ToolDialog {
   // picture drawn anew.
   void EraseMarker();
   void EndTrace();
+  // The document changed under the window (a variable's value, a graph):
+  // the list names the graphs as they are now, and the values and the
+  // cross follow the graph's new samples at the same position.
+  void FollowDocument();
+  void ShowGraphNames();
+  void FollowSamples();
 
   // The document traced: the active one at the window's load. Held so that
   // the cross is always removed from the picture it was drawn on.

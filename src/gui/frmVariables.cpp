@@ -25,14 +25,13 @@ QString LineText(const clsVariable& variable) { return QString::fromLatin1(varia
 frmVariables::frmVariables(frmMain& main)
     : ListToolWindow(main, ListWindow::Variables, "frmVariables", "lstVariables") {
   setWindowTitle(QStringLiteral("Variables"));
-  main_.IsVariablesWindowLoaded = true;
+  // Whichever document becomes active, the list shows it.
+  connect(&main_, &frmMain::activeDocumentChanged, this, &frmVariables::UpdateList);
   PlaceWindow();
   UpdateList();
 }
 
 frmVariables::~frmVariables() = default;
-
-void frmVariables::Unloaded() { main_.IsVariablesWindowLoaded = false; }
 
 void frmVariables::UpdateList() {
   frmDocument* document = main_.ActiveDocument();
@@ -131,10 +130,16 @@ std::function<bool(const std::string&)> frmVariables::InUse(const QPointer<frmDo
 
 void frmVariables::Follow(frmDocument* document) {
   if (document == followed_) return;
-  if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
+  if (followed_) {
+    disconnect(&followed_->Signals(), nullptr, this, nullptr);
+    disconnect(followed_, nullptr, this, nullptr);
+  }
   followed_ = document;
   if (document == nullptr) return;
   DocumentSignals* s = &document->Signals();
+  // A file read into it, or a new name: the caption and the lines anew.
+  connect(s, &DocumentSignals::contentReplaced, this, &frmVariables::UpdateList);
+  connect(document, &frmDocument::captionChanged, this, &frmVariables::UpdateList);
   connect(s, &DocumentSignals::variableAdded, this, [this](int index, bool) {
     if (!followed_ || index < 1 || index > lstVariables->count() + 1) return UpdateList();
     lstVariables->insertItem(index - 1, LineText(followed_->Model().Variables().Item(index)));

@@ -33,9 +33,6 @@ class frmVariables : public ListToolWindow {
   void cmdProperties_Click() override;
   void cmdDelete_Click() override;
 
- protected:
-  void Unloaded() override;
-
  private:
   void UpdateButtons();
   // Follows the signals of the active document (none when null).

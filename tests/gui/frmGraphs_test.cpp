@@ -60,7 +60,7 @@ TEST_F(GraphsWindow, WithoutADocumentEverythingIsDisabled) {
   EXPECT_FALSE(Button(g, "cmdAdd").isEnabled());
   EXPECT_FALSE(Button(g, "cmdProperties").isEnabled());
   EXPECT_FALSE(Button(g, "cmdDelete").isEnabled());
-  EXPECT_TRUE(main->IsGraphsWindowLoaded);
+  EXPECT_TRUE(main->IsGraphsWindowLoaded());
 }
 
 TEST_F(GraphsWindow, ListsTheActiveDocumentsGraphs) {
@@ -986,7 +986,7 @@ TEST_F(GraphsWindow, OpensAtTheStoredRectangleAndWritesItBackAtClose) {
   QCoreApplication::processEvents();
   const QRect now = g.geometry();
   g.close();
-  EXPECT_FALSE(main->IsGraphsWindowLoaded);
+  EXPECT_FALSE(main->IsGraphsWindowLoaded());
   EXPECT_EQ(store.Writes,
             (std::vector<SettingWrite>{
                 {"Graphs", "rcNormalPosition.left", std::to_string(now.left())},
@@ -1021,7 +1021,7 @@ TEST_F(GraphsWindow, WithoutSaveWindowsPosNothingIsReadOrWritten) {
   EXPECT_EQ(g.geometry().topLeft(), QPoint((s.width() * 15 - 5295) / 2 / 15, (s.height() * 15 - 2415) / 2 / 15));
   g.close();
   EXPECT_TRUE(store.Writes.empty());
-  EXPECT_FALSE(main->IsGraphsWindowLoaded);
+  EXPECT_FALSE(main->IsGraphsWindowLoaded());
 }
 
 TEST_F(GraphsWindow, ReopeningLoadsTheWindowAgain) {
@@ -1031,7 +1031,7 @@ TEST_F(GraphsWindow, ReopeningLoadsTheWindowAgain) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_EQ(main->findChild<frmGraphs*>(), nullptr) << "a closed window is destroyed";
   frmGraphs& second = OpenGraphs();
-  EXPECT_TRUE(main->IsGraphsWindowLoaded);
+  EXPECT_TRUE(main->IsGraphsWindowLoaded());
   EXPECT_EQ(second.windowTitle(), "Graphs - Document1");
 }
 

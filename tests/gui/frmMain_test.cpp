@@ -79,8 +79,8 @@ TEST_F(MainWindowTest, FirstStartWithAnEmptyStore) {
   EXPECT_TRUE(main->isMaximized());
   // The frame shows the maximised document's name after its own.
   EXPECT_EQ(main->windowTitle(), QStringLiteral("Curvix - [Document1]"));
-  EXPECT_TRUE(main->IsGraphsWindowLoaded);
-  EXPECT_FALSE(main->IsVariablesWindowLoaded);
+  EXPECT_TRUE(main->IsGraphsWindowLoaded());
+  EXPECT_FALSE(main->IsVariablesWindowLoaded());
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_EQ(main->ActiveDocument()->Model().FileName(), "Document1");
   EXPECT_EQ(main->ActiveDocument()->Caption(), QStringLiteral("Document1"));
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
   store.SaveSetting("Graphs", "Show", "False");
   ModalCloser closer;
   auto main = Start(closer);
-  ASSERT_FALSE(main->IsGraphsWindowLoaded);
+  ASSERT_FALSE(main->IsGraphsWindowLoaded());
   auto settle = [] {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();

@@ -115,7 +115,7 @@ TEST_F(VariablesWindow, CaptionAndButtonsFollowTheActiveDocument) {
   EXPECT_TRUE(item->isEnabled());
   EXPECT_EQ(item->shortcut(), QKeySequence(Qt::Key_F3));
   frmVariables& v = OpenVariables();
-  EXPECT_TRUE(main->IsVariablesWindowLoaded);
+  EXPECT_TRUE(main->IsVariablesWindowLoaded());
   EXPECT_EQ(v.windowTitle(), "Variables");
   EXPECT_FALSE(Enabled(v, "cmdAdd"));
   EXPECT_FALSE(Enabled(v, "cmdProperties"));
@@ -551,7 +551,7 @@ TEST_F(VariablesWindow, OpensOffsetFromTheCentreAndWritesItsRectangleAtClose) {
   QCoreApplication::processEvents();
   const QRect now = v.geometry();
   v.close();
-  EXPECT_FALSE(main->IsVariablesWindowLoaded);
+  EXPECT_FALSE(main->IsVariablesWindowLoaded());
   EXPECT_EQ(store.Writes,
             (std::vector<SettingWrite>{
                 {"Variables", "rcNormalPosition.left", std::to_string(now.left())},
@@ -582,12 +582,12 @@ TEST_F(VariablesWindow, ReopensAtStartUpWhenItWasOpenAtTheLastClose) {
   QApplication::processEvents();
   auto* v = main->findChild<frmVariables*>();
   ASSERT_NE(v, nullptr);
-  EXPECT_TRUE(main->IsVariablesWindowLoaded);
+  EXPECT_TRUE(main->IsVariablesWindowLoaded());
   EXPECT_EQ(v->windowTitle(), "Variables - Document1");
 
   EXPECT_TRUE(main->close());
   EXPECT_EQ(store.Find("Variables", "Show"), std::optional<std::string>("True"));
-  EXPECT_FALSE(main->IsVariablesWindowLoaded) << "closing the main window closes it";
+  EXPECT_FALSE(main->IsVariablesWindowLoaded()) << "closing the main window closes it";
 }
 
 }  // namespace

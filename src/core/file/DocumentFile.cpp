@@ -381,6 +381,11 @@ void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& 
 FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::istream& in,
                         const FileOpenOptions& options) {
   FileOpenResult result;
+  // However the reading ends, whatever the document holds is told once.
+  struct Told {
+    DocumentModel& Document;
+    ~Told() { Document.ContentReplaced(); }
+  } told{document};
   document.SetFileName(path);
   document.MarkSaved();
   result.Caption = ShortCaption(GetFileTitle(path));

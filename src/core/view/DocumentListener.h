@@ -29,6 +29,8 @@ class DocumentListener {
   virtual void ViewChanged() {}
   // The file name, or whether the document has unsaved changes.
   virtual void FileStateChanged() {}
+  // The whole content was put in anew (a file was read into the document).
+  virtual void ContentReplaced() {}
   // A step was added, undone or redone: the Undo and Redo commands follow.
   virtual void HistoryChanged() {}
 };

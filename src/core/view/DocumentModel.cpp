@@ -45,6 +45,10 @@ void DocumentModel::RemoveListener(DocumentListener* listener) {
   listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
 }
 
+void DocumentModel::ContentReplaced() {
+  Tell([](DocumentListener& l) { l.ContentReplaced(); });
+}
+
 void DocumentModel::SetDocumentDefaults(double clientWidth, double clientHeight) {
   scale_ = options_->DefaultScale;
   lastScaleWidth_ = SaturateInt32(RoundTwips(clientWidth));

@@ -111,6 +111,9 @@ class DocumentModel {
   // removed first.
   void AddListener(DocumentListener* listener);
   void RemoveListener(DocumentListener* listener);
+  // Tells the listeners that the content was put in anew: the reader calls
+  // this once it has built the document, however far it got.
+  void ContentReplaced();
 
   const ViewOptions& Options() const { return *options_; }
   void SetOptions(const ViewOptions* options);
