@@ -218,7 +218,7 @@ QImage frmDocument::LogicalPicture() {
   // As a redraw makes it, with what the trace tool puts back on a redrawn
   // picture.
   Draw([this](Surface& s) {
-    s.SetDrawMode(DrawCopyPen);
+    s.SetDrawMode(DrawMode::CopyPen);
     model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();
@@ -239,7 +239,7 @@ void frmDocument::WindowRefresh() {
   // A redraw starts from a cleared picture: inverting it would turn the
   // background, the grid and the curves into their negatives.
   Draw([this](Surface& s) {
-    s.SetDrawMode(DrawCopyPen);
+    s.SetDrawMode(DrawMode::CopyPen);
     model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();

@@ -73,9 +73,9 @@ class frmDocument : public QWidget {
   void SamplingDone() { progress_.reset(); }
   // The trace cross at sample Pos of graph Index, in the current draw mode.
   void GraphsTrace(int32_t Index, int64_t Pos);
-  // Copy (13) or invert (6): how GraphsTrace and redraws paint.
-  void SetDrawMode(int32_t mode) { drawMode_ = mode; }
-  int32_t DrawMode() const { return drawMode_; }
+  // Copy or invert: how GraphsTrace and redraws paint.
+  void SetDrawMode(curvix::DrawMode mode) { drawMode_ = mode; }
+  curvix::DrawMode DrawMode() const { return drawMode_; }
 
   void MoveLeft();
   void MoveRight();
@@ -170,7 +170,7 @@ class frmDocument : public QWidget {
   QPointer<QWindow> watchedWindow_;  // the top-level window whose screen we follow
   QMetaObject::Connection screenWatch_;
   std::optional<LongRunProgress> progress_;  // while a sampling runs
-  int32_t drawMode_ = DrawCopyPen;
+  curvix::DrawMode drawMode_ = curvix::DrawMode::CopyPen;
   bool stale_ = false;  // a redraw was skipped while minimised
   bool refreshPending_ = false;  // input changed the view; its redraw is queued
   WheelRest wheelRest_;

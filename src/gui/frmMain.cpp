@@ -360,6 +360,12 @@ frmDocument* frmMain::CreateDocument() {
       SampleWaitingGraphs();
     }, Qt::QueuedConnection);
   });
+  // Maximising folds the document's caption into the main title, and
+  // restoring puts back the title the area kept from before: the changed mark
+  // is shown again once the area is done.
+  connect(sub, &QMdiSubWindow::windowStateChanged, this, [this] {
+    QMetaObject::invokeMethod(this, &frmMain::ShowChangedMark, Qt::QueuedConnection);
+  });
   // The frame goes round the design client area, so the window has a size to
   // come back to when it is restored or cascaded.
   sub->resize(sub->sizeHint());

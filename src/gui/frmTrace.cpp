@@ -132,7 +132,7 @@ void frmTrace::LoadForm() {
     cboFunction->addItem(FromText(document_->Model().Graphs().Item(i).Expression.Expression));
   }
   FollowDocument();
-  document_->SetDrawMode(DrawInvert);
+  document_->SetDrawMode(DrawMode::Invert);
   // A redraw while the tool is open (the window manager resized the
   // document) paints a clean picture: the cross goes back on it.
   document_->AfterRefresh = [this] { EraseMarker(); };
@@ -242,7 +242,7 @@ void frmTrace::EndTrace() {
   if (document_ == nullptr) return;
   EraseMarker();
   MarkerPos = 0;
-  document_->SetDrawMode(DrawCopyPen);
+  document_->SetDrawMode(DrawMode::CopyPen);
   document_->AfterRefresh = nullptr;
 }
 

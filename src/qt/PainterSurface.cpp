@@ -139,7 +139,7 @@ int32_t PainterSurface::PenPixels(int32_t logical) const {
   return scaled < 1 ? 1 : static_cast<int32_t>(std::min<long>(scaled, 1 << 16));
 }
 
-void PainterSurface::SetDrawMode(int32_t mode) {
+void PainterSurface::SetDrawMode(DrawMode mode) {
   if (mode != mode_) Flush();
   mode_ = mode;
 }
@@ -151,7 +151,7 @@ bool PainterSurface::PaintsPixels() const {
 
 double PainterSurface::PixelTwips() const {
   // Anything but whole opaque pixels on the picture itself draws every piece.
-  if (mode_ != DrawCopyPen || !PaintsPixels() || !painter_.deviceTransform().isIdentity() ||
+  if (mode_ != DrawMode::CopyPen || !PaintsPixels() || !painter_.deviceTransform().isIdentity() ||
       painter_.testRenderHint(QPainter::Antialiasing)) {
     return 0;
   }
@@ -159,7 +159,7 @@ double PainterSurface::PixelTwips() const {
 }
 
 void PainterSurface::ApplyPen(int32_t color) {
-  QPen pen(mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color));
+  QPen pen(mode_ == DrawMode::Invert ? QColor(Qt::white) : ToQColor(color));
   pen.setWidth(penPixels_);
   switch (style_) {
     case DrawDash: pen.setStyle(Qt::DashLine); break;
@@ -176,12 +176,12 @@ void PainterSurface::ApplyPen(int32_t color) {
   const bool square = penPixels_ > 1 || (style_ == DrawSolid && PaintsPixels());
   pen.setCapStyle(square ? Qt::SquareCap : Qt::FlatCap);
   painter_.setPen(pen);
-  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+  painter_.setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
 }
 
 void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
-  if (bits_ != nullptr && mode_ == DrawCopyPen && style_ == DrawSolid && (x1 == x2 || y1 == y2) &&
+  if (bits_ != nullptr && mode_ == DrawMode::CopyPen && style_ == DrawSolid && (x1 == x2 || y1 == y2) &&
       grid_.Whole() > 0) {
     // Along a row or a column, ends well inside the margin: the pixels the
     // general path below finds, without its divisions (a dense curve is
@@ -208,20 +208,20 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
     batchColor_ = color;
   }
   const QLine line(Pixel(ax), Pixel(ay), Pixel(bx), Pixel(by));
-  if (bits_ != nullptr && mode_ == DrawCopyPen && style_ == DrawSolid &&
+  if (bits_ != nullptr && mode_ == DrawMode::CopyPen && style_ == DrawSolid &&
       (line.x1() == line.x2() || line.y1() == line.y2())) {
     PenAlong(line.x1(), line.y1(), line.x2(), line.y2(), color);
     return;
   }
   // A dense curve maps many samples in a row onto the same pixels; painting
   // the same opaque line again changes nothing (in invert mode it would).
-  if (mode_ != DrawInvert && !batch_.isEmpty() && batch_.last() == line) return;
+  if (mode_ != DrawMode::Invert && !batch_.isEmpty() && batch_.last() == line) return;
   batch_.append(line);
 }
 
 void PainterSurface::PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) {
   const int64_t m = 2 * penPixels_ + 1;
-  if (bits_ == nullptr || mode_ != DrawCopyPen || style_ != DrawSolid || column <= -m ||
+  if (bits_ == nullptr || mode_ != DrawMode::CopyPen || style_ != DrawSolid || column <= -m ||
       std::min(row1, row2) <= -m || column >= size_.width() + m ||
       std::max(row1, row2) >= size_.height() + m) {
     Surface::PixelColumn(column, row1, row2, color);
@@ -272,8 +272,8 @@ void PainterSurface::Flush() {
 
 void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
   Flush();
-  const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
-  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+  const QColor c = mode_ == DrawMode::Invert ? QColor(Qt::white) : ToQColor(color);
+  painter_.setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
   // A round dot as wide as the pen, row by row. Pixel (cx, cy) is the centre (of
   // an odd width).
@@ -293,8 +293,8 @@ void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
 
 void PainterSurface::DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) {
   Flush();
-  const QColor c = mode_ == DrawInvert ? QColor(Qt::white) : ToQColor(color);
-  painter_.setCompositionMode(mode_ == DrawInvert ? QPainter::RasterOp_SourceXorDestination
+  const QColor c = mode_ == DrawMode::Invert ? QColor(Qt::white) : ToQColor(color);
+  painter_.setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_SourceXorDestination
                                                   : QPainter::CompositionMode_SourceOver);
   const int d = penPixels_;
   const double px = ToPixel(x);

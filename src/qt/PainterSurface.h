@@ -51,8 +51,8 @@ class PainterSurface : public Surface {
   void Clear(int32_t backColor) override;
   void SetDrawStyle(int32_t style) override;
   void SetDrawWidth(int32_t pixels) override;
-  void SetDrawMode(int32_t mode) override;
-  int32_t GetDrawMode() const override { return mode_; }
+  void SetDrawMode(DrawMode mode) override;
+  DrawMode GetDrawMode() const override { return mode_; }
   void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override;
   void Dot(int64_t x, int64_t y, int32_t color) override;
   void SetForeColor(int32_t color) override { foreColor_ = color; }
@@ -88,7 +88,7 @@ class PainterSurface : public Surface {
   int32_t style_ = DrawSolid;
   int32_t width_ = 1;  // the pen as the document sets it, in logical pixels
   int32_t penPixels_ = 1;  // the pen in device pixels
-  int32_t mode_ = DrawCopyPen;
+  DrawMode mode_ = DrawMode::CopyPen;
   int32_t foreColor_ = 0;
   int32_t batchColor_ = -1;
   QVector<QLine> batch_;

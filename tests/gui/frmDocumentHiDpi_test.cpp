@@ -183,13 +183,13 @@ TEST_F(HiDpiTest, TheTraceCrossDrawnTwiceLeavesNoTrace) {
     SCOPED_TRACE(ratio);
     doc->SetPictureRatio(ratio);
     const QImage before = doc->Picture().copy();
-    doc->SetDrawMode(DrawInvert);
+    doc->SetDrawMode(DrawMode::Invert);
     const int64_t pos = doc->Model().Graphs().Item(1).ValuesCount / 2;
     doc->GraphsTrace(1, pos);
     EXPECT_GT(DifferingPixels(doc->Picture(), before), 0) << "no cross drawn";
     doc->GraphsTrace(1, pos);
     EXPECT_EQ(doc->Picture(), before);
-    doc->SetDrawMode(DrawCopyPen);
+    doc->SetDrawMode(DrawMode::CopyPen);
   }
 }
 
@@ -293,14 +293,14 @@ TEST_F(HiDpiTest, CopyExportAndPrintKeepTheirSizeAndPicture) {
 TEST_F(HiDpiTest, TheLogicalPictureKeepsTheTraceCross) {
   AddLevel("sin(x)", 1);
   const int64_t pos = doc->Model().Graphs().Item(1).ValuesCount / 3;
-  doc->SetDrawMode(DrawInvert);
+  doc->SetDrawMode(DrawMode::Invert);
   doc->AfterRefresh = [this, pos] { doc->GraphsTrace(1, pos); };
   doc->WindowRefresh();  // with its cross, as the tool keeps it
   const QImage atOne = doc->LogicalPicture();
   doc->SetPictureRatio(2);
   const QImage atTwo = doc->LogicalPicture();
   doc->AfterRefresh = nullptr;
-  doc->SetDrawMode(DrawCopyPen);
+  doc->SetDrawMode(DrawMode::CopyPen);
   doc->WindowRefresh();
   EXPECT_GT(DifferingPixels(atOne, doc->LogicalPicture()), 0) << "no cross in the picture";
   EXPECT_EQ(DifferingPixels(atTwo, atOne), 0);

@@ -198,7 +198,7 @@ TEST_F(TraceWindow, OpensOnTheFirstGraphAtItsFirstSample) {
   EXPECT_EQ(Child<QLabel>(*t, "lblX").buddy(), &X(*t));
   EXPECT_EQ(Child<QLabel>(*t, "lblY").buddy(), &Y(*t));
   EXPECT_FALSE(Child<QPushButton>(*t, "cmdClose").isVisible());
-  EXPECT_EQ(doc->DrawMode(), DrawInvert);
+  EXPECT_EQ(doc->DrawMode(), DrawMode::Invert);
   EXPECT_EQ(t->MarkerPosition(), 1);
   ExpectCrossAt(before, 1, 1);
 }
@@ -319,7 +319,7 @@ TEST_P(TraceClosing, LeavesThePictureAsItWasAndDrawsInCopyModeAgain) {
   GetParam().close(*t);
   EXPECT_FALSE(t->isVisible());
   EXPECT_EQ(doc->Picture(), before);
-  EXPECT_EQ(doc->DrawMode(), DrawCopyPen);
+  EXPECT_EQ(doc->DrawMode(), DrawMode::CopyPen);
   EXPECT_EQ(t->MarkerPosition(), 0);
   // Nothing of the tool is left to come back with the next redraw.
   doc->WindowRefresh();
@@ -347,7 +347,7 @@ TEST_F(TraceWindow, ModallyFromTheToolsMenuItKeepsItsPlace) {
     QTest::keyClick(&t, Qt::Key_Escape);
   });
   EXPECT_EQ(doc->Picture(), before);
-  EXPECT_EQ(doc->DrawMode(), DrawCopyPen);
+  EXPECT_EQ(doc->DrawMode(), DrawMode::CopyPen);
   EXPECT_EQ(store.Writes,
             (std::vector<SettingWrite>{{"Trace", "Top", "1800"}, {"Trace", "Left", "2250"}}));
 }

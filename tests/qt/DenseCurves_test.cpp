@@ -48,7 +48,7 @@ struct Drawing {
   int64_t Lines = 0, Dots = 0, Columns = 0;
 };
 
-Drawing Draw(const DocumentModel& doc, QSize pixels, double tpp, double ratio, int32_t mode) {
+Drawing Draw(const DocumentModel& doc, QSize pixels, double tpp, double ratio, DrawMode mode) {
   Drawing d{NewPicture(pixels)};
   QPainter painter(&d.Picture);
   {
@@ -79,7 +79,7 @@ struct Case {
   // lines, and (Dots) for the dots too, whose rows must step by a pixel at
   // most to be summarised. Neither: it must not be; Either: no claim.
   enum Use { Neither, Either, Lines, Dots } Dense;
-  int32_t Mode = DrawCopyPen;
+  DrawMode Mode = DrawMode::CopyPen;
   std::vector<int> Widths = {1, 2, 3, 4, 5, 6};
   // Device pixels to a logical pixel (a high-density screen's picture).
   double Ratio = 1.0;
@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
              QSize(48, 32),
              10,
              Case::Dots,
-             DrawCopyPen,
+             DrawMode::CopyPen,
              {1, 3, 6}},
         Case{"TanBreaksAtMaxGap", "tan(x)", "-10", "10", "0.0001", 75, 150, 0, 0, Small, 15,
              Case::Dots},
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
              Small,
              15,
              Case::Lines,
-             DrawCopyPen,
+             DrawMode::CopyPen,
              {1, 4}},
         Case{"OneOverX", "1/x", "-10", "10", "0.0001", 75, 150, 0, 0, Small, 15, Case::Dots},
         Case{"OneOverXCloseUp", "1/x", "-1", "1", "0.0001", 500, 6600, 0, 40, Small, 15,
@@ -237,11 +237,11 @@ INSTANTIATE_TEST_SUITE_P(
         // High-density screens: 7.5 and 10 twips a device pixel, pens two
         // and one and a half times as wide (widths 1, 3 and 6 make 2, 5, 9).
         Case{"RatioTwo", "3*sin(x)", "-10", "10", "0.0001", 75, 150, 0, 0, Small * 2, 15,
-             Case::Dots, DrawCopyPen, {1, 2, 3, 6}, 2.0},
+             Case::Dots, DrawMode::CopyPen, {1, 2, 3, 6}, 2.0},
         Case{"RatioTwoTan", "tan(x)", "-10", "10", "0.0001", 75, 300, 0, 0, Small * 2, 15,
-             Case::Dots, DrawCopyPen, {1, 4}, 2.0},
+             Case::Dots, DrawMode::CopyPen, {1, 4}, 2.0},
         Case{"RatioOneAndAHalf", "3*sin(x)+x/4", "-10", "10", "0.0001", 75, 150, 0, 0,
-             QSize(240, 180), 15, Case::Dots, DrawCopyPen, {1, 3, 6}, 1.5},
+             QSize(240, 180), 15, Case::Dots, DrawMode::CopyPen, {1, 3, 6}, 1.5},
         // Inverting pens (the trace cross) are never summarised.
         Case{"InvertMode",
              "3*sin(x)",
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
              Small,
              15,
              Case::Neither,
-             DrawInvert,
+             DrawMode::Invert,
              {1, 4}}),
     [](const auto& info) { return std::string(info.param.Name); });
 

@@ -66,7 +66,7 @@ TEST_F(PainterSurfaceTest, InvertTwiceRestoresEveryPixel) {
 
   painter.begin(&image);
   PainterSurface t(painter, image.size());
-  t.SetDrawMode(DrawInvert);
+  t.SetDrawMode(DrawMode::Invert);
   for (int pass = 0; pass < 2; ++pass) {
     t.Line(900 - 200, 600, 900 + 200, 600, 0);
     t.Line(900, 600 - 200, 900, 600 + 200, 0);

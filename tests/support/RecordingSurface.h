@@ -17,7 +17,8 @@ struct SurfaceCall {
   enum Kind { Clear, Line, Dot, Print, DotColumn } What;
   int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   int32_t Color = 0;
-  int32_t Style = 0, Width = 0, Mode = 0;
+  int32_t Style = 0, Width = 0;
+  DrawMode Mode = DrawMode::CopyPen;
   std::string Text;
 };
 
@@ -33,8 +34,8 @@ class RecordingSurface final : public Surface {
   void Clear(int32_t backColor) override { Add(SurfaceCall::Clear, 0, 0, 0, 0, backColor); }
   void SetDrawStyle(int32_t style) override { Style = style; }
   void SetDrawWidth(int32_t pixels) override { Width = pixels; }
-  void SetDrawMode(int32_t mode) override { Mode = mode; }
-  int32_t GetDrawMode() const override { return Mode; }
+  void SetDrawMode(DrawMode mode) override { Mode = mode; }
+  DrawMode GetDrawMode() const override { return Mode; }
   void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override {
     Add(SurfaceCall::Line, x1, y1, x2, y2, color);
   }
@@ -59,7 +60,9 @@ class RecordingSurface final : public Surface {
   }
 
   std::vector<SurfaceCall> Calls;
-  int32_t Style = 0, Width = 1, Mode = DrawCopyPen, ForeColor = 0;
+  int32_t Style = 0, Width = 1;
+  DrawMode Mode = DrawMode::CopyPen;
+  int32_t ForeColor = 0;
   double PixelTwipsValue = 0;
 
  private:

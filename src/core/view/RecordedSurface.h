@@ -31,7 +31,7 @@ class RecordedSurface : public Surface {
   double ScaleWidth() const override { return scaleWidth_; }
   double ScaleHeight() const override { return scaleHeight_; }
   double PixelTwips() const override { return pixelTwips_; }
-  int32_t GetDrawMode() const override { return mode_; }
+  DrawMode GetDrawMode() const override { return mode_; }
 
   void SetDrawStyle(int32_t style) override { Add(Call::Style, style, 0, 0, 0, 0); }
   void SetDrawWidth(int32_t pixels) override { Add(Call::Width, pixels, 0, 0, 0, 0); }
@@ -47,7 +47,7 @@ class RecordedSurface : public Surface {
   }
 
   void Clear(int32_t) override { throw Unrecordable{}; }
-  void SetDrawMode(int32_t) override { throw Unrecordable{}; }
+  void SetDrawMode(DrawMode) override { throw Unrecordable{}; }
   void SetForeColor(int32_t) override { throw Unrecordable{}; }
   void Print(int64_t, int64_t, const std::string&) override { throw Unrecordable{}; }
   double TextWidth(const std::string&) const override { throw Unrecordable{}; }
@@ -71,7 +71,7 @@ class RecordedSurface : public Surface {
   }
 
   double scaleWidth_, scaleHeight_, pixelTwips_;
-  int32_t mode_;
+  DrawMode mode_;
   size_t maxCalls_;
   std::vector<Call> calls_;
 };

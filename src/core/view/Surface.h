@@ -12,7 +12,9 @@
 namespace curvix {
 
 enum DrawStyle : int32_t { DrawSolid = 0, DrawDash = 1, DrawDot = 2, DrawDashDot = 3 };
-enum DrawMode : int32_t { DrawInvert = 6, DrawCopyPen = 13 };
+// How lines and dots meet the picture: painted over it, or inverting it
+// (drawn twice, an inverted cross is gone again).
+enum class DrawMode : int32_t { Invert = 6, CopyPen = 13 };
 
 // The nearest whole number, halves away from zero (as llround, without the
 // library call: the curve drawing asks for it once a pixel column).
@@ -77,8 +79,8 @@ class Surface {
 
   virtual void SetDrawStyle(int32_t style) = 0;
   virtual void SetDrawWidth(int32_t pixels) = 0;
-  virtual void SetDrawMode(int32_t mode) = 0;
-  virtual int32_t GetDrawMode() const = 0;
+  virtual void SetDrawMode(DrawMode mode) = 0;
+  virtual DrawMode GetDrawMode() const = 0;
 
   virtual void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) = 0;
   // A filled round dot as wide as the pen.

@@ -352,7 +352,7 @@ TEST_P(TraceCross, DrawnAtTheSampleOnlyInsideTheWindow) {
   AddSampled(d, "x", "-10", "10", "0.25");  // graph 2: sample j at x = (j − 41) / 4
   Append(d, GraphOf("x", "0", "1", "1"));   // graph 3: never sampled
   RecordingSurface s(c.Width, c.Height);
-  s.SetDrawMode(DrawInvert);
+  s.SetDrawMode(DrawMode::Invert);
   s.SetDrawWidth(1);
   d.GraphsTrace(s, c.Graph, c.Pos);
 
@@ -364,7 +364,7 @@ TEST_P(TraceCross, DrawnAtTheSampleOnlyInsideTheWindow) {
   EXPECT_EQ(Segs(Lines(s)), expected);
   for (const auto& l : Lines(s)) {
     EXPECT_EQ(l.Color, 0);
-    EXPECT_EQ(l.Mode, DrawInvert);
+    EXPECT_EQ(l.Mode, DrawMode::Invert);
     EXPECT_EQ(l.Width, 1);
   }
 }
