@@ -284,8 +284,13 @@ void frmMain::FollowActiveDocument() {
     if (followed_) disconnect(&followed_->Signals(), nullptr, this, nullptr);
     followed_ = active;
     if (active != nullptr) {
-      connect(&active->Signals(), &DocumentSignals::historyChanged, this, &frmMain::UpdateUndoCmds);
-      connect(&active->Signals(), &DocumentSignals::fileStateChanged, this, &frmMain::ShowChangedMark);
+      DocumentSignals* told = &active->Signals();
+      connect(told, &DocumentSignals::historyChanged, this, &frmMain::UpdateUndoCmds);
+      connect(told, &DocumentSignals::fileStateChanged, this, &frmMain::ShowChangedMark);
+      // Trace, Analyze and Integrate need a graph.
+      connect(told, &DocumentSignals::graphAdded, this, &frmMain::UpdateGraphCmds);
+      connect(told, &DocumentSignals::graphDeleted, this, &frmMain::UpdateGraphCmds);
+      connect(told, &DocumentSignals::contentReplaced, this, &frmMain::UpdateGraphCmds);
     }
     emit activeDocumentChanged(active);
   }
@@ -323,7 +328,6 @@ void frmMain::UndoCommand() {
   // A sampling cancelled leaves the document and its history as they were.
   document->Model().Undo();
   if (document) document->SamplingDone();
-  UpdateGraphCmds();
 }
 
 void frmMain::RedoCommand() {
@@ -332,7 +336,6 @@ void frmMain::RedoCommand() {
   WaitCursor wait;
   document->Model().Redo();
   if (document) document->SamplingDone();
-  UpdateGraphCmds();
 }
 
 bool frmMain::IsGraphsWindowLoaded() const { return graphs_ && graphs_->Loaded(); }
