@@ -127,17 +127,8 @@ GraphProperties DocumentModel::NewGraphProperties() {
 clsGraph DocumentModel::NewGraph(const clsVariablesCollection& variables) {
   clsGraph g;
   g.Expression.Variables = &variables;
-  const GraphProperties p = NewGraphProperties();
-  g.Min = p.Min;
-  g.Max = p.Max;
-  g.Precision = p.Precision;
-  g.MaxGap = p.MaxGap;
-  g.Color = p.Color;
-  g.DrawLines = p.DrawLines;
-  g.LinesWidth = p.LinesWidth;
-  g.DrawPoints = p.DrawPoints;
-  g.PointsSize = p.PointsSize;
-  g.Visible = p.Visible;
+  // The function stays empty: nothing to compile.
+  ApplyGraphProperties(g, NewGraphProperties());
   return g;
 }
 

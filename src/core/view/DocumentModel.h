@@ -332,6 +332,8 @@ class DocumentModel {
   // Inserts a variable at VariableIndex (the later ones move down) and
   // resamples the graphs that use it; marked changed, told, a step.
   void InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value);
+  // Undo (true) or Redo (false): replays the step, then moves past it.
+  bool Step(bool undo);
   // Applies a step's change backwards or forwards, through the operations.
   bool Replay(const EditStep& step, bool undo);
   // Tells the listeners when the view changed; returns changed.

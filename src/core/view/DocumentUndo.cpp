@@ -69,29 +69,22 @@ bool DocumentModel::Replay(const EditStep& step, bool undo) {
   return false;
 }
 
-bool DocumentModel::Undo() {
-  if (!history_.CanUndo()) return false;
-  bool done = false;
-  {
-    const Replaying replaying(replaying_);
-    done = Replay(history_.UndoStep(), true);
-  }
-  if (!done) return false;
-  history_.Undone();
-  SetFileChanged(!history_.IsClean());
-  Tell([](DocumentListener& l) { l.HistoryChanged(); });
-  return true;
-}
+bool DocumentModel::Undo() { return Step(true); }
+bool DocumentModel::Redo() { return Step(false); }
 
-bool DocumentModel::Redo() {
-  if (!history_.CanRedo()) return false;
+bool DocumentModel::Step(bool undo) {
+  if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;
   bool done = false;
   {
     const Replaying replaying(replaying_);
-    done = Replay(history_.RedoStep(), false);
+    done = Replay(undo ? history_.UndoStep() : history_.RedoStep(), undo);
   }
   if (!done) return false;
-  history_.Redone();
+  if (undo) {
+    history_.Undone();
+  } else {
+    history_.Redone();
+  }
   SetFileChanged(!history_.IsClean());
   Tell([](DocumentListener& l) { l.HistoryChanged(); });
   return true;

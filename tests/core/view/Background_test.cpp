@@ -52,8 +52,10 @@ std::vector<SurfaceCall> LinesIn(const RecordingSurface& s, int32_t color) {
 DocumentModel Document(double w, double h) {
   DocumentModel d;
   d.SetDocumentDefaults(w, h);
-  { DocumentAppearance look = d.Appearance(); look.AxesColor = AxesColor; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.ValuesColor = ValuesColor; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.AxesColor = AxesColor;
+  look.ValuesColor = ValuesColor;
+  d.SetAppearance(look);
   return d;
 }
 
@@ -295,8 +297,10 @@ TEST(Background, LabelsStayWhereTheAxesWouldBeWhenAxesAndGridAreHidden) {
   DocumentModel hidden = Document(6000, 4500);
   hidden.SetView(hidden.Scale(), 1234, hidden.OriginY());
   hidden.SetView(hidden.Scale(), hidden.OriginX(), 987);
-  { DocumentAppearance look = hidden.Appearance(); look.AxesVisible = false; hidden.SetAppearance(look); }
-  { DocumentAppearance look = hidden.Appearance(); look.GridVisible = false; hidden.SetAppearance(look); }
+  DocumentAppearance look = hidden.Appearance();
+  look.AxesVisible = false;
+  look.GridVisible = false;
+  hidden.SetAppearance(look);
   RecordingSurface a(6000, 4500), b(6000, 4500);
   shown.Draw(a);
   hidden.Draw(b);
@@ -307,9 +311,11 @@ TEST(Background, LabelsStayWhereTheAxesWouldBeWhenAxesAndGridAreHidden) {
 
 TEST(Background, HiddenPartsAreNotDrawn) {
   DocumentModel d = Document(6000, 4500);
-  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 0x123456; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.ValuesVisible = false;
+  look.AxesVisible = false;
+  look.BackgroundColor = 0x123456;
+  d.SetAppearance(look);
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   EXPECT_TRUE(Prints(s).empty());
@@ -317,7 +323,11 @@ TEST(Background, HiddenPartsAreNotDrawn) {
   EXPECT_EQ(LinesIn(s, GridColor).size(), 20u);
   EXPECT_EQ(s.Calls.front().Color, 0x123456);
 
-  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
+  {
+    DocumentAppearance look = d.Appearance();
+    look.GridVisible = false;
+    d.SetAppearance(look);
+  }
   RecordingSurface empty(6000, 4500);
   d.Draw(empty);
   ASSERT_EQ(empty.Calls.size(), 1u);
@@ -329,8 +339,10 @@ class AxisWidth : public ::testing::TestWithParam<std::pair<int32_t, int64_t>> {
 TEST_P(AxisWidth, SetsThePenOfTheAxesAndTheGapOfTheLabels) {
   const auto [width, gap] = GetParam();
   DocumentModel d = Document(6000, 4500);
-  { DocumentAppearance look = d.Appearance(); look.AxesWidth = width; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesStyle = DrawDashDot; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.AxesWidth = width;
+  look.AxesStyle = DrawDashDot;
+  d.SetAppearance(look);
   RecordingSurface s(6000, 4500);
   d.Draw(s);
   for (const auto& l : LinesIn(s, AxesColor)) {
@@ -360,10 +372,12 @@ INSTANTIATE_TEST_SUITE_P(Widths, AxisWidth,
 
 TEST(Background, PenWidthIsResetToOneAfterGridAndAxesButTheStyleIsLeft) {
   DocumentModel d = Document(6000, 4500);
-  { DocumentAppearance look = d.Appearance(); look.GridWidth = 3; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridStyle = DrawDot; d.SetAppearance(look); }  // wide and dotted: handed over as it is
-  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 6; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesStyle = DrawDash; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.GridWidth = 3;
+  look.GridStyle = DrawDot;  // wide and dotted: handed over as it is
+  look.AxesWidth = 6;
+  look.AxesStyle = DrawDash;
+  d.SetAppearance(look);
   RecordingSurface s(6000, 4500);
 
   d.DrawGrid(s);

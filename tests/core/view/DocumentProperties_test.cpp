@@ -15,17 +15,19 @@ namespace {
 // A document whose every setting is off its default, so that a setting
 // written by mistake shows.
 DocumentModel& Customise(DocumentModel& d) {
-  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 0x102030; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesColor = 0x0000FF; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesStyle = 1; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 4; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridColor = 0x00FF00; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridStyle = 3; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridWidth = 2; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.ValuesColor = 0xFF0000; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.BackgroundColor = 0x102030;
+  look.AxesVisible = false;
+  look.AxesColor = 0x0000FF;
+  look.AxesStyle = 1;
+  look.AxesWidth = 4;
+  look.GridVisible = false;
+  look.GridColor = 0x00FF00;
+  look.GridStyle = 3;
+  look.GridWidth = 2;
+  look.ValuesVisible = false;
+  look.ValuesColor = 0xFF0000;
+  d.SetAppearance(look);
   return d;
 }
 

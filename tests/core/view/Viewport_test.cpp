@@ -115,17 +115,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InitialView, AlsoResetsTheAppearance) {
   DocumentModel d;
-  { DocumentAppearance look = d.Appearance(); look.BackgroundColor = 1; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesColor = 2; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesStyle = 3; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.AxesWidth = 4; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridColor = 5; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridStyle = 0; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.GridWidth = 6; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.ValuesVisible = false; d.SetAppearance(look); }
-  { DocumentAppearance look = d.Appearance(); look.ValuesColor = 7; d.SetAppearance(look); }
+  DocumentAppearance look = d.Appearance();
+  look.BackgroundColor = 1;
+  look.AxesVisible = false;
+  look.AxesColor = 2;
+  look.AxesStyle = 3;
+  look.AxesWidth = 4;
+  look.GridVisible = false;
+  look.GridColor = 5;
+  look.GridStyle = 0;
+  look.GridWidth = 6;
+  look.ValuesVisible = false;
+  look.ValuesColor = 7;
+  d.SetAppearance(look);
   d.SetDocumentDefaults(6000, 4500);
   EXPECT_EQ(d.Scale(), 600);
   EXPECT_EQ(d.BackgroundColor(), 0xFFFFFF);
