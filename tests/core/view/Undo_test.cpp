@@ -261,6 +261,10 @@ TEST(Undo, ANewStepDropsTheRedoStepsAndTheSavedPositionAmongThem) {
   EXPECT_TRUE(doc.FileChanged());
   ASSERT_TRUE(doc.Redo());
   EXPECT_TRUE(doc.FileChanged());
+  // Two steps again, as when it was saved, but the second is the deletion.
+  ASSERT_TRUE(doc.Redo());
+  EXPECT_EQ(doc.Graphs().Count(), 2);
+  EXPECT_TRUE(doc.FileChanged());
 }
 
 TEST(Undo, AHundredAndFiftyStepsCanAllBeUndone) {
