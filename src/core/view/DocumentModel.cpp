@@ -215,11 +215,12 @@ bool DocumentModel::ChangeGraph(int32_t GraphIndex, const GraphProperties& value
 void DocumentModel::SetGraphVisible(int32_t GraphIndex, bool visible) {
   if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return;
   clsGraph& graph = Graph(GraphIndex);
-  graph.Visible = visible;
   EditStep step;
   step.What = EditStep::Kind::ShowGraph;
   step.Index = GraphIndex;
+  step.WasVisible = graph.Visible;
   step.Visible = visible;
+  graph.Visible = visible;
   step.Text = (visible ? "Show Graph " : "Hide Graph ") + graph.DisplayName();
   Record(std::move(step));
   // Marked and redrawn even when the box showed it already, as a click does.

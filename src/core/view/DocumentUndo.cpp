@@ -35,7 +35,7 @@ bool DocumentModel::Replay(const EditStep& step, bool undo) {
     case Kind::ChangeGraph:
       return ChangeGraph(step.Index, undo ? step.Before : step.After);
     case Kind::ShowGraph:
-      SetGraphVisible(step.Index, undo ? !step.Visible : step.Visible);
+      SetGraphVisible(step.Index, undo ? step.WasVisible : step.Visible);
       return true;
     case Kind::DeleteGraph:
       if (undo) return InsertGraph(step.Index, step.Before);

@@ -18,7 +18,7 @@ struct EditStep {
   enum class Kind {
     AddGraph,        // graph Index added with After
     ChangeGraph,     // graph Index from Before to After
-    ShowGraph,       // graph Index shown (Visible) or hidden
+    ShowGraph,       // graph Index shown (Visible) or hidden; it was WasVisible
     DeleteGraph,     // graph Index, which had Before, deleted
     AddVariable,     // variable Index added as Name/Value
     ChangeVariable,  // variable Index from OldName/OldValue to Name/Value
@@ -33,6 +33,9 @@ struct EditStep {
   GraphProperties Before;
   GraphProperties After;
   bool Visible = false;
+  // A click on a box that showed the graph already is a step too: undone,
+  // the graph stays as it was.
+  bool WasVisible = false;
   std::string OldName;
   FixedDecimal OldValue;
   std::string Name;
