@@ -309,7 +309,16 @@ bool DocumentModel::ChangeVariable(int32_t VariableIndex, const std::string& nam
   step.Name = v.Name;
   step.Value = v.Value;
   step.Text = (step.OldValue == step.Value ? "Rename Variable " : "Change Variable ") + step.OldName;
-  const bool resampled = VariableChanged(VariableIndex);
+  bool resampled = false;
+  if (replaying_) {
+    // Undone or redone: a sampling cancelled or refused changes nothing.
+    if (!ResampleKeeping(VariableIndex, resampled)) {
+      ApplyVariableProperties(variables_.Item(VariableIndex), step.OldName, step.OldValue);
+      return false;
+    }
+  } else {
+    resampled = VariableChanged(VariableIndex);
+  }
   Record(std::move(step));
   MarkChanged();
   Tell([VariableIndex, resampled](DocumentListener& l) { l.VariableChanged(VariableIndex, resampled); });
@@ -468,6 +477,33 @@ bool DocumentModel::VariableChanged(int32_t VariableIndex) {
     }
   }
   return any;
+}
+
+bool DocumentModel::ResampleKeeping(int32_t VariableIndex, bool& resampled) {
+  const std::string name = variables_.Item(VariableIndex).Name;
+  struct Kept {
+    int32_t Index;
+    std::unique_ptr<SampleStore> Store;
+    int32_t Count;
+    bool Waits;
+  };
+  std::vector<Kept> kept;
+  for (int32_t i = 1; i <= graphs_.Count() && i <= MaxGraphs; ++i) {
+    if (!Graph(i).Expression.UsesIdentifier(name)) continue;
+    const auto slot = static_cast<size_t>(i);
+    kept.push_back({i, std::move(values_[slot]), Graph(i).ValuesCount, waitsForMemory_[slot]});
+    if (Eval(i, false) != EvalResult::Done) {
+      // Every graph gets its old samples back; the new ones go.
+      for (Kept& k : kept) {
+        values_[static_cast<size_t>(k.Index)] = std::move(k.Store);
+        Graph(k.Index).ValuesCount = k.Count;
+        waitsForMemory_[static_cast<size_t>(k.Index)] = k.Waits;
+      }
+      return false;
+    }
+    resampled = true;
+  }
+  return true;
 }
 
 bool DocumentModel::IsVariableInUse(const std::string& VariableName) const {

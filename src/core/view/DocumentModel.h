@@ -332,6 +332,11 @@ class DocumentModel {
   // Inserts a variable at VariableIndex (the later ones move down) and
   // resamples the graphs that use it; marked changed, told, a step.
   void InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value);
+  // The graphs that use the variable, sampled again while their old samples
+  // stay (both claim memory meanwhile): false, with every old store back,
+  // when a sampling was cancelled or refused. Used while a step is undone or
+  // redone, which must change nothing when the user cancels.
+  bool ResampleKeeping(int32_t VariableIndex, bool& resampled);
   // Undo (true) or Redo (false): replays the step, then moves past it.
   bool Step(bool undo);
   // Applies a step's change backwards or forwards, through the operations.

@@ -49,12 +49,8 @@ bool DocumentModel::Replay(const EditStep& step, bool undo) {
       }
       return true;
     case Kind::ChangeVariable:
-      if (undo) {
-        ChangeVariable(step.Index, step.OldName, step.OldValue);
-      } else {
-        ChangeVariable(step.Index, step.Name, step.Value);
-      }
-      return true;
+      return undo ? ChangeVariable(step.Index, step.OldName, step.OldValue)
+                  : ChangeVariable(step.Index, step.Name, step.Value);
     case Kind::DeleteVariable:
       if (undo) {
         InsertVariable(step.Index, step.OldName, step.OldValue);

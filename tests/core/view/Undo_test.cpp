@@ -402,3 +402,37 @@ TEST(EditHistory, ASavedPositionTrimmedAwayIsNeverReachedAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+// A variable's change is undone only with every graph that uses it sampled
+// anew: Cancel in the second graph's sampling leaves the value, the first
+// graph's samples and the history as they were.
+TEST(Undo, AVariableChangeCancelledWhileSamplingChangesNothing) {
+  DocumentModel doc;
+  doc.SetSamplingThreads(1);
+  doc.AppendVariable("a", Fx("2"));
+  AddSampled(doc, "a*x", "-50", "50", "0.0001");
+  AddSampled(doc, "a+x", "-50", "50", "0.0001");
+  ASSERT_TRUE(doc.ChangeVariable(1, "a", Fx("3")));
+  const Samples samplesAfter = SamplesOf(doc);
+  const std::string after = Saved(doc);
+
+  // The first graph's sampling runs through; the second's is cancelled.
+  const int64_t samplings = doc.SamplingCount();
+  doc.Progress = [&doc, samplings](int64_t, int64_t) { return doc.SamplingCount() < samplings + 2; };
+  EXPECT_FALSE(doc.Undo());
+  EXPECT_EQ(doc.SamplingCount(), samplings + 2) << "both graphs were being sampled";
+  EXPECT_EQ(FormatFixed(doc.Variables().Item(1).Value), "3");
+  EXPECT_EQ(doc.UndoText(), "Change Variable a");
+  EXPECT_FALSE(doc.CanRedo());
+  EXPECT_EQ(SamplesOf(doc), samplesAfter);
+  EXPECT_EQ(Saved(doc), after);
+
+  doc.Progress = nullptr;
+  ASSERT_TRUE(doc.Undo());
+  EXPECT_EQ(FormatFixed(doc.Variables().Item(1).Value), "2");
+  EXPECT_NE(SamplesOf(doc), samplesAfter);
+}
+
+}  // namespace
