@@ -49,8 +49,8 @@ class CheckingSurface final : public Surface {
   void Clear(int32_t) override { cleared_ = true; }
   void SetDrawStyle(int32_t) override {}
   void SetDrawWidth(int32_t pixels) override { width_ = pixels; }
-  void SetDrawMode(int32_t mode) override { mode_ = mode; }
-  int32_t GetDrawMode() const override { return mode_; }
+  void SetDrawMode(DrawMode mode) override { mode_ = mode; }
+  DrawMode GetDrawMode() const override { return mode_; }
   void Line(int64_t, int64_t, int64_t, int64_t, int32_t) override { Drawn(); }
   void Dot(int64_t x, int64_t y, int32_t) override {
     Drawn();
@@ -63,7 +63,7 @@ class CheckingSurface final : public Surface {
   double TextHeight(const std::string&) const override { return 195; }
 
   void Finished() const {
-    if (!cleared_ || width_ != 1 || mode_ != DrawCopyPen) __builtin_trap();
+    if (!cleared_ || width_ != 1 || mode_ != DrawMode::CopyPen) __builtin_trap();
   }
 
  private:
@@ -73,7 +73,7 @@ class CheckingSurface final : public Surface {
 
   bool cleared_ = false;
   int32_t width_ = 1;
-  int32_t mode_ = DrawCopyPen;
+  DrawMode mode_ = DrawMode::CopyPen;
 };
 
 bool Load(DocumentModel& document, const std::string& bytes) {

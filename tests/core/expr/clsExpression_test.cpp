@@ -241,7 +241,9 @@ TEST_P(SyntaxError, GivesTheFirstErrorAsOneWarningAtItsPlace) {
   const ErrorCase& c = GetParam();
   EXPECT_TRUE(Build(c.Text));
   ExpectOneWarning(c.Message);
-  if (!errors.empty()) EXPECT_EQ(errors.front().Position, c.Position);
+  if (!errors.empty()) {
+    EXPECT_EQ(errors.front().Position, c.Position);
+  }
   EXPECT_TRUE(EvaluationFails());
 }
 

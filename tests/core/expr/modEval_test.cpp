@@ -389,7 +389,9 @@ TEST_P(ValidateFunctionTable, OneWarningPerRejection) {
   const std::optional<UserError> error = ValidateFunction(text, variables);
   EXPECT_EQ(error.has_value(), row.rejected);
   EXPECT_EQ(TextOf(error), row.message);
-  if (error) EXPECT_EQ(error->Position, row.position);
+  if (error) {
+    EXPECT_EQ(error->Position, row.position);
+  }
   ExpectWarning(error);
   // The trial compilation leaves the text and the collection alone.
   EXPECT_EQ(text, row.text);
@@ -443,7 +445,9 @@ TEST_P(ValidateNameTable, FirstFailedRuleGivesOneWarning) {
   const std::optional<UserError> error = ValidateName(row.text);
   EXPECT_EQ(error.has_value(), !row.message.empty());
   EXPECT_EQ(TextOf(error), row.message);
-  if (error) EXPECT_EQ(error->Position, row.position);
+  if (error) {
+    EXPECT_EQ(error->Position, row.position);
+  }
   ExpectWarning(error);
 }
 
