@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "ToolDialog.h"
+#include "frmDocument.h"
 #include "frmMain.h"
 
 namespace curvix {
@@ -145,6 +146,20 @@ void ListToolWindow::resizeEvent(QResizeEvent* event) {
   }
   if (innerHeight > SmallestHeight) list_->resize(list_->width(), PixelsY(innerHeight - Margin));
   QCoreApplication::processEvents();
+}
+
+void ListToolWindow::Follow(frmDocument* document) {
+  if (document == followed_) return;
+  if (followed_) {
+    disconnect(&followed_->Signals(), nullptr, this, nullptr);
+    disconnect(followed_, nullptr, this, nullptr);
+  }
+  followed_ = document;
+  if (document == nullptr) return;
+  // A file read into it, or a new name: the caption and the lines anew.
+  connect(&document->Signals(), &DocumentSignals::contentReplaced, this, [this] { UpdateList(); });
+  connect(document, &frmDocument::captionChanged, this, [this] { UpdateList(); });
+  FollowLines(document->Signals());
 }
 
 void ListToolWindow::closeEvent(QCloseEvent* event) {

@@ -8,6 +8,7 @@
 // window's logical DPI (15 twips per pixel at 96 DPI).
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include "app/AppSettings.h"
@@ -17,6 +18,8 @@ class QPushButton;
 
 namespace curvix {
 
+class DocumentSignals;
+class frmDocument;
 class frmMain;
 
 class ListToolWindow : public QWidget {
@@ -44,10 +47,20 @@ class ListToolWindow : public QWidget {
   // Shown and not yet closed (it deletes itself once closed).
   bool Loaded() const { return loaded_; }
 
+  // Rebuilds the caption and the list from the active document.
+  virtual void UpdateList() = 0;
+
  protected:
   // Builds the list (named listName), the buttons, and sizes the window; the
   // window places itself with PlaceWindow once it is ready.
   ListToolWindow(frmMain& main, ListWindow kind, const char* windowName, const char* listName);
+
+  // Follows the signals of the active document (none when null): a file
+  // read into it or a new caption rebuild the list, and FollowLines connects
+  // what the lines show.
+  void Follow(frmDocument* document);
+  virtual void FollowLines(DocumentSignals& told) = 0;
+  QPointer<frmDocument> followed_;  // whose signals the lines follow
 
   // Where the settings put the window, or centred over the main window.
   void PlaceWindow();

@@ -44,18 +44,8 @@ frmGraphs::frmGraphs(frmMain& main)
 
 frmGraphs::~frmGraphs() = default;
 
-void frmGraphs::Follow(frmDocument* document) {
-  if (document == followed_) return;
-  if (followed_) {
-    disconnect(&followed_->Signals(), nullptr, this, nullptr);
-    disconnect(followed_, nullptr, this, nullptr);
-  }
-  followed_ = document;
-  if (document == nullptr) return;
-  DocumentSignals* s = &document->Signals();
-  // A file read into it, or a new name: the caption and the lines anew.
-  connect(s, &DocumentSignals::contentReplaced, this, &frmGraphs::UpdateList);
-  connect(document, &frmDocument::captionChanged, this, &frmGraphs::UpdateList);
+void frmGraphs::FollowLines(DocumentSignals& told) {
+  DocumentSignals* s = &told;
   connect(s, &DocumentSignals::graphAdded, this, &frmGraphs::GraphAdded);
   connect(s, &DocumentSignals::graphChanged, this, [this](int index, bool) { GraphChanged(index); });
   connect(s, &DocumentSignals::graphDeleted, this, &frmGraphs::GraphDeleted);

@@ -29,7 +29,7 @@ class frmGraphs : public ListToolWindow {
   ~frmGraphs() override;
 
   // Rebuilds the caption and the list from the active document.
-  void UpdateList();
+  void UpdateList() override;
   // Rewrites the lines' texts from the active document, keeping the
   // selection: a graph was sampled, or left without samples, elsewhere.
   void UpdateLineTexts();
@@ -42,15 +42,13 @@ class frmGraphs : public ListToolWindow {
  private:
   void UpdateButtons();
   void lstFunctions_ItemCheck(QListWidgetItem* item);
-  // Follows the signals of the active document (none when null).
-  void Follow(frmDocument* document);
+  void FollowLines(DocumentSignals& told) override;
   void GraphAdded(int index);
   void GraphChanged(int index);
   void GraphDeleted(int index);
 
   QListWidget* const lstFunctions = list_;
 
-  QPointer<frmDocument> followed_;  // whose signals the lines follow
   bool UpdatingList = false;  // check-box changes are ignored meanwhile
 };
 

@@ -128,18 +128,8 @@ std::function<bool(const std::string&)> frmVariables::InUse(const QPointer<frmDo
   };
 }
 
-void frmVariables::Follow(frmDocument* document) {
-  if (document == followed_) return;
-  if (followed_) {
-    disconnect(&followed_->Signals(), nullptr, this, nullptr);
-    disconnect(followed_, nullptr, this, nullptr);
-  }
-  followed_ = document;
-  if (document == nullptr) return;
-  DocumentSignals* s = &document->Signals();
-  // A file read into it, or a new name: the caption and the lines anew.
-  connect(s, &DocumentSignals::contentReplaced, this, &frmVariables::UpdateList);
-  connect(document, &frmDocument::captionChanged, this, &frmVariables::UpdateList);
+void frmVariables::FollowLines(DocumentSignals& told) {
+  DocumentSignals* s = &told;
   connect(s, &DocumentSignals::variableAdded, this, [this](int index, bool) {
     if (!followed_ || index < 1 || index > lstVariables->count() + 1) return UpdateList();
     lstVariables->insertItem(index - 1, LineText(followed_->Model().Variables().Item(index)));

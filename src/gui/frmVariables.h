@@ -26,7 +26,7 @@ class frmVariables : public ListToolWindow {
   ~frmVariables() override;
 
   // Rebuilds the caption and the list from the active document.
-  void UpdateList();
+  void UpdateList() override;
 
   // The buttons' commands (also what clicking them does).
   void cmdAdd_Click() override;
@@ -35,13 +35,11 @@ class frmVariables : public ListToolWindow {
 
  private:
   void UpdateButtons();
-  // Follows the signals of the active document (none when null).
-  void Follow(frmDocument* document);
+  void FollowLines(DocumentSignals& told) override;
   // Whether a graph of the document uses a name.
   static std::function<bool(const std::string&)> InUse(const QPointer<frmDocument>& document);
 
   QListWidget* const lstVariables = list_;
-  QPointer<frmDocument> followed_;
 };
 
 }  // namespace curvix
