@@ -1,5 +1,6 @@
 // Sampling and drawing: GraphsEval against bare EvalFn calls in the same run,
-// sampling a huge graph on one thread and on every core,
+// sampling a huge graph on one thread and on every core (also with a core kept
+// busy, against a plain loop of sin, and into fresh memory had several ways),
 // the bytes a sample store holds per sample, whole redraws into a 1920x1080
 // picture, and redraws of huge graphs against a small one (--benchmark_filter=
 // Huge).
@@ -8,11 +9,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "ImageOutput.h"
 #include "PainterSurface.h"
@@ -166,12 +171,27 @@ void BM_VariableChanged_32Graphs401(benchmark::State& state) {
 }
 BENCHMARK(BM_VariableChanged_32Graphs401)->Unit(benchmark::kMillisecond);
 
-// --- sampling on every core (--benchmark_filter=ParallelSampling) ---
+// --- sampling on every core (--benchmark_filter='ParallelSampling|SinLoop|StoreMemory') ---
 //
-// 200,000,001 samples of sin(x) (-10000 to 10000 by 0.0001) on one thread and
-// on all cores, in wall-clock time. The all-cores row reports vsOneThread: its
-// time over the one-thread row's in the same run (measured there first when
-// that row was filtered out).
+// 200,000,001 samples of sin(x) (-10000 to 10000 by 0.0001), in wall-clock
+// time:
+// - SinLoop: the limit, a plain loop of sin over the same x values on one
+//   core, storing nothing.
+// - ParallelSampling_Sin200M_OneThread / _AllCores: the graph resampled, as a
+//   variable change, Undo or a slider resamples a graph that is on screen
+//   (the graph was sampled twice before the timed runs, so its store and the
+//   spare are there). AllCores reports vsOneThread, its time over a
+//   one-thread resampling's, and vsLimit, its time over the sin loop's ÷
+//   cores, both measured beside each of its runs.
+// - _Busy_OneThread / _Busy_AllCores: the same while a thread of this
+//   process spins on one core all along, as another program would; the
+//   all-cores row reports vsOneThread against busy one-thread runs beside it.
+// - StoreMemory/way: the first sampling of the graph on every core, into
+//   fresh memory had each way (0 plain pages, 1 huge-page advice, 2 populated
+//   at once), with no spare; vsSpare is its time over a resampling's.
+
+const FixedDecimal HugeMin = ParseFixed("-10000"), HugeStep = ParseFixed("0.0001");
+constexpr int64_t HugeCount = 200000001;
 
 double SampleHugeSeconds(DocumentModel& doc) {
   const auto start = std::chrono::steady_clock::now();
@@ -179,24 +199,81 @@ double SampleHugeSeconds(DocumentModel& doc) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The graph over its own budget (so that no other row's spare is taken),
+// sampled twice: the store and the spare of a resampling are there.
 std::unique_ptr<DocumentModel> HugeSin(int threads) {
   auto doc = OneGraph("sin(x)", "-10000", "10000", "0.0001");
+  doc->SetSampleBudget(std::make_shared<SampleBudget>());
   doc->SetSamplingThreads(threads);
+  for (int i = 0; i < 2; ++i) SampleHugeSeconds(*doc);
   return doc;
 }
 
-double& OneThreadHugeSeconds() {
-  static double seconds = 0;
-  return seconds;
+double SinLoopSeconds() {
+  const auto start = std::chrono::steady_clock::now();
+  double sum = 0;
+  int64_t raw = HugeMin.Raw();
+  for (int64_t i = 0; i < HugeCount; ++i, raw += HugeStep.Raw()) {
+    sum += std::sin(static_cast<double>(raw) / 10000.0);
+  }
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_SinLoop_200M_OneCore(benchmark::State& state) {
+  for (auto _ : state) SinLoopSeconds();
+  state.SetItemsProcessed(state.iterations() * HugeCount);
+}
+BENCHMARK(BM_SinLoop_200M_OneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A thread that keeps one core busy while it lives.
+class Spinner {
+ public:
+  Spinner()
+      : thread_([this] {
+          uint64_t n = 0;
+          while (!stop_.load(std::memory_order_relaxed)) benchmark::DoNotOptimize(++n);
+        }) {}
+  ~Spinner() { stop_.store(true); }
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::jthread thread_;  // after stop_, so it is joined first
+};
+
+// Resamplings of the huge graph on `threads` threads (0: every core), timed.
+// Where `against` is set, each is paired with a one-thread resampling and a
+// run of the sin loop just before it, outside the timed part, so that the
+// ratios compare runs that saw the machine alike (a virtual machine's speed
+// drifts by a fifth from one minute to the next).
+void Resample(benchmark::State& state, int threads, bool busy, bool against) {
+  auto doc = HugeSin(threads);
+  std::optional<Spinner> spinner;
+  if (busy) spinner.emplace();
+  double total = 0, oneThread = 0, limit = 0;
+  for (auto _ : state) {
+    if (against) {
+      state.PauseTiming();
+      if (!busy) limit += SinLoopSeconds();
+      doc->SetSamplingThreads(1);
+      oneThread += SampleHugeSeconds(*doc);
+      doc->SetSamplingThreads(threads);
+      state.ResumeTiming();
+    }
+    total += SampleHugeSeconds(*doc);
+  }
+  if (doc->Graphs().Item(1).ValuesCount != HugeCount) std::abort();
+  const double cores = doc->SamplingThreads();
+  state.counters["threads"] = cores;
+  if (against) {
+    state.counters["vsOneThread"] = total / oneThread;
+    if (!busy) state.counters["vsLimit"] = total / (limit / cores);
+  }
+  state.SetItemsProcessed(state.iterations() * HugeCount);
 }
 
 void BM_ParallelSampling_Sin200M_OneThread(benchmark::State& state) {
-  auto doc = HugeSin(1);
-  double total = 0;
-  for (auto _ : state) total += SampleHugeSeconds(*doc);
-  if (doc->Graphs().Item(1).ValuesCount != 200000001) std::abort();
-  OneThreadHugeSeconds() = total / static_cast<double>(state.iterations());
-  state.SetItemsProcessed(state.iterations() * 200000001);
+  Resample(state, 1, false, false);
 }
 BENCHMARK(BM_ParallelSampling_Sin200M_OneThread)
     ->Unit(benchmark::kMillisecond)
@@ -204,20 +281,55 @@ BENCHMARK(BM_ParallelSampling_Sin200M_OneThread)
     ->Iterations(3);
 
 void BM_ParallelSampling_Sin200M_AllCores(benchmark::State& state) {
-  if (OneThreadHugeSeconds() == 0) {
-    auto one = HugeSin(1);
-    OneThreadHugeSeconds() = SampleHugeSeconds(*one);
-  }
-  auto doc = HugeSin(0);
-  double total = 0;
-  for (auto _ : state) total += SampleHugeSeconds(*doc);
-  if (doc->Graphs().Item(1).ValuesCount != 200000001) std::abort();
-  state.counters["vsOneThread"] =
-      total / static_cast<double>(state.iterations()) / OneThreadHugeSeconds();
-  state.counters["threads"] = doc->SamplingThreads();
-  state.SetItemsProcessed(state.iterations() * 200000001);
+  Resample(state, 0, false, true);
 }
 BENCHMARK(BM_ParallelSampling_Sin200M_AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_ParallelSampling_Sin200M_Busy_OneThread(benchmark::State& state) {
+  Resample(state, 1, true, false);
+}
+BENCHMARK(BM_ParallelSampling_Sin200M_Busy_OneThread)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+void BM_ParallelSampling_Sin200M_Busy_AllCores(benchmark::State& state) {
+  Resample(state, 0, true, true);
+}
+BENCHMARK(BM_ParallelSampling_Sin200M_Busy_AllCores)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The first sampling into fresh memory had each way, against a resampling
+// into the spare beside each run.
+void BM_StoreMemory(benchmark::State& state) {
+  const StoreMemory before = SampleStore::FreshMemory();
+  auto resampled = HugeSin(0);
+  SampleStore::SetFreshMemory(static_cast<StoreMemory>(state.range(0)));
+  double total = 0, spare = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    spare += SampleHugeSeconds(*resampled);
+    auto doc = OneGraph("sin(x)", "-10000", "10000", "0.0001");
+    auto budget = std::make_shared<SampleBudget>();
+    budget->SetKeepsSpare(false);
+    doc->SetSampleBudget(budget);
+    state.ResumeTiming();
+    total += SampleHugeSeconds(*doc);
+    state.PauseTiming();
+    doc.reset();  // its memory goes back before the next
+    state.ResumeTiming();
+  }
+  SampleStore::SetFreshMemory(before);
+  state.counters["vsSpare"] = total / spare;
+  state.SetItemsProcessed(state.iterations() * HugeCount);
+}
+BENCHMARK(BM_StoreMemory)
+    ->DenseRange(0, 2)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

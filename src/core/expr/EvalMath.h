@@ -79,11 +79,15 @@ CURVIX_HOT_INLINE EvalFailure Max(FixedDecimal a, FixedDecimal b, FixedDecimal& 
 }
 
 // The one-argument functions; the argument is v. The common ones first, inline.
+// sin and cos of a finite argument lie within [-1, 1]: they never fail, and
+// a block of them needs no check for failures.
 CURVIX_HOT_INLINE EvalFailure Sin(FixedDecimal v, FixedDecimal& out) {
-  return Round(std::sin(dbl(v)), out);
+  out = FixedDecimal::FromSmallDouble(std::sin(dbl(v)));
+  return EvalFailure::None;
 }
 CURVIX_HOT_INLINE EvalFailure Cos(FixedDecimal v, FixedDecimal& out) {
-  return Round(std::cos(dbl(v)), out);
+  out = FixedDecimal::FromSmallDouble(std::cos(dbl(v)));
+  return EvalFailure::None;
 }
 CURVIX_HOT_INLINE EvalFailure Tan(FixedDecimal v, FixedDecimal& out) {
   return Round(std::tan(dbl(v)), out);

@@ -91,6 +91,17 @@ class FixedDecimal {
   static bool TryMulLong(FixedDecimal a, int64_t factor, FixedDecimal& out) {
     return !__builtin_mul_overflow(a.raw_, factor, &out.raw_);
   }
+  // TryFromDouble of a value that is known to lie well inside the type (sin,
+  // cos: at most 1 in size), without the check.
+  CURVIX_HOT_INLINE static FixedDecimal FromSmallDouble(double value) {
+    FixedDecimal out;
+#if defined(__SSE2__) && defined(__x86_64__)
+    out.raw_ = _mm_cvtsd_si64(_mm_set_sd(value * static_cast<double>(Scale)));
+#else
+    out.raw_ = std::llrint(value * static_cast<double>(Scale));
+#endif
+    return out;
+  }
   // value × 10000 formed in double, then rounded half to even.
   CURVIX_HOT_INLINE static bool TryFromDouble(double value, FixedDecimal& out) {
     double r = value * static_cast<double>(Scale);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <thread>
+#include <utility>
 
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
@@ -405,12 +406,13 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
 
   SampleStore& store = *fresh;
   const int64_t count = SampleCount(g.Min, g.Max, g.Precision, store.Room());
+  store.ClearBeyond(count);
   const int threads = SamplingThreads();
   if (threads > 1 && count >= ParallelSamplingThreshold) {
     switch (SampleOnThreads(g.Expression, store, g.Min, g.Precision, count, threads, Progress,
                             store.Room())) {
       case ParallelSamplingResult::Done:
-        slot = std::move(fresh);
+        SampleStore::Retire(std::exchange(slot, std::move(fresh)));
         waits = false;
         g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
         return EvalResult::Done;
@@ -440,7 +442,7 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
       return EvalResult::Cancelled;
     }
   }
-  slot = std::move(fresh);
+  SampleStore::Retire(std::exchange(slot, std::move(fresh)));
   waits = false;
   g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
   return EvalResult::Done;
@@ -503,6 +505,7 @@ bool DocumentModel::ResampleKeeping(int32_t VariableIndex, bool& resampled) {
     }
     resampled = true;
   }
+  for (Kept& k : kept) SampleStore::Retire(std::move(k.Store));
   return true;
 }
 

@@ -42,18 +42,20 @@ FixedDecimal XAt(FixedDecimal min, FixedDecimal step, int64_t k) {
 class Sampling {
  public:
   Sampling(const clsExpression& e, SampleStore& store, FixedDecimal min, FixedDecimal step,
-           int64_t count)
-      : e_(e), store_(store), min_(min), step_(step), count_(count) {}
+           int64_t count, const WorkerTakes& takes)
+      : e_(e), store_(store), min_(min), step_(step), count_(count), takes_(takes) {}
 
   // A worker's whole life: chunk after chunk until none is left or it is told
-  // to stop.
-  void Work() {
+  // to stop. No share is set in advance: a worker whose core is busy with
+  // something else simply takes fewer chunks.
+  void Work(int worker) {
     ResetVectorState();  // a new thread may start with a dirty vector state too
     try {
       while (!stop_.load(std::memory_order_relaxed)) {
         const int64_t begin = next_.fetch_add(1, std::memory_order_relaxed) * SamplingChunk;
         if (begin >= count_) break;
         const int64_t end = std::min(count_, begin + SamplingChunk);
+        if (takes_) takes_(worker);
         SampleChunk(begin, end);
         done_.fetch_add(end - begin, std::memory_order_relaxed);
       }
@@ -119,6 +121,7 @@ class Sampling {
   SampleStore& store_;
   const FixedDecimal min_, step_;
   const int64_t count_;
+  const WorkerTakes& takes_;
   std::atomic<int64_t> next_{0};  // the next chunk to take
   std::atomic<int64_t> done_{0};  // samples written
   std::atomic<bool> stop_{false};
@@ -184,8 +187,8 @@ int64_t SampleCount(FixedDecimal min, FixedDecimal max, FixedDecimal step, int64
 ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& store,
                                        FixedDecimal min, FixedDecimal step, int64_t count,
                                        int threads, const SamplingProgress& progress,
-                                       int64_t total) {
-  Sampling sampling(e, store, min, step, count);
+                                       int64_t total, const WorkerTakes& takes) {
+  Sampling sampling(e, store, min, step, count, takes);
   const int64_t chunks = (count + SamplingChunk - 1) / SamplingChunk;
   const int64_t useful = std::clamp<int64_t>(chunks, 1, MaxWorkers);
   const int64_t wanted = std::clamp<int64_t>(threads, 1, useful);
@@ -205,7 +208,7 @@ ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& stor
     for (int64_t i = 0; i < wanted; ++i) {
       sampling.Starting();
       try {
-        workers.emplace_back([&sampling] { sampling.Work(); });
+        workers.emplace_back([&sampling, i] { sampling.Work(static_cast<int>(i)); });
       } catch (const std::system_error&) {
         // The system has no more threads to give: go on with those there are.
         sampling.NotStarted();

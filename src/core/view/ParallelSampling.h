@@ -48,6 +48,10 @@ enum class ParallelSamplingResult {
   NoThreads,  // not one thread could be started; nothing was written
 };
 
+// Called on a worker thread with the worker's number (0, 1, ...) each time it
+// takes a chunk, before sampling it: tests slow one worker down with it.
+using WorkerTakes = std::function<void(int worker)>;
+
 // Samples 1..count (at most the store's room, which must be empty) of e at
 // x = min + (j - 1)·step on up to `threads` threads. progress, when set, is
 // called on the calling thread once the workers are started and then about
@@ -56,6 +60,6 @@ enum class ParallelSamplingResult {
 ParallelSamplingResult SampleOnThreads(const clsExpression& e, SampleStore& store,
                                        FixedDecimal min, FixedDecimal step, int64_t count,
                                        int threads, const SamplingProgress& progress,
-                                       int64_t total);
+                                       int64_t total, const WorkerTakes& takes = nullptr);
 
 }  // namespace curvix

@@ -1,5 +1,7 @@
 #include "view/SampleBudget.h"
 
+#include "view/SampleStore.h"
+
 #include <unistd.h>
 
 #include <charconv>
@@ -15,7 +17,21 @@ SampleBudget::SampleBudget(uint64_t limitBytes) : limit_(limitBytes) {}
 
 SampleBudget::SampleBudget(AvailableMemory available) : available_(std::move(available)) {}
 
+SampleBudget::~SampleBudget() { DropSpare(); }
+
 bool SampleBudget::Claim(uint64_t bytes) {
+  if (Fits(bytes)) {
+    held_ += bytes;
+    return true;
+  }
+  if (!spare_) return false;
+  DropSpare();  // its memory goes back to the system first
+  if (!Fits(bytes)) return false;
+  held_ += bytes;
+  return true;
+}
+
+bool SampleBudget::Fits(uint64_t bytes) const {
   if (limit_) {
     if (bytes > *limit_ || held_ > *limit_ - bytes) return false;
   } else {
@@ -25,11 +41,38 @@ bool SampleBudget::Claim(uint64_t bytes) {
     const std::optional<uint64_t> available = available_ ? available_() : std::nullopt;
     if (available && (*available < Reserve || bytes > *available - Reserve)) return false;
   }
-  held_ += bytes;
   return true;
 }
 
 void SampleBudget::Release(uint64_t bytes) { held_ -= bytes < held_ ? bytes : held_; }
+
+void SampleBudget::KeepSpare(std::unique_ptr<SampleStore> store) {
+  if (!store) return;
+  if (!keepsSpare_) return;  // freed here, giving its bytes back
+  DropSpare();
+  // While it waits here the store holds no budget (the budget holds it); its
+  // bytes stay counted until it is taken or dropped.
+  store->budget_.reset();
+  spare_ = std::move(store);
+}
+
+std::unique_ptr<SampleStore> SampleBudget::TakeSpare(int64_t room) {
+  if (!spare_ || spare_->Room() != room) return nullptr;
+  return std::move(spare_);
+}
+
+void SampleBudget::DropSpare() {
+  if (!spare_) return;
+  Release(spare_->claimed_);
+  spare_.reset();
+}
+
+uint64_t SampleBudget::SpareBytes() const { return spare_ ? spare_->claimed_ : 0; }
+
+void SampleBudget::SetKeepsSpare(bool keeps) {
+  keepsSpare_ = keeps;
+  if (!keeps) DropSpare();
+}
 
 const std::shared_ptr<SampleBudget>& SampleBudget::ProcessDefault() {
   static const std::shared_ptr<SampleBudget> budget = std::make_shared<SampleBudget>();

@@ -18,6 +18,8 @@
 
 namespace curvix {
 
+class SampleStore;
+
 class SampleBudget {
  public:
   // Kept free for the program itself (windows, pictures, the evaluator) when
@@ -36,24 +38,40 @@ class SampleBudget {
   // it reports, as they are from MemAvailable.
   explicit SampleBudget(AvailableMemory available);
 
+  ~SampleBudget();
   SampleBudget(const SampleBudget&) = delete;
   SampleBudget& operator=(const SampleBudget&) = delete;
 
   // Takes bytes for a new store; false, with nothing taken, when they do not
-  // fit.
+  // fit even once the spare store is given back.
   bool Claim(uint64_t bytes);
   // Gives back the bytes of a store that is released.
   void Release(uint64_t bytes);
-  // The bytes the live stores hold.
+  // The bytes the live stores hold, the spare's included.
   uint64_t Held() const { return held_; }
+
+  // The spare: the store a resampling replaced, kept (with its bytes still
+  // claimed) for the next store of the same room, whose pages are then had
+  // without a fault each. Only large stores are kept, one at a time; a claim
+  // that does not fit gives the spare back first. SetKeepsSpare(false) gives
+  // it back and keeps none (for measuring the fresh stores).
+  void KeepSpare(std::unique_ptr<SampleStore> store);
+  std::unique_ptr<SampleStore> TakeSpare(int64_t room);
+  void DropSpare();
+  uint64_t SpareBytes() const;
+  void SetKeepsSpare(bool keeps);
 
   // The budget of a document that was given none: it follows the system.
   static const std::shared_ptr<SampleBudget>& ProcessDefault();
 
  private:
+  bool Fits(uint64_t bytes) const;
+
   std::optional<uint64_t> limit_;
   AvailableMemory available_;
   uint64_t held_ = 0;
+  std::unique_ptr<SampleStore> spare_;  // holds no budget while it waits here
+  bool keepsSpare_ = true;
 };
 
 // The MemAvailable line of a /proc/meminfo text, in bytes; nothing when the

@@ -1,5 +1,7 @@
 #include "view/SampleStore.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #ifdef __linux__
@@ -9,25 +11,34 @@
 namespace curvix {
 namespace {
 
-// A large store is written page after page as it is sampled. In pages of 4 KiB
-// that is one fault for every 512 samples, which cost a third of a 200,000,001
-// sample graph's time on a virtual machine; huge pages, where the system has
-// them, take one fault for each 2 MiB. Only advice: without it, or where the
-// system says no, the store is the same.
-void AdviseHugePages(void* p, size_t bytes) {
+// MEASURED: filled in below once measured.
+std::atomic<StoreMemory> freshMemory{StoreMemory::HugePages};
+
+// Only advice: without it, or where the system says no, the store is the same.
+void Advise(void* p, size_t bytes, StoreMemory way) {
 #ifdef __linux__
   constexpr size_t page = 4096, worthIt = size_t{8} << 20;
-  if (p == nullptr || bytes < worthIt) return;
+  if (p == nullptr || bytes < worthIt || way == StoreMemory::Plain) return;
   const auto start = (reinterpret_cast<uintptr_t>(p) + page - 1) & ~uintptr_t{page - 1};
   const auto end = (reinterpret_cast<uintptr_t>(p) + bytes) & ~uintptr_t{page - 1};
-  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  if (end <= start) return;
+  void* const from = reinterpret_cast<void*>(start);
+  if (way == StoreMemory::HugePages) madvise(from, end - start, MADV_HUGEPAGE);
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14; older systems refuse it
+#endif
+  if (way == StoreMemory::Populated) madvise(from, end - start, MADV_POPULATE_WRITE);
 #else
   (void)p;
   (void)bytes;
+  (void)way;
 #endif
 }
 
 }  // namespace
+
+void SampleStore::SetFreshMemory(StoreMemory way) { freshMemory.store(way); }
+StoreMemory SampleStore::FreshMemory() { return freshMemory.load(); }
 
 uint64_t SampleStore::BytesFor(int64_t room) {
   if (room < 0) return 0;
@@ -42,6 +53,13 @@ std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
                                                  std::shared_ptr<SampleBudget> budget) {
   const uint64_t bytes = BytesFor(room);
   if (bytes == 0) return nullptr;
+  if (budget) {
+    if (auto spare = budget->TakeSpare(room)) {
+      spare->Restart(min, precision);
+      spare->budget_ = std::move(budget);  // its bytes were never given back
+      return spare;
+    }
+  }
   if (budget && !budget->Claim(bytes)) return nullptr;
   // From here on the destructor gives the bytes back, also when a part fails.
   std::unique_ptr<SampleStore> store(new (std::nothrow) SampleStore);
@@ -55,12 +73,34 @@ std::unique_ptr<SampleStore> SampleStore::Create(int64_t room, FixedDecimal min,
   // calloc: zeroed pages come from the system untouched until written.
   store->y_.reset(static_cast<int64_t*>(std::calloc(n + 1, sizeof(int64_t))));
   store->failed_.reset(static_cast<uint64_t*>(std::calloc(n / 64 + 1, sizeof(uint64_t))));
-  AdviseHugePages(store->y_.get(), (n + 1) * sizeof(int64_t));
+  Advise(store->y_.get(), (n + 1) * sizeof(int64_t), FreshMemory());
   if (!store->y_ || !store->failed_ || !store->summary_.Allocate(room)) return nullptr;
   store->room_ = room;
   store->min_ = min;
   store->precision_ = precision;
   return store;
+}
+
+void SampleStore::Retire(std::unique_ptr<SampleStore> store) {
+  if (!store || !store->budget_ || store->claimed_ < SpareFrom) return;
+  const std::shared_ptr<SampleBudget> budget = store->budget_;
+  budget->KeepSpare(std::move(store));
+}
+
+void SampleStore::Restart(FixedDecimal min, FixedDecimal precision) {
+  stale_ = std::max(stale_, filled_);
+  filled_ = 0;
+  min_ = min;
+  precision_ = precision;
+  std::memset(failed_.get(), 0, (static_cast<size_t>(room_) / 64 + 1) * sizeof(uint64_t));
+  summary_.Clear(room_);
+}
+
+void SampleStore::ClearBeyond(int64_t count) {
+  if (stale_ > count) {
+    std::fill(y_.get() + std::max<int64_t>(count, 0), y_.get() + stale_, int64_t{0});
+  }
+  stale_ = 0;
 }
 
 SampleStore::~SampleStore() {

@@ -12,7 +12,9 @@
 // (SampleSummary, about 0.31 bytes per sample), built as they are taken.
 //
 // A store's bytes, the summary's included, are claimed from the sample budget
-// before it is made and given back when it goes.
+// before it is made and given back when it goes. A large store that a
+// resampling replaces waits as the budget's spare for the next store of the
+// same room (see SampleStore.cpp for why).
 #pragma once
 
 #include <cstdint>
@@ -25,12 +27,31 @@
 
 namespace curvix {
 
+// How a new store's memory is had from the system; bench_view's StoreMemory
+// rows compare them (SampleStore.cpp says what they measured).
+enum class StoreMemory {
+  Plain,      // zeroed pages of the usual size, faulted in by whoever writes them first
+  HugePages,  // the same, with the advice to back it by huge pages where the system has them
+  Populated,  // every page faulted in by the system at once, before the sampling writes
+};
+
 class SampleStore {
  public:
   // Null when the memory cannot be had, or the budget cannot give it. room:
-  // entries after the sentinel. Without a budget nothing is claimed.
+  // entries after the sentinel. Without a budget nothing is claimed. The
+  // budget's spare of the same room is taken in place of fresh memory; after
+  // that the store reads exactly as a fresh one, until ClearBeyond.
   static std::unique_ptr<SampleStore> Create(int64_t room, FixedDecimal min, FixedDecimal precision,
                                              std::shared_ptr<SampleBudget> budget = nullptr);
+  // A store that is no longer wanted: a large one becomes its budget's spare,
+  // any other is freed.
+  static void Retire(std::unique_ptr<SampleStore> store);
+  // The stores that Retire keeps: as large as this or larger. Smaller blocks
+  // the C library keeps for reuse by itself.
+  static constexpr uint64_t SpareFrom = uint64_t{32} << 20;
+  // Fresh memory is had this way from now on (the benchmark compares them).
+  static void SetFreshMemory(StoreMemory way);
+  static StoreMemory FreshMemory();
   ~SampleStore();
   SampleStore(const SampleStore&) = delete;
   SampleStore& operator=(const SampleStore&) = delete;
@@ -87,6 +108,11 @@ class SampleStore {
   }
   // Samples 1..count (at most Room()) are all written, by Put or Append.
   void SetFilled(int64_t count) { filled_ = count; }
+  // Before a sampling of count samples into a store taken from the spare:
+  // the values its earlier sampling wrote beyond them are zeroed, so that
+  // nothing of the earlier graph stays in the store. Nothing to do in a
+  // fresh store.
+  void ClearBeyond(int64_t count);
   // Summarises the complete blocks within samples begin + 1 .. end, all
   // written; the sampling calls it as it goes. Link(begin) then joins them to
   // the samples before, once sample begin is written too.
@@ -97,10 +123,14 @@ class SampleStore {
   size_t Bytes() const;
 
  private:
+  friend class SampleBudget;  // holds the spare
   struct Free {
     void operator()(void* p) const { std::free(p); }
   };
   SampleStore() = default;
+  // A spare made ready for new samples: nothing filled, no status bit set,
+  // no block summarised.
+  void Restart(FixedDecimal min, FixedDecimal precision);
 
   int64_t room_ = 0;
   int64_t filled_ = 0;
@@ -111,6 +141,7 @@ class SampleStore {
   SampleSummary summary_;
   std::shared_ptr<SampleBudget> budget_;  // what the bytes were claimed from
   uint64_t claimed_ = 0;
+  int64_t stale_ = 0;  // y values 1..stale_ may hold an earlier sampling's
 };
 
 }  // namespace curvix

@@ -170,13 +170,29 @@ bool SampleSummary::Allocate(int64_t samples) {
   return shapes_ != nullptr;
 }
 
-void SampleSummary::Link(const int64_t* y, const uint64_t* failed, int64_t begin) {
-  if (begin % Size(1) != 0) return;  // no block starts there
-  const int64_t k = begin / Size(1);
+void SampleSummary::Clear(int64_t samples) {
+  for (int level = 1; level <= Levels; ++level) {
+    std::memset(levels_[level - 1].get(), 0,
+                static_cast<size_t>(BlocksFor(samples, level)) * sizeof(Block));
+  }
+  std::memset(shapes_.get(), 0, static_cast<size_t>(BlocksFor(samples, 1)));
+}
+
+namespace {
+
+// The jump into the level-1 block that starts at sample begin + 1.
+inline uint32_t EntryAt(const int64_t* y, const uint64_t* failed, int64_t begin) {
   // Sample 0 is the sentinel, which never joins.
   const bool before =
       begin == 0 || ((failed[static_cast<size_t>((begin - 1) >> 6)] >> ((begin - 1) & 63)) & 1);
-  levels_[0][k].Entry = before ? Broken : Kept(Distance(y[begin], y[begin - 1]));
+  return before ? SampleSummary::Broken : Kept(Distance(y[begin], y[begin - 1]));
+}
+
+}  // namespace
+
+void SampleSummary::Link(const int64_t* y, const uint64_t* failed, int64_t begin) {
+  if (begin % Size(1) != 0) return;  // no block starts there
+  levels_[0][begin / Size(1)].Entry = EntryAt(y, failed, begin);
 }
 
 void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begin, int64_t end) {
@@ -191,7 +207,7 @@ void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begi
     const int64_t k1 = std::min(k0 + Run, end / n);
     summarise(y, k0, k1, run);
     for (int64_t k = k0; k < k1; ++k) {
-      if (k * n > begin) Link(y, failed, k * n);
+      if (k * n > begin) one[k].Entry = EntryAt(y, failed, k * n);
       if (failed[k] != 0) {
         one[k].Min = one[k].Max = 0;
         one[k].Jump = Broken;

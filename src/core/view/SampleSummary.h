@@ -45,6 +45,8 @@ class SampleSummary {
   static uint64_t BytesFor(int64_t samples);
   // Room for the blocks of `samples` samples, zeroed; false without memory.
   bool Allocate(int64_t samples);
+  // Every block zeroed again, as Allocate leaves them.
+  void Clear(int64_t samples);
 
   // Summarises the complete blocks (of every level) that lie within samples
   // begin + 1 .. end, from the samples' Y (y[j - 1] is sample j) and status

@@ -5,6 +5,8 @@
 // and Cancel at the first and a later report leaving the old samples.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -142,6 +144,44 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"EndNearTheTypesLimit", "x", NearTheLimit(300000, 7, 3), 300001},
         Case{"LastSampleIsTheLargestValue", "x", NearTheLimit(333333, 1, 0), 333334}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+
+// --- sharing the work as it goes ---
+
+// One worker is held up before every chunk it takes, as a core busy with
+// another program would hold it: the other takes the chunks it cannot, and
+// the samples are still those one thread writes.
+TEST(ParallelSamplingSharing, ASlowWorkerTakesFewerChunksAndTheSamplesStayTheSame) {
+  const Range r = Decimal("-60", "60", "0.0001");  // 1,200,001 samples: 19 chunks
+  const auto one = Sampled("sin(x)*x", r, 1);
+  auto doc = Sampled("sin(x)*x", r, 1);
+  const clsGraph& g = doc->Graphs().Item(1);
+  const int64_t count = g.ValuesCount;
+  auto store = SampleStore::Create(count, g.Min, g.Precision);
+  ASSERT_NE(store, nullptr);
+  std::atomic<int> taken[2] = {0, 0};
+  const WorkerTakes slowFirst = [&taken](int worker) {
+    ASSERT_LT(worker, 2);
+    ++taken[worker];
+    if (worker == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  };
+  ASSERT_EQ(SampleOnThreads(g.Expression, *store, g.Min, g.Precision, count, 2, nullptr, count,
+                            slowFirst),
+            ParallelSamplingResult::Done);
+  EXPECT_EQ(taken[0] + taken[1], (count + SamplingChunk - 1) / SamplingChunk);
+  EXPECT_LT(taken[0], taken[1]) << "a share fixed in advance waits for the slow worker";
+  ASSERT_EQ(store->Filled(), count);
+  const SampleStore& expected = *one->GraphValues(1);
+  for (int64_t j = 0; j <= count; ++j) {
+    ASSERT_EQ(store->Y(j), expected.Y(j)) << j;
+    ASSERT_EQ(store->EvStat(j), expected.EvStat(j)) << j;
+  }
+  for (int64_t k = 0; k < count / SampleSummary::Size(1); ++k) {
+    ASSERT_EQ(store->Summary().Min(1, k), expected.Summary().Min(1, k)) << k;
+    ASSERT_EQ(store->Summary().Max(1, k), expected.Summary().Max(1, k)) << k;
+    ASSERT_EQ(store->Summary().Jump(1, k), expected.Summary().Jump(1, k)) << k;
+    ASSERT_EQ(store->Summary().Entry(k), expected.Summary().Entry(k)) << k;
+  }
+}
 
 // --- counting ---
 
