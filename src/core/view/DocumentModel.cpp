@@ -367,7 +367,9 @@ int32_t DocumentModel::GraphsEvalWaiting() {
 
 void DocumentModel::ForgetSamples(int32_t GraphIndex) {
   if (GraphIndex < 1 || GraphIndex > graphs_.Count() || GraphIndex > MaxGraphs) return;
-  values_[static_cast<size_t>(GraphIndex)].reset();
+  // A large store waits as the spare, so that the resampling that follows
+  // writes into the pages it gives up.
+  SampleStore::Retire(std::move(values_[static_cast<size_t>(GraphIndex)]));
   waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
   Graph(GraphIndex).ValuesCount = 0;
 }
