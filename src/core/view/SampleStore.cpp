@@ -11,7 +11,23 @@
 namespace curvix {
 namespace {
 
-// MEASURED: filled in below once measured.
+// Where a large store's time goes besides the evaluation is in its memory's
+// first touch: the system zeroes each page as it is first written, and on a
+// virtual machine the host backs it too. bench_view's StoreMemory rows time
+// the first sampling of 200,000,001 samples of sin(x) on two cores into fresh
+// memory had each way, against a resampling into the spare in the same run.
+// On the 2-core virtual machine this was written on (2026-12-18, quiet):
+//   plain pages (each touched first by the worker that fills it) 4.2-4.4 s,
+//   huge-page advice (the same, in 2 MiB pages) 2.3-2.5 s, populated at once
+//   3.4 s, into the spare 1.36-1.5 s.
+// An earlier measurement on a machine of the same kind found the advice about
+// five times slower than plain pages for the first touch of 1.6 GB (3.6-3.9 s
+// against 0.70-0.78 s): where the free memory is fragmented, a huge page may
+// cost the system a compaction. The advice stays, as the fastest measured
+// here; the spare, which no way of having fresh memory comes near, does the
+// most: a graph sampled again (a variable change, Undo, a slider) writes into
+// pages that are already there. Populating at once does the zeroing on one
+// thread before the workers start, which is why it loses.
 std::atomic<StoreMemory> freshMemory{StoreMemory::HugePages};
 
 // Only advice: without it, or where the system says no, the store is the same.
