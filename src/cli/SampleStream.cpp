@@ -137,7 +137,8 @@ bool Flush(std::ostream& out, SampleStreamResult& result) {
 // written can always be finished: nothing waits in a circle.
 class BlockRing {
  public:
-  BlockRing(const SampleJob& job, int slots) : job_(job), slots_(static_cast<size_t>(slots)) {
+  BlockRing(const SampleJob& job, int slots, const WorkerTakes& takes)
+      : job_(job), slots_(static_cast<size_t>(slots)), takes_(takes) {
     for (size_t i = 0; i < slots_.size(); ++i) {
       slots_[i].Bytes = std::make_unique_for_overwrite<char[]>(BlockBytes);
       slots_[i].Block = static_cast<int64_t>(i);
@@ -145,8 +146,9 @@ class BlockRing {
   }
 
   // A worker's whole life: block after block until none is left or the
-  // writer stops.
-  void Work() {
+  // writer stops. No share is set in advance: a worker whose core is busy
+  // elsewhere takes fewer blocks.
+  void Work(int worker) {
     ResetVectorState();  // a new thread may start with a dirty vector state
     try {
       for (;;) {
@@ -159,6 +161,7 @@ class BlockRing {
           if (stop_) return;
         }
         // The slot is this worker's until it is marked ready.
+        if (takes_) takes_(worker);
         slot.Used = job_.Fill(block, slot.Bytes.get());
         {
           const std::lock_guard lock(mutex_);
@@ -224,6 +227,7 @@ class BlockRing {
 
   const SampleJob& job_;
   std::vector<Slot> slots_;
+  const WorkerTakes& takes_;
   std::atomic<int64_t> next_{0};
   std::mutex mutex_;
   std::condition_variable ready_;  // a slot became ready, or a worker failed
@@ -248,7 +252,7 @@ SampleStreamResult WriteHere(const SampleJob& job, std::ostream& out) {
 
 SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, FixedDecimal step,
                                  int64_t count, SampleFormat format, std::ostream& out,
-                                 int threads) {
+                                 int threads, const WorkerTakes& takes) {
   const SampleJob job{f, min, step, std::max<int64_t>(count, 0), format};
   SampleStreamResult result;
   if (job.Blocks() <= 1) {
@@ -258,7 +262,7 @@ SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, Fixed
     const int workers = static_cast<int>(
         std::clamp<int64_t>(threads, 1, std::min<int64_t>(MaxWorkers, job.Blocks())));
     // Two slots per worker: each can fill one while the writer empties another.
-    BlockRing ring(job, 2 * workers);
+    BlockRing ring(job, 2 * workers, takes);
     {
       std::vector<std::thread> started;
       // Declared after the threads, so it runs before their join: whatever
@@ -274,7 +278,7 @@ SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, Fixed
       started.reserve(static_cast<size_t>(workers));
       for (int i = 0; i < workers; ++i) {
         try {
-          started.emplace_back([&ring] { ring.Work(); });
+          started.emplace_back([&ring, i] { ring.Work(i); });
         } catch (const std::system_error&) {
           break;  // no more threads to be had: the ones running do it all
         }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "number/FixedDecimal.h"
+#include "view/ParallelSampling.h"
 
 namespace curvix {
 class clsExpression;
@@ -36,11 +37,13 @@ struct SampleStreamResult {
 // document's sampling steps it (count must keep every x within the type), in
 // order. More than one block's samples are evaluated and formatted on up to
 // `threads` worker threads (0: one per core) while this thread writes the
-// finished blocks in order; the bytes are the same as with one thread. Stops
-// at the first failed write. An exception thrown by the evaluation is thrown
-// here, after the workers are stopped.
+// finished blocks in order; the bytes are the same as with one thread. The
+// workers take the next block as they become free, as the graphs' sampling
+// does (takes, when set, is told of each). Stops at the first failed write.
+// An exception thrown by the evaluation is thrown here, after the workers are
+// stopped.
 SampleStreamResult StreamSamples(const clsExpression& f, FixedDecimal min, FixedDecimal step,
                                  int64_t count, SampleFormat format, std::ostream& out,
-                                 int threads = 0);
+                                 int threads = 0, const WorkerTakes& takes = nullptr);
 
 }  // namespace curvix::cli

@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliArgs.h"
@@ -202,6 +205,33 @@ TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
     EXPECT_TRUE(result.Written);
     EXPECT_TRUE(SameLines(out.str(), expected)) << threads << " threads";
   }
+}
+
+// A worker held up before each block it takes, as a core busy with another
+// program would hold it: the other takes more of the blocks, and the bytes
+// are the same.
+TEST(CliSampleThreads, ASlowWorkerTakesFewerBlocksAndTheBytesStayTheSame) {
+  const Range range{"", "sin(x)*1000", "-7", "7", "0.0003"};
+  const std::string expected = DocumentLines(range, '\t');
+  DocumentModel document;
+  clsExpression function;
+  function.Variables = &document.Variables();
+  std::ostringstream refused;
+  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function, refused)) << refused.str();
+  std::atomic<int> taken[2] = {0, 0};
+  const WorkerTakes slowFirst = [&taken](int worker) {
+    ASSERT_LT(worker, 2);
+    ++taken[worker];
+    if (worker == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  };
+  std::ostringstream out;
+  const int64_t count = 46667;  // five blocks of 8,192 and a part
+  EXPECT_TRUE(cli::StreamSamples(function, ParseFixed("-7"), ParseFixed("0.0003"), count,
+                                 SampleFormat::Tsv, out, 2, slowFirst)
+                  .Written);
+  EXPECT_EQ(taken[0] + taken[1], 6);
+  EXPECT_LT(taken[0], taken[1]);
+  EXPECT_TRUE(SameLines(out.str(), expected));
 }
 
 // A stream that takes `room` bytes and then refuses; with failOnSync it takes
