@@ -188,15 +188,24 @@ TEST(CliSampleFormat, UnknownFormatIsAUsageError) {
 // However many workers share the blocks, the writer puts them out in order:
 // the same bytes as the document's samples, also with more workers than
 // blocks and than cores.
-TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
+// sin(x)*1000 from -7 to 7 by 0.0003, compiled, and the lines a document's
+// samples of it give.
+class CliSampleThreads : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    function.Variables = &document.Variables();
+    std::ostringstream refused;
+    ASSERT_TRUE(cli::CompileFunction(range.Function, false, function, refused)) << refused.str();
+  }
+
   const Range range{"", "sin(x)*1000", "-7", "7", "0.0003"};
   const std::string expected = DocumentLines(range, '\t');
+  static constexpr int64_t count = 46667;  // five blocks of 8,192 and a part
   DocumentModel document;
   clsExpression function;
-  function.Variables = &document.Variables();
-  std::ostringstream refused;
-  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function, refused)) << refused.str();
-  const int64_t count = 46667;  // -7 .. 7 by 0.0003: six blocks and a part
+};
+
+TEST_F(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
   for (int threads : {1, 2, 3, 7, 64}) {
     std::ostringstream out;
     const cli::SampleStreamResult result =
@@ -210,14 +219,7 @@ TEST(CliSampleThreads, AnyNumberOfWorkersGivesTheSameBytes) {
 // A worker held up before each block it takes, as a core busy with another
 // program would hold it: the other takes more of the blocks, and the bytes
 // are the same.
-TEST(CliSampleThreads, ASlowWorkerTakesFewerBlocksAndTheBytesStayTheSame) {
-  const Range range{"", "sin(x)*1000", "-7", "7", "0.0003"};
-  const std::string expected = DocumentLines(range, '\t');
-  DocumentModel document;
-  clsExpression function;
-  function.Variables = &document.Variables();
-  std::ostringstream refused;
-  ASSERT_TRUE(cli::CompileFunction(range.Function, false, function, refused)) << refused.str();
+TEST_F(CliSampleThreads, ASlowWorkerTakesFewerBlocksAndTheBytesStayTheSame) {
   std::atomic<int> taken[2] = {0, 0};
   const WorkerTakes slowFirst = [&taken](int worker) {
     ASSERT_LT(worker, 2);
@@ -225,7 +227,6 @@ TEST(CliSampleThreads, ASlowWorkerTakesFewerBlocksAndTheBytesStayTheSame) {
     if (worker == 0) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   };
   std::ostringstream out;
-  const int64_t count = 46667;  // five blocks of 8,192 and a part
   EXPECT_TRUE(cli::StreamSamples(function, ParseFixed("-7"), ParseFixed("0.0003"), count,
                                  SampleFormat::Tsv, out, 2, slowFirst)
                   .Written);
