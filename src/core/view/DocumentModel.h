@@ -300,6 +300,17 @@ class DocumentModel {
   bool ZoomMax();
   bool ZoomDefault();
   bool ZoomMin();
+  // Free zooms, past the keys' limits within MinFreeScale..MaxFreeScale.
+  // ZoomAt keeps the world point at window position (px, py) where it is
+  // (to the nearest twip); WheelZoom zooms by WheelZoomFactor per notch
+  // (positive: in), by at least one twip per unit; ZoomToBox makes the box
+  // between two window positions fill the last measured area, one scale for
+  // both axes, its centre in the middle. Each returns true when the view
+  // changed; a box narrower than MinZoomBox on both sides does nothing.
+  static constexpr double MinZoomBox = 45;  // three pixels
+  bool ZoomAt(double px, double py, int32_t newScale);
+  bool WheelZoom(double px, double py, double notches);
+  bool ZoomToBox(double x0, double y0, double x1, double y1);
   // Left button pressed / mouse moved / left button released, in twips.
   void DragStart(double mouseX, double mouseY);
   bool DragMove(double mouseX, double mouseY);

@@ -16,6 +16,13 @@ struct ViewOptions {
 
 inline constexpr int32_t MinZoomScale = 350;
 inline constexpr int32_t MaxZoomScale = 6600;
+// The scales the wheel, the box and files may set beyond the keys' range:
+// from one twip per unit (the whole x range of ±10000 fits a window) to
+// 150,000 (one pixel per 0.0001 at 15 twips a pixel).
+inline constexpr int32_t MinFreeScale = 1;
+inline constexpr int32_t MaxFreeScale = 150000;
+// One notch of the wheel (120 eighths of a degree) zooms by this factor.
+inline constexpr double WheelZoomFactor = 1.25;
 
 // The ranges the view can work with. A new document's scale lies in the zoom
 // range; one zoom step crosses at most the whole zoom range; one move shifts

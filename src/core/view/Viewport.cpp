@@ -1,7 +1,9 @@
 // Moving, zooming, panning and resizing the view. Every change keeps to whole
 // twips, rounding halves to even; the origin saturates at the ends of its
 // 32-bit range instead of wrapping after very many moves.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "view/DocumentModel.h"
 #include "view/Rounding.h"
@@ -75,6 +77,47 @@ bool DocumentModel::ZoomDefault() {
 bool DocumentModel::ZoomMin() {
   if (scale_ == MinZoomScale) return false;
   return ZoomTo(MinZoomScale);
+}
+
+bool DocumentModel::ZoomAt(double px, double py, int32_t newScale) {
+  newScale = std::clamp(newScale, MinFreeScale, MaxFreeScale);
+  if (newScale == scale_ || scale_ <= 0) return false;
+  // px = OriginX + s·x before and OriginX' + s'·x after, for the same x.
+  const double ratio = static_cast<double>(newScale) / scale_;
+  originX_ = SaturateInt32(RoundTwips(px - (px - originX_) * ratio));
+  originY_ = SaturateInt32(RoundTwips(py + (originY_ - py) * ratio));
+  scale_ = newScale;
+  return ViewMoved(true);
+}
+
+bool DocumentModel::WheelZoom(double px, double py, double notches) {
+  if (!(notches != 0) || !std::isfinite(notches)) return false;
+  const double wanted = scale_ * std::pow(WheelZoomFactor, notches);
+  int64_t next = RoundTwips(std::clamp(wanted, 0.0, double{MaxFreeScale}));
+  // Near one twip per unit a notch is less than a whole twip: take one.
+  if (next == scale_) next += notches > 0 ? 1 : -1;
+  return ZoomAt(px, py, SaturateInt32(next));
+}
+
+bool DocumentModel::ZoomToBox(double x0, double y0, double x1, double y1) {
+  const double width = std::abs(x1 - x0), height = std::abs(y1 - y0);
+  if ((width < MinZoomBox && height < MinZoomBox) || scale_ <= 0) return false;
+  // The side that fills its dimension first decides.
+  double factor = std::numeric_limits<double>::infinity();
+  if (width > 0) factor = std::min(factor, lastScaleWidth_ / width);
+  if (height > 0) factor = std::min(factor, lastScaleHeight_ / height);
+  const int32_t newScale = SaturateInt32(
+      RoundTwips(std::clamp(scale_ * factor, double{MinFreeScale}, double{MaxFreeScale})));
+  // The box's centre, in world units, goes to the middle of the area.
+  const double cx = ((x0 + x1) / 2 - originX_) / scale_;
+  const double cy = (originY_ - (y0 + y1) / 2) / scale_;
+  const int32_t originX = SaturateInt32(RoundTwips(lastScaleWidth_ / 2.0 - cx * newScale));
+  const int32_t originY = SaturateInt32(RoundTwips(lastScaleHeight_ / 2.0 + cy * newScale));
+  if (newScale == scale_ && originX == originX_ && originY == originY_) return false;
+  scale_ = newScale;
+  originX_ = originX;
+  originY_ = originY;
+  return ViewMoved(true);
 }
 
 void DocumentModel::DragStart(double mouseX, double mouseY) {
