@@ -1,12 +1,16 @@
 // The frame of reference under the curves: background, grid lines at every
 // whole world unit, the two axes through the origin and whole-number labels.
+// Beyond the zoom keys' range of scales the grid and the labels take the step
+// GridStepRaw gives, and labels show the decimals they need.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "expr/modEval.h"
 #include "platform/VectorState.h"
+#include "number/NumberText.h"
 #include "view/DocumentModel.h"
+#include "view/GridStep.h"
 #include "view/Rounding.h"
 
 namespace curvix {
@@ -32,6 +36,41 @@ Frame FrameOf(const DocumentModel& d, const Surface& surface) {
           d.Scale(), d.OriginX(), d.OriginY()};
 }
 
+// Within the keys' range the grid is drawn as it always was, a line at every
+// whole unit.
+bool WholeUnits(const Frame& f) { return f.s >= MinZoomScale && f.s <= MaxZoomScale; }
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+// The steps k of a grid of `step` ten-thousandths whose positions
+// origin + s·k·step lie within `margin` twips of [0, extent].
+void StepRange(const Frame& f, int64_t origin, int64_t extent, int64_t step, int64_t margin,
+               int64_t& lo, int64_t& hi) {
+  const int64_t per = f.s * step;  // ten-thousandths of a twip per step
+  lo = FloorDiv((-margin - origin) * FixedDecimal::Scale, per);
+  hi = FloorDiv((extent + margin - origin) * FixedDecimal::Scale, per) + 1;
+}
+
+// Labels along one axis, each left out when it would overlap the one printed
+// before it.
+class LabelRow {
+ public:
+  explicit LabelRow(Surface& surface) : surface_(surface) {}
+  // Prints t at (x, y) unless [from, to) along the axis meets the last one.
+  void Print(int64_t x, int64_t y, int64_t from, int64_t to, const std::string& t) {
+    if (any_ && from < lastTo_ && lastFrom_ < to) return;
+    surface_.Print(x, y, t);
+    any_ = true;
+    lastFrom_ = from;
+    lastTo_ = to;
+  }
+
+ private:
+  Surface& surface_;
+  bool any_ = false;
+  int64_t lastFrom_ = 0, lastTo_ = 0;
+};
+
 }  // namespace
 
 void DocumentModel::Draw(Surface& surface) const {
@@ -51,7 +90,21 @@ void DocumentModel::DrawGrid(Surface& surface) const {
   const Frame f = FrameOf(*this, surface);
   surface.SetDrawStyle(appearance_.GridStyle);
   surface.SetDrawWidth(appearance_.GridWidth);
-  if (f.s > 0) {
+  if (f.s > 0 && !WholeUnits(f)) {
+    const int64_t step = GridStepRaw(f.s);
+    int64_t lo, hi;
+    StepRange(f, f.ox, f.W, step, 0, lo, hi);
+    for (int64_t k = lo; k <= hi; ++k) {
+      const int64_t p = PlaceTwips(f.ox, f.s, FixedDecimal::FromRaw(k * step));
+      if (p >= 0 && p <= f.W) surface.Line(p, 0, p, f.H, appearance_.GridColor);
+    }
+    // Upward from the bottom: y = -k·step lies at oy + s·k·step.
+    StepRange(f, f.oy, f.H, step, 0, lo, hi);
+    for (int64_t k = lo; k <= hi; ++k) {
+      const int64_t p = PlaceTwips(f.oy, f.s, FixedDecimal::FromRaw(k * step));
+      if (p >= 0 && p <= f.H) surface.Line(0, p, f.W, p, appearance_.GridColor);
+    }
+  } else if (f.s > 0) {
     // Each pass starts at the origin, or at the first grid position inside the
     // window when the origin lies beyond the edge it walks away from.
     for (int64_t p = f.ox > f.W ? f.W + Mod(f.ox - f.W, f.s) : f.ox; p >= 0; p -= f.s) {
@@ -96,12 +149,18 @@ void DocumentModel::DrawValues(Surface& surface) const {
     hi = to >= 0 ? to / f.s : -((-to + f.s - 1) / f.s);
   };
 
+  if (!WholeUnits(f)) {
+    DrawSteppedValues(surface, a);
+    return;
+  }
+  LabelRow xRow(surface), yRow(surface);
   if (ynear) {
     int64_t lo, hi;
     kRange(f.ox, f.W, lo, hi);
     auto label = [&](int64_t k) {
       const std::string t = LabelText(k);
-      surface.Print(f.ox + k * f.s - halfOf(surface.TextWidth(t)), f.oy + a, t);
+      const int64_t x = f.ox + k * f.s - halfOf(surface.TextWidth(t));
+      xRow.Print(x, f.oy + a, x, x + RoundTwips(surface.TextWidth(t)), t);
     };
     for (int64_t k = std::min<int64_t>(-1, hi); k >= lo; --k) label(k);  // left, outward
     for (int64_t k = std::max<int64_t>(1, lo); k <= hi; ++k) label(k);   // then right
@@ -109,12 +168,62 @@ void DocumentModel::DrawValues(Surface& surface) const {
   if (xnear) {
     auto label = [&](int64_t k) {
       const std::string t = LabelText(k);
-      surface.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30,
-                    f.oy - k * f.s - halfOf(surface.TextHeight(t)), t);
+      const int64_t y = f.oy - k * f.s - halfOf(surface.TextHeight(t));
+      yRow.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30, y, y,
+                 y + RoundTwips(surface.TextHeight(t)), t);
     };
     // p = oy - k·s lies in range exactly when oy + (-k)·s does.
     int64_t lo, hi;
     kRange(f.oy, f.H, lo, hi);
+    for (int64_t k = std::max<int64_t>(1, -hi); k <= -lo; ++k) label(k);   // above first
+    for (int64_t k = std::min<int64_t>(-1, -lo); k >= -hi; --k) label(k);  // then below
+  }
+  if (xnear && ynear) {
+    surface.Print(f.ox - RoundTwips(surface.TextWidth("0")) - a - 30, f.oy + a, "0");
+  }
+}
+
+// The labels at a scale beyond the keys' range: at every grid step within one
+// step of the window, with the decimals the step needs, placed as the whole
+// units' are; the same order and the same rule against overlaps.
+void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
+  const Frame f = FrameOf(*this, surface);
+  const int64_t step = GridStepRaw(f.s);
+  const int64_t margin = RoundTwips(static_cast<double>(f.s) * step / FixedDecimal::Scale);
+  const bool xnear = -margin <= f.ox && f.ox <= f.W + margin;
+  const bool ynear = -margin <= f.oy && f.oy <= f.H + margin;
+  auto halfOf = [](double size) { return RoundTwips(size) / 2; };
+  auto inRange = [&](int64_t p, int64_t extent) { return -margin <= p && p <= extent + margin; };
+  if (ynear) {
+    LabelRow row(surface);
+    int64_t lo, hi;
+    StepRange(f, f.ox, f.W, step, margin, lo, hi);
+    auto label = [&](int64_t k) {
+      const FixedDecimal value = FixedDecimal::FromRaw(k * step);
+      const int64_t p = PlaceTwips(f.ox, f.s, value);
+      if (!inRange(p, f.W)) return;
+      const std::string t = FormatFixed(value);
+      const int64_t width = RoundTwips(surface.TextWidth(t));
+      const int64_t x = p - width / 2;
+      row.Print(x, f.oy + a, x, x + width, t);
+    };
+    for (int64_t k = std::min<int64_t>(-1, hi); k >= lo; --k) label(k);
+    for (int64_t k = std::max<int64_t>(1, lo); k <= hi; ++k) label(k);
+  }
+  if (xnear) {
+    LabelRow row(surface);
+    int64_t lo, hi;
+    StepRange(f, f.oy, f.H, step, margin, lo, hi);
+    // The value k·step lies at oy - s·k·step: k runs the other way.
+    auto label = [&](int64_t k) {
+      const FixedDecimal value = FixedDecimal::FromRaw(k * step);
+      const int64_t p = PlaceTwips(f.oy, -static_cast<int64_t>(f.s), value);
+      if (!inRange(p, f.H)) return;
+      const std::string t = FormatFixed(value);
+      const int64_t y = p - halfOf(surface.TextHeight(t));
+      row.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30, y, y,
+                y + RoundTwips(surface.TextHeight(t)), t);
+    };
     for (int64_t k = std::max<int64_t>(1, -hi); k <= -lo; ++k) label(k);   // above first
     for (int64_t k = std::min<int64_t>(-1, -lo); k >= -hi; --k) label(k);  // then below
   }

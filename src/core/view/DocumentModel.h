@@ -265,6 +265,7 @@ class DocumentModel {
   void DrawGrid(Surface& surface) const;
   void DrawAxes(Surface& surface) const;
   void DrawValues(Surface& surface) const;
+  void DrawSteppedValues(Surface& surface, int64_t gap) const;
   void GraphsDraw(Surface& surface) const;
   // How many threads work out the curves of a redraw with several large
   // graphs on a picture; the painting stays on the calling thread, in the

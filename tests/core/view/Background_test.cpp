@@ -429,3 +429,73 @@ TEST(Background, LabelNumbersBeyondThe32BitRangeKeepTheirValue) {
     EXPECT_EQ(std::stoll(l.Text), centre - INT32_MIN) << l;
   }
 }
+
+// --- beyond the zoom keys' range: the grid follows the step, labels show
+// the decimals they need, and no label overlaps the one before it ---
+
+struct SteppedCase {
+  const char* Name;
+  int32_t Scale;
+  int64_t StepTwips;                  // between grid lines
+  std::vector<std::string> FirstRight;  // the first x labels right of the origin
+};
+
+TEST(SteppedBackground, GridAndLabelsFollowTheStepBeyondTheKeys) {
+  const SteppedCase cases[] = {
+      // 0.01 units at 60,000 twips per unit: 600 twips apart.
+      {"ZoomedIn", 60000, 600, {"0.01", "0.02", "0.03", "0.04", "0.05"}},
+      // 5 units at 50: 250 twips apart (the smallest of 1, 2, 5 x 10^k at 120 or more).
+      {"ZoomedOut", 50, 250, {"5", "10", "15"}},
+  };
+  for (const SteppedCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    DocumentModel d = Document(6000, 4500);
+    d.SetView(c.Scale, 3000, 2250);
+    RecordingSurface s(6000, 4500);
+    d.Draw(s);
+    std::vector<int64_t> vertical;
+    for (const auto& l : LinesIn(s, GridColor)) {
+      if (l.X1 == l.X2) vertical.push_back(l.X1);
+    }
+    std::sort(vertical.begin(), vertical.end());
+    ASSERT_FALSE(vertical.empty());
+    for (size_t i = 1; i < vertical.size(); ++i) {
+      EXPECT_EQ(vertical[i] - vertical[i - 1], c.StepTwips);
+    }
+    EXPECT_TRUE(std::binary_search(vertical.begin(), vertical.end(), 3000)) << "through the origin";
+    std::vector<std::string> right;
+    for (const auto& l : LabelsOf(s)) {
+      if (l.Y == 2250 + 8 && l.X > 3000) right.push_back(l.Text);
+    }
+    ASSERT_GE(right.size(), c.FirstRight.size());
+    right.resize(c.FirstRight.size());
+    EXPECT_EQ(right, c.FirstRight);
+  }
+}
+
+// At the smallest key scale far from the origin the labels are wider than a
+// unit: every other one is left out, and none overlaps another.
+TEST(SteppedBackground, NoLabelOverlapsAnotherAtAnyScale) {
+  for (int32_t scale : {350, 351, 600, 1, 7, 119, 6601, 150000}) {
+    for (int32_t ox : {3000, -120000, 130000}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << " origin " << ox);
+      DocumentModel d = Document(6000, 4500);
+      d.SetView(scale, ox, 2250);
+      RecordingSurface s(6000, 4500);
+      d.DrawValues(s);
+      std::vector<std::pair<int64_t, int64_t>> xs;
+      for (const auto& l : LabelsOf(s)) {
+        if (l.Y == 2250 + 8 && l.Text != "0") {
+          xs.push_back({l.X, l.X + 90 * static_cast<int64_t>(l.Text.size())});
+        }
+      }
+      std::sort(xs.begin(), xs.end());
+      for (size_t i = 1; i < xs.size(); ++i) {
+        EXPECT_LE(xs[i - 1].second, xs[i].first) << "labels overlap at " << xs[i].first;
+      }
+      if (ox == 3000) {
+        EXPECT_FALSE(xs.empty());
+      }
+    }
+  }
+}
