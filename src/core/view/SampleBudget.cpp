@@ -1,13 +1,13 @@
 #include "view/SampleBudget.h"
 
-#include "view/SampleStore.h"
-
 #include <unistd.h>
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "view/SampleStore.h"
 
 namespace curvix {
 
