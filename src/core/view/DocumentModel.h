@@ -28,6 +28,7 @@
 #include "view/SampleStore.h"
 #include "view/Surface.h"
 #include "view/ViewOptions.h"
+#include "view/ViewRange.h"
 #include "view/clsGraph.h"
 #include "vars/clsVariablesCollection.h"
 
@@ -312,6 +313,13 @@ class DocumentModel {
   bool ZoomAt(double px, double py, int32_t newScale);
   bool WheelZoom(double px, double py, double notches);
   bool ZoomToBox(double x0, double y0, double x1, double y1);
+  // The x range From..To across the last measured area (the scale rounded
+  // down, so none of it is cut off) with CenterY in the middle; the range must
+  // have passed CheckViewRange.
+  bool ShowRange(const ViewRange& range);
+  // Every visible graph's x range and the y extent of its samples, with a
+  // small margin, at one scale for both axes; false without a visible graph.
+  bool FitGraphs();
   // Left button pressed / mouse moved / left button released, in twips.
   void DragStart(double mouseX, double mouseY);
   bool DragMove(double mouseX, double mouseY);
@@ -356,6 +364,9 @@ class DocumentModel {
   // Tells the listeners when the view changed; returns changed.
   bool ViewMoved(bool changed);
   bool ZoomTo(int32_t newScale);
+  // World point (x, y) in the middle of the last measured area at `scale`,
+  // brought within the free scales.
+  bool ShowCentred(double x, double y, int32_t scale);
   enum class EvalResult { Done, Refused, Cancelled };
   // GraphsEval; quiet, a store that cannot be had is refused without asking.
   EvalResult Eval(int32_t GraphIndex, bool quiet);
