@@ -18,6 +18,8 @@
 #include "PathText.h"
 #include "frmMain.h"
 #include "MessageBoxes.h"
+#include "frmViewRange.h"
+#include "view/PointerReading.h"
 
 namespace curvix {
 namespace {
@@ -77,6 +79,7 @@ frmDocument::frmDocument(frmMain& main, QWidget* parent)
   model_.AddListener(signals_);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);  // the status bar follows the mouse
   setFont(DocumentFont());
   setWindowTitle(QStringLiteral("New Document"));
   resize(sizeHint());
@@ -243,6 +246,7 @@ void frmDocument::WindowRefresh() {
     model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();
+  ReadPointerAgain();
 }
 
 void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {
@@ -276,6 +280,44 @@ void frmDocument::ZoomOut() { AfterViewChange(model_.ZoomOut()); }
 void frmDocument::ZoomMax() { AfterViewChange(model_.ZoomMax()); }
 void frmDocument::ZoomDefault() { AfterViewChange(model_.ZoomDefault()); }
 void frmDocument::ZoomMin() { AfterViewChange(model_.ZoomMin()); }
+
+void frmDocument::ShowViewRange() {
+  frmViewRange dialog(window(), CurrentViewRange(model_), model_.LastScaleWidth(),
+                      model_.LastScaleHeight());
+  if (dialog.exec() != QDialog::Accepted) return;
+  AfterViewChange(model_.ShowRange(dialog.Chosen()));
+}
+
+void frmDocument::FitGraphs() { AfterViewChange(model_.FitGraphs()); }
+
+void frmDocument::ReadPointerAt(QPointF at) {
+  pointer_ = at;
+  const double tpp = TwipsPerPixel();
+  const PointerReading reading = ReadPointer(model_, at.x() * tpp, at.y() * tpp, PointerReach * tpp / 15, tpp);
+  emit pointerRead(QString::fromLatin1(CoordinatesText(reading)),
+                   QString::fromLatin1(CurveText(model_, reading)));
+}
+
+void frmDocument::ReadPointerAgain() {
+  if (pointer_ && underMouse()) ReadPointerAt(*pointer_);
+}
+
+void frmDocument::leaveEvent(QEvent* event) {
+  pointer_.reset();
+  emit pointerRead(QString(), QString());
+  QWidget::leaveEvent(event);
+}
+
+void frmDocument::EndBoxZoom(std::optional<QPointF> end) {
+  if (!BoxZooming()) return;
+  band_->hide();
+  unsetCursor();
+  if (!end) return;
+  // The box between the points pressed and released.
+  const double tpp = TwipsPerPixel();
+  AfterViewChange(model_.ZoomToBox(bandStart_.x() * tpp, bandStart_.y() * tpp, end->x() * tpp,
+                                   end->y() * tpp));
+}
 
 void frmDocument::paintEvent(QPaintEvent*) {
   FlushRefresh();  // never show a picture the view has moved away from
@@ -316,6 +358,10 @@ void frmDocument::showEvent(QShowEvent*) {
 }
 
 void frmDocument::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && BoxZooming()) {
+    EndBoxZoom(std::nullopt);
+    return;
+  }
   const int32_t code = KeyCodeOf(*event);
   bool handled = false;
   if (code != 0) {
@@ -332,28 +378,43 @@ void frmDocument::keyPressEvent(QKeyEvent* event) {
 }
 
 void frmDocument::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    const double tpp = TwipsPerPixel();
-    model_.DragStart(event->position().x() * tpp, event->position().y() * tpp);
-    setCursor(Qt::SizeAllCursor);
+  if (event->button() != Qt::LeftButton) return;
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+    // Ctrl: a rubber band for the box to zoom to.
+    if (band_ == nullptr) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    bandStart_ = event->position();
+    band_->setGeometry(QRect(bandStart_.toPoint(), QSize()));
+    band_->show();
+    setCursor(Qt::CrossCursor);
+    return;
   }
+  const double tpp = TwipsPerPixel();
+  model_.DragStart(event->position().x() * tpp, event->position().y() * tpp);
+  setCursor(Qt::SizeAllCursor);
 }
 
 void frmDocument::mouseMoveEvent(QMouseEvent* event) {
-  if (!model_.Dragging()) return;
-  const double tpp = TwipsPerPixel();
-  AfterInput(model_.DragMove(event->position().x() * tpp, event->position().y() * tpp));
+  if (BoxZooming()) {
+    band_->setGeometry(QRect(bandStart_.toPoint(), event->position().toPoint()).normalized());
+  } else if (model_.Dragging()) {
+    const double tpp = TwipsPerPixel();
+    AfterInput(model_.DragMove(event->position().x() * tpp, event->position().y() * tpp));
+  }
+  ReadPointerAt(event->position());
 }
 
 void frmDocument::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
-    if (model_.Dragging()) {
+    if (BoxZooming()) {
+      EndBoxZoom(event->position());
+    } else if (model_.Dragging()) {
       unsetCursor();
       model_.DragEnd();
     }
     return;
   }
   if (event->button() == Qt::RightButton) {
+    EndBoxZoom(std::nullopt);
     // The menu acts on the active document: make this one active first.
     if (main_.ActiveDocument() != this) {
       main_.ActivateDocument(this);
@@ -366,7 +427,9 @@ void frmDocument::mouseReleaseEvent(QMouseEvent* event) {
 
 // The wheel moves the view as the arrow keys do, one step a notch: up and
 // down, or with Shift left and right (forward is up, or left); with Ctrl it
-// zooms as "+" and "-" do (forward zooms in). A tilted wheel or a sideways
+// zooms by WheelZoomFactor a notch (forward zooms in), keeping the point
+// under the mouse where it is, past the zoom keys' limits; a touchpad's small
+// turns zoom by their share of a notch. A tilted wheel or a sideways
 // swipe pans left and right too, and some platforms report Shift's turns that
 // way. Other modifiers leave the view alone.
 void frmDocument::wheelEvent(QWheelEvent* event) {
@@ -387,8 +450,14 @@ void frmDocument::wheelEvent(QWheelEvent* event) {
   const QPoint delta = event->angleDelta();
   int64_t vertical = 0, horizontal = 0;
   if (mode == Zoom) {
-    vertical = TakeNotches(wheelRest_.vertical, delta.y());
-  } else if (mode == PanSideways) {
+    const double tpp = TwipsPerPixel();
+    const QPointF at = event->position();
+    AfterInput(model_.WheelZoom(at.x() * tpp, at.y() * tpp, delta.y() / double{WheelNotch}));
+    ReadPointerAt(at);
+    event->accept();
+    return;
+  }
+  if (mode == PanSideways) {
     // Whichever way the platform reports it, Shift's turn pans sideways.
     horizontal = TakeNotches(wheelRest_.horizontal, int64_t{delta.x()} + delta.y());
   } else {
@@ -405,15 +474,10 @@ void frmDocument::wheelEvent(QWheelEvent* event) {
       if (!changed) break;
     }
   };
-  if (mode == Zoom) {
-    repeat(vertical, &DocumentModel::ZoomIn);
-    repeat(-vertical, &DocumentModel::ZoomOut);
-  } else {
-    repeat(vertical, &DocumentModel::MoveUp);
-    repeat(-vertical, &DocumentModel::MoveDown);
-    repeat(horizontal, &DocumentModel::MoveLeft);
-    repeat(-horizontal, &DocumentModel::MoveRight);
-  }
+  repeat(vertical, &DocumentModel::MoveUp);
+  repeat(-vertical, &DocumentModel::MoveDown);
+  repeat(horizontal, &DocumentModel::MoveLeft);
+  repeat(-horizontal, &DocumentModel::MoveRight);
   event->accept();
 }
 

@@ -16,6 +16,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QRubberBand>
 #include <QWidget>
 #include <QWindow>
 #include <functional>
@@ -87,6 +88,12 @@ class frmDocument : public QWidget {
   void ZoomMax();
   void ZoomDefault();
   void ZoomMin();
+  // View > View Range: asks for the x range and the y at the centre.
+  void ShowViewRange();
+  // View > Fit Graphs.
+  void FitGraphs();
+  // A Ctrl+left-drag's rubber band is out (Esc or a release ends it).
+  bool BoxZooming() const { return band_ != nullptr && band_->isVisible(); }
 
   // The picture as shown, in device pixels (PictureRatio() to a logical
   // pixel): a redraw still waiting for input to settle is made first.
@@ -117,6 +124,9 @@ class frmDocument : public QWidget {
  signals:
   // SetCaption gave the window another caption.
   void captionChanged();
+  // What lies under the mouse: its world coordinates and, on a curve, that
+  // graph's value ("" for none); both "" when the mouse left the window.
+  void pointerRead(const QString& coordinates, const QString& curve);
 
  public:
 
@@ -129,6 +139,7 @@ class frmDocument : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool event(QEvent* event) override;
 
@@ -150,6 +161,12 @@ class frmDocument : public QWidget {
   // input that arrived meanwhile has been read: a redraw slower than the key
   // repeat or the mouse then combines their steps instead of replaying each.
   void AfterInput(bool changed);
+  // Reads the world point at the mouse's place (logical pixels) for the
+  // status bar; again after the view or the graphs changed under it.
+  void ReadPointerAt(QPointF at);
+  void ReadPointerAgain();
+  // Takes the rubber band down; zooms to it when the drag ended at `end`.
+  void EndBoxZoom(std::optional<QPointF> end);
 
   // Wheel turns that have not yet made a whole notch (120 eighths of a
   // degree), kept per direction between events: touchpads send small steps.
@@ -174,6 +191,9 @@ class frmDocument : public QWidget {
   bool stale_ = false;  // a redraw was skipped while minimised
   bool refreshPending_ = false;  // input changed the view; its redraw is queued
   WheelRest wheelRest_;
+  QRubberBand* band_ = nullptr;  // the box zoom's, made at its first use
+  QPointF bandStart_;
+  std::optional<QPointF> pointer_;  // where the mouse is over the window
 };
 
 }  // namespace curvix

@@ -9,9 +9,11 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStatusBar>
 
 #include "FocusReturn.h"
 #include "PathText.h"
@@ -53,6 +55,14 @@ frmMain::frmMain(SettingsStore& settings, QWidget* parent)
   area_->setObjectName(QStringLiteral("mdiArea"));
   setCentralWidget(area_);
   BuildMenus();
+  // The point under the mouse, and the curve's value when it is on one.
+  coordinates_ = new QLabel(this);
+  coordinates_->setObjectName(QStringLiteral("lblCoordinates"));
+  curveValue_ = new QLabel(this);
+  curveValue_->setObjectName(QStringLiteral("lblCurveValue"));
+  statusBar()->setObjectName(QStringLiteral("sbrStatus"));
+  statusBar()->addWidget(coordinates_);
+  statusBar()->addWidget(curveValue_, 1);
   connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow*) {
     // A document became active: the graph commands, Undo and Redo, the title
     // and (through activeDocumentChanged) the tool windows follow it.
@@ -144,6 +154,17 @@ void frmMain::BuildMenus() {
           &QAction::triggered, this, &frmMain::ShowVariablesWindow);
   connect(AddItem(viewMenu_, "mnuView_Graphs", QStringLiteral("&Graphs"), QKeySequence(Qt::Key_F4)),
           &QAction::triggered, this, &frmMain::ShowGraphsWindow);
+  viewMenu_->addSeparator();
+  connect(AddItem(viewMenu_, "mnuView_Range", QStringLiteral("View &Range..."),
+                  QKeySequence(QStringLiteral("Ctrl+R"))),
+          &QAction::triggered, this, &frmMain::ShowViewRange);
+  connect(AddItem(viewMenu_, "mnuView_Fit", QStringLiteral("&Fit Graphs"), QKeySequence(QStringLiteral("Ctrl+F"))),
+          &QAction::triggered, this, &frmMain::FitGraphs);
+  viewMenu_->addSeparator();
+  QAction* statusBarItem = AddItem(viewMenu_, "mnuView_StatusBar", QStringLiteral("&Status Bar"));
+  statusBarItem->setCheckable(true);
+  statusBarItem->setChecked(true);
+  connect(statusBarItem, &QAction::toggled, this, &frmMain::SetStatusBarShown);
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   tools->setObjectName(QStringLiteral("mnuTools"));
@@ -201,6 +222,19 @@ void frmMain::BuildMenus() {
   help->addSeparator();
   connect(AddItem(help, "mnuHelp_About", QStringLiteral("&About...")), &QAction::triggered, this,
           &frmMain::ShowAboutBox);
+}
+
+void frmMain::ShowViewRange() {
+  if (frmDocument* d = ActiveDocument()) d->ShowViewRange();
+}
+
+void frmMain::FitGraphs() {
+  if (frmDocument* d = ActiveDocument()) d->FitGraphs();
+}
+
+void frmMain::SetStatusBarShown(bool shown) {
+  statusBar()->setVisible(shown);
+  SaveStatusBarShown(settings_, shown);
 }
 
 frmDocument* frmMain::ActiveDocument() const {
@@ -261,7 +295,7 @@ void frmMain::UpdateFileCmds() {
   const bool on = ActiveDocument() != nullptr;
   for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Close", "mnuFile_Export",
                            "mnuFile_Print", "mnuFile_PrintSetup", "mnuEdit_Copy",
-                           "mnuView_DocumentProperties", "mnuWindow_ArrangeIcons",
+                           "mnuView_DocumentProperties", "mnuView_Range", "mnuWindow_ArrangeIcons",
                            "mnuWindow_Cascade", "mnuWindow_TileH", "mnuWindow_TileV"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
@@ -273,7 +307,7 @@ void frmMain::UpdateGraphCmds() {
   const frmDocument* d = ActiveDocument();
   const bool on = d != nullptr && d->Model().Graphs().Count() > 0;
   graphCmdsOn_ = on;
-  for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+  for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate", "mnuView_Fit"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
 }
@@ -292,6 +326,8 @@ void frmMain::FollowActiveDocument() {
       connect(told, &DocumentSignals::graphDeleted, this, &frmMain::UpdateGraphCmds);
       connect(told, &DocumentSignals::contentReplaced, this, &frmMain::UpdateGraphCmds);
     }
+    coordinates_->clear();
+    curveValue_->clear();
     emit activeDocumentChanged(active);
   }
   UpdateUndoCmds();
@@ -352,6 +388,13 @@ void frmMain::SampleWaitingGraphs() {
 
 frmDocument* frmMain::CreateDocument() {
   auto* document = new frmDocument(*this);
+  // The status bar reads the mouse over the active document only.
+  connect(document, &frmDocument::pointerRead, this,
+          [this, document](const QString& coordinates, const QString& curve) {
+            if (document != ActiveDocument()) return;
+            coordinates_->setText(coordinates);
+            curveValue_->setText(curve);
+          });
   QMdiSubWindow* sub = area_->addSubWindow(document);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->setWindowIcon(windowIcon());
@@ -505,6 +548,7 @@ void frmMain::Startup(const QString& commandLine) {
 
 void frmMain::LoadSettings() {
   const AppSettings loaded = LoadAppSettings(settings_);
+  Action(QStringLiteral("mnuView_StatusBar"))->setChecked(LoadStatusBarShown(settings_));
   options_ = loaded.Options;
   recentFolder_ = FromFsPath(loaded.RecentFolder);
   recent_.LoadRecentFiles(loaded.RecentFiles);

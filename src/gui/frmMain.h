@@ -14,6 +14,7 @@
 #include "view/ViewOptions.h"
 
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
@@ -110,6 +111,11 @@ class frmMain : public QMainWindow {
   void ExportPicture();
   // Help > Help Topics: the help file's contents.
   void ShowHelpTopics();
+  // View > View Range and Fit Graphs, on the active document.
+  void ShowViewRange();
+  void FitGraphs();
+  // View > Status Bar: shown or hidden, and kept in the settings.
+  void SetStatusBarShown(bool shown);
   QAction* Action(const QString& name) const;
 
  signals:
@@ -172,6 +178,8 @@ class frmMain : public QMainWindow {
   QMdiArea* area_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;
+  QLabel* coordinates_ = nullptr;  // the status bar's: the point under the mouse
+  QLabel* curveValue_ = nullptr;   // and the value of the curve it is on
   QPointer<frmDocument> followed_;  // the active document whose signals we follow
   QPointer<frmGraphs> graphs_;
   QPointer<frmVariables> variables_;

@@ -1,6 +1,7 @@
-// The mouse wheel on a document window: Ctrl zooms as the zoom keys do, the
-// plain wheel pans up and down and Shift left and right as the arrow keys do,
-// a notch a step; small touchpad turns add up to notches.
+// The mouse wheel on a document window: the plain wheel pans up and down and
+// Shift left and right as the arrow keys do, a notch a step, and small
+// touchpad turns add up to notches; Ctrl zooms at the pointer (its own tests
+// are in frmDocumentZoom_test.cpp).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include "app/AppSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
+#include "view/ViewOptions.h"
 
 using namespace curvix;
 
@@ -93,10 +95,6 @@ TEST_P(WheelAsKeysTest, MovesTheViewAsTheKeysDo) {
 INSTANTIATE_TEST_SUITE_P(
     Wheel, WheelAsKeysTest,
     ::testing::Values(
-        WheelCase{"CtrlForwardZoomsInAsPlus", Qt::ControlModifier, {0, 120}, {Qt::Key_Plus}},
-        WheelCase{"CtrlBackZoomsOutAsMinus", Qt::ControlModifier, {0, -120}, {Qt::Key_Minus}},
-        WheelCase{"CtrlTwoNotchesForwardZoomInTwice", Qt::ControlModifier, {0, 240},
-                  {Qt::Key_Plus, Qt::Key_Plus}},
         WheelCase{"ForwardPansUp", Qt::NoModifier, {0, 120}, {Qt::Key_Up}},
         WheelCase{"ThreeNotchesBackPanAsThreeDownKeys", Qt::NoModifier, {0, -360},
                   {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}},
@@ -125,11 +123,6 @@ TEST_F(WheelTest, SmallTurnsAddUpToNotches) {
   SetView(*doc, start);
   for (int k = 0; k < 40; ++k) Turn(doc, {0, -15});
   EXPECT_EQ(ViewOf(*doc), (View{start.scale, start.x, start.y - 5 * step}));
-
-  // Ctrl's small turns zoom the same way.
-  SetView(*doc, start);
-  for (int k = 0; k < 4; ++k) Turn(doc, {0, 30}, Qt::ControlModifier);
-  EXPECT_EQ(doc->Model().Scale(), start.scale + main->ViewOptionsInUse().ZoomStep);
 }
 
 // What is left over is kept for each direction on its own, and a turn the
@@ -196,10 +189,12 @@ TEST_F(WheelTest, AFastSpinIsDrawnInOneRedraw) {
 // the view cannot go further, at once.
 TEST_F(WheelTest, AHugeTurnEndsAtTheViewsLimits) {
   Turn(doc, {0, INT_MAX}, Qt::ControlModifier);
-  EXPECT_GE(doc->Model().Scale(), 6600);
+  EXPECT_EQ(doc->Model().Scale(), MaxFreeScale);
   const View zoomed = ViewOf(*doc);
   QTest::keyClick(doc, Qt::Key_Plus);
-  EXPECT_EQ(ViewOf(*doc), zoomed) << "the wheel stopped short of the largest scale";
+  EXPECT_EQ(ViewOf(*doc), zoomed) << "the zoom key went past its limit";
+  Turn(doc, {0, INT_MIN}, Qt::ControlModifier);
+  EXPECT_EQ(doc->Model().Scale(), MinFreeScale);
   Turn(doc, {0, INT_MAX});
   EXPECT_EQ(doc->Model().OriginY(), INT32_MAX);
   Turn(doc, {INT_MIN, 0});

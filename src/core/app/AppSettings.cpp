@@ -176,6 +176,10 @@ bool LoadShowWelcome(const SettingsStore& store) { return store.GetBool(SectionO
 
 void SaveShowWelcome(SettingsStore& store, bool show) { store.SaveBool(SectionOptions, "ShowWelcome", show); }
 
+bool LoadStatusBarShown(const SettingsStore& store) { return store.GetBool(SectionOptions, "StatusBar", true); }
+
+void SaveStatusBarShown(SettingsStore& store, bool shown) { store.SaveBool(SectionOptions, "StatusBar", shown); }
+
 RecentFileTexts ReadRecentFiles(const SettingsStore& store) {
   RecentFileTexts files;
   for (std::size_t i = 0; i < files.size(); ++i) {

@@ -117,6 +117,10 @@ void SaveRecentFolder(SettingsStore& store, const std::string& folder);
 bool LoadShowWelcome(const SettingsStore& store);
 void SaveShowWelcome(SettingsStore& store, bool show);
 
+// "StatusBar": the main window shows its status bar (true by default).
+bool LoadStatusBarShown(const SettingsStore& store);
+void SaveStatusBarShown(SettingsStore& store, bool shown);
+
 // --- recent files: keys "1" to "4" of section "RecentFiles" ---
 
 // Entry n - 1 is the text of key n, exactly as stored; "" for a key that is

@@ -320,6 +320,9 @@ class DocumentModel {
   // Every visible graph's x range and the y extent of its samples, with a
   // small margin, at one scale for both axes; false without a visible graph.
   bool FitGraphs();
+  // World point (x, y) in the middle of the last measured area at `scale`,
+  // brought within the free scales.
+  bool ShowCentred(double x, double y, int32_t scale);
   // Left button pressed / mouse moved / left button released, in twips.
   void DragStart(double mouseX, double mouseY);
   bool DragMove(double mouseX, double mouseY);
@@ -364,9 +367,6 @@ class DocumentModel {
   // Tells the listeners when the view changed; returns changed.
   bool ViewMoved(bool changed);
   bool ZoomTo(int32_t newScale);
-  // World point (x, y) in the middle of the last measured area at `scale`,
-  // brought within the free scales.
-  bool ShowCentred(double x, double y, int32_t scale);
   enum class EvalResult { Done, Refused, Cancelled };
   // GraphsEval; quiet, a store that cannot be had is refused without asking.
   EvalResult Eval(int32_t GraphIndex, bool quiet);
