@@ -10,6 +10,7 @@
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
+#include "PictureView.h"
 #include "QtSafeFileWriter.h"
 #include "file/DocumentFile.h"
 #include "view/DocumentModel.h"
@@ -26,6 +27,7 @@ constexpr int DefaultHeight = 480;
 
 const char* const RenderUsage =
     "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
+    "                         [--fit | [--center X,Y] [--scale N]]\n"
     "                         [--sample-limit N] -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
     "Reads a document file as File > Open does and draws it exactly as its window\n"
@@ -43,7 +45,24 @@ const char* const RenderUsage =
     "  --sample-limit N  the most samples the document's graphs may take together\n"
     "                    (default 10000000); a graph past it is named and the\n"
     "                    message says what limit would sample them all\n"
-    "  -o, --output OUT  the picture file; .png, .svg or .pdf\n";
+    "  -o, --output OUT  the picture file; .png, .svg or .pdf\n"
+    "\n"
+    "VIEW (without these, the view saved in the document, which counts from the\n"
+    "top left corner of the window it was saved from: a document saved from a\n"
+    "large window may show only part of its graphs):\n"
+    "  --fit             show every visible graph whole in the picture, as View >\n"
+    "                    Fit Graphs does: each graph's x range and the y extent of\n"
+    "                    its samples, with a small margin, one scale for both axes\n"
+    "  --center X,Y      put the world point X,Y at the picture's centre; X and Y\n"
+    "                    are numbers from -10000 to 10000, \".\" for decimals,\n"
+    "                    no exponent. Alone it keeps the document's scale\n"
+    "  --scale N         twips per unit, a whole number from 1 to 150000 (15 twips\n"
+    "                    a pixel: 600 is 40 pixels a unit). Alone it keeps the\n"
+    "                    world point at the picture's centre where it is\n"
+    "  --fit does not go with --center or --scale.\n"
+    "\n"
+    "Example:\n"
+    "  curvix-cli render big.cvx --fit -o out.png\n";
 
 const char* const CheckUsage =
     "Usage: curvix-cli check [--sample-limit N] FILE.cvx\n"
@@ -69,7 +88,9 @@ const char* const ConvertUsage =
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit"}, {}, parsed, err)) return ExitUsage;
+  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit", "center", "scale"}, {"fit"}, parsed, err)) {
+    return ExitUsage;
+  }
   if (parsed.Help) {
     out << RenderUsage;
     return ExitOk;
@@ -83,6 +104,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (auto s = parsed.Values.find("size"); s != parsed.Values.end() && !ParseSize(s->second, size, err)) {
     return ExitUsage;
   }
+  PictureView view;
+  if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
   DocumentReading reading;
   if (!SampleLimitOption(parsed, reading.SampleLimit, err)) return ExitBadValue;
   // The overrides are checked as plot checks its variables, before the file is
@@ -106,6 +129,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   if (!input.Opened || !document.ResizeEnabled() || input.Truncated || input.OverSampleLimit) {
     return ExitRejected;
   }
+  // The document was measured at the picture's size as it was read.
+  ApplyPictureView(document, view, err);
 
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {

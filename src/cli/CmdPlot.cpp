@@ -1,8 +1,11 @@
 #include <QGuiApplication>
 #include <QString>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CliArgs.h"
 #include "Cli.h"
@@ -10,14 +13,19 @@
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
+#include "PictureView.h"
+#include "number/NumberText.h"
 #include "view/DocumentModel.h"
 #include "view/DocumentProperties.h"
+#include "view/GraphProperties.h"
 
 namespace curvix::cli {
 
 const char* const PlotUsage =
     "Usage: curvix-cli plot [--var NAME=VALUE]... [--raw] [--size WxH]\n"
-    "                       [APPEARANCE]... -o OUT.png|OUT.svg|OUT.pdf FUNCTION...\n"
+    "                       [--min A] [--max B] [--step S] [--color #RRGGBB]...\n"
+    "                       [--fit | [--center X,Y] [--scale N]] [APPEARANCE]...\n"
+    "                       -o OUT.png|OUT.svg|OUT.pdf FUNCTION[@#RRGGBB]...\n"
     "\n"
     "Draws a new document with one graph per FUNCTION (default range -10 to 10,\n"
     "step 0.05, default view and appearance, origin at the centre) exactly as its\n"
@@ -29,6 +37,30 @@ const char* const PlotUsage =
     "  --size WxH        picture size in pixels\n"
     "  -o, --output OUT  the picture file; .png, .svg or .pdf\n"
     "\n"
+    "GRAPHS, as the Graph Properties dialog sets them, with its checks:\n"
+    "  --min A, --max B  every graph's x range: numbers from -10000 to 10000,\n"
+    "                    A less than B (default -10 and 10)\n"
+    "  --step S          every graph's sampling step (its Precision): more than 0\n"
+    "                    and at most 1 (default 0.05)\n"
+    "  --color #RRGGBB   the graphs' colours in the functions' order (repeatable:\n"
+    "                    the first --color is the first FUNCTION's, the second the\n"
+    "                    second's; default #0000FF)\n"
+    "  FUNCTION@#RRGGBB  a colour at the end of a function is that graph's own,\n"
+    "                    whatever --color says: \"sin(x)@#008000\" is a green sine\n"
+    "\n"
+    "VIEW (without these, the default view: the origin at the picture's centre,\n"
+    "600 twips, or 40 pixels, a unit):\n"
+    "  --fit             show every graph whole in the picture, as View > Fit\n"
+    "                    Graphs does: each graph's x range and the y extent of its\n"
+    "                    samples, with a small margin, one scale for both axes\n"
+    "  --center X,Y      put the world point X,Y at the picture's centre; X and Y\n"
+    "                    are numbers from -10000 to 10000, \".\" for decimals,\n"
+    "                    no exponent. Alone it keeps the scale\n"
+    "  --scale N         twips per unit, a whole number from 1 to 150000 (15 twips\n"
+    "                    a pixel: 600 is 40 pixels a unit). Alone it keeps the\n"
+    "                    origin at the centre\n"
+    "  --fit does not go with --center or --scale.\n"
+    "\n"
     "APPEARANCE, as the Document Properties dialog sets it (colours are web\n"
     "colours #RRGGBB, red first):\n"
     "  --background #RRGGBB    background colour (default #FFFFFF)\n"
@@ -39,7 +71,11 @@ const char* const PlotUsage =
     "  --axes-width N          axis pen width, 1 to 6 pixels (default 1)\n"
     "  --grid-width N          grid pen width, 1 to 6 pixels (default 1)\n"
     "  --no-axes, --no-grid, --no-values\n"
-    "                          leave out the axes, the grid, the value labels\n";
+    "                          leave out the axes, the grid, the value labels\n"
+    "\n"
+    "Examples (a shell takes a word that begins with # for a comment: quote it):\n"
+    "  curvix-cli plot \"x^3/10-x@#c00000\" \"sin(x)\" --min -20 --max 20 --fit -o p.png\n"
+    "  curvix-cli plot --color '#C00000' --color '#008000' x x^2 --center 1,2 -o q.svg\n";
 
 namespace {
 
@@ -139,6 +175,90 @@ bool ParseAppearance(const ParsedArgs& parsed, DocumentAppearance& values, std::
   return true;
 }
 
+// --min, --max and --step, the same for every graph: each a number, then
+// together the Graph Properties dialog's checks, with its messages. Returns
+// ExitOk, or the exit status after printing why.
+int ReadGraphRange(const ParsedArgs& parsed, GraphProperties& graph, std::ostream& err) {
+  // The function is one the dialog has accepted already: only the numbers are
+  // checked here, and the max gap is the new graph's.
+  GraphPropertiesTexts texts{"x", FormatFixed(graph.Min), FormatFixed(graph.Max),
+                             FormatFixed(graph.Precision), FormatLong(graph.MaxGap), ""};
+  struct NumberOption {
+    const char* name;
+    std::string GraphPropertiesTexts::*text;
+    const char* range;
+  };
+  const NumberOption options[] = {{"min", &GraphPropertiesTexts::Min, "from -10000 to 10000"},
+                                  {"max", &GraphPropertiesTexts::Max, "from -10000 to 10000"},
+                                  {"step", &GraphPropertiesTexts::Precision, "more than 0 and at most 1"}};
+  for (const NumberOption& option : options) {
+    const auto [begin, end] = parsed.Values.equal_range(option.name);
+    if (begin == end) continue;
+    const std::string& text = std::prev(end)->second;  // the last one counts
+    FixedDecimal value;
+    if (TryParseFixed(text, value) != ParseStatus::Ok) {
+      err << "curvix-cli: --" << option.name << " takes a number " << option.range
+          << " (\".\" for decimals, no exponent), not " << text << "\n";
+      return ExitBadValue;
+    }
+    texts.*option.text = text;
+  }
+  const clsVariablesCollection noVariables;
+  GraphProperties checked;
+  const GraphPropertiesCheck check = CheckGraphProperties(texts, texts.Function, noVariables, nullptr, checked);
+  if (check.Error) {
+    err << check.Error->Text << "\n";
+    return ExitRejected;
+  }
+  graph.Min = checked.Min;
+  graph.Max = checked.Max;
+  graph.Precision = checked.Precision;
+  return ExitOk;
+}
+
+// The colours of --color, in the order given; false after printing why.
+bool ReadGraphColors(const ParsedArgs& parsed, std::vector<int32_t>& colors, std::ostream& err) {
+  const auto [begin, end] = parsed.Values.equal_range("color");
+  for (auto it = begin; it != end; ++it) {
+    const auto color = ParseWebColor(it->second);
+    if (!color) {
+      err << "curvix-cli: --color takes a colour #RRGGBB (such as #FF0000 for red), not " << it->second
+          << "\n";
+      return false;
+    }
+    colors.push_back(*color);
+  }
+  if (colors.size() > parsed.Positional.size()) {
+    err << "curvix-cli: " << colors.size() << " colours given with --color for " << parsed.Positional.size()
+        << (parsed.Positional.size() == 1 ? " function" : " functions")
+        << ": each --color is the colour of one function, in order\n";
+    return false;
+  }
+  return true;
+}
+
+// FUNCTION@#RRGGBB: the function before the last "@#" and its own colour.
+// Neither "@" nor "#" belongs to any function, so an argument holding "@#"
+// without a colour after it is refused; false after printing why.
+bool SplitOwnColor(const std::string& argument, std::string& function, std::optional<int32_t>& color,
+                   std::ostream& err) {
+  const size_t at = argument.rfind("@#");
+  if (at == std::string::npos) {
+    function = argument;
+    color.reset();
+    return true;
+  }
+  color = ParseWebColor(argument.substr(at + 1));
+  if (!color) {
+    err << "curvix-cli: a function's own colour is @#RRGGBB at its end, six hexadecimal digits (such as"
+           " sin(x)@#FF0000 for red), not "
+        << argument.substr(at) << " in " << argument << "\n";
+    return false;
+  }
+  function = argument.substr(0, at);
+  return true;
+}
+
 }  // namespace
 
 bool ParseSize(const std::string& text, QSize& size, std::ostream& err) {
@@ -157,8 +277,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   ParsedArgs parsed;
   if (!ParseArgs(args, 0,
                  {"var", "size", "output", "background", "axes-color", "grid-color", "values-color",
-                  "grid-style", "axes-width", "grid-width"},
-                 {"raw", "no-axes", "no-grid", "no-values"}, parsed, err)) {
+                  "grid-style", "axes-width", "grid-width", "min", "max", "step", "color", "center", "scale"},
+                 {"raw", "no-axes", "no-grid", "no-values", "fit"}, parsed, err)) {
     return ExitUsage;
   }
   if (parsed.Help) {
@@ -180,6 +300,17 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     err << "curvix-cli: a document holds at most " << DocumentModel::MaxGraphs << " graphs\n";
     return ExitUsage;
   }
+  PictureView view;
+  if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
+  GraphProperties newGraph = DocumentModel::NewGraphProperties();
+  if (const int refused = ReadGraphRange(parsed, newGraph, err); refused != ExitOk) return refused;
+  std::vector<int32_t> colors;
+  if (!ReadGraphColors(parsed, colors, err)) return ExitUsage;
+  std::vector<std::string> functions;
+  std::vector<std::optional<int32_t>> ownColors;
+  for (const std::string& argument : parsed.Positional) {
+    if (!SplitOwnColor(argument, functions.emplace_back(), ownColors.emplace_back(), err)) return ExitUsage;
+  }
 
   DocumentModel document;
   clsVariablesCollection variables;
@@ -188,12 +319,17 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     document.AppendVariable(variables.Item(i).Name.str(), variables.Item(i).Value);
   }
   const bool raw = parsed.Flags.count("raw") != 0;
-  for (const std::string& function : parsed.Positional) {
+  for (size_t i = 0; i < functions.size(); ++i) {
     clsExpression checked;
     checked.Variables = &document.Variables();
-    if (!CompileFunction(function, raw, checked, err)) return ExitRejected;
-    GraphProperties graph = DocumentModel::NewGraphProperties();
+    if (!CompileFunction(functions[i], raw, checked, err)) return ExitRejected;
+    GraphProperties graph = newGraph;
     graph.Function = checked.Expression;
+    if (ownColors[i]) {
+      graph.Color = *ownColors[i];
+    } else if (i < colors.size()) {
+      graph.Color = colors[i];
+    }
     document.AppendGraph(graph);
   }
   PictureApp app;
@@ -208,6 +344,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!document.GraphsEval(i)) return ExitRejected;
   }
   document.SetResizeEnabled(true);
+  ApplyPictureView(document, view, err);
 
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
