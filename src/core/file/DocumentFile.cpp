@@ -31,9 +31,10 @@ constexpr FixedDecimal LowestX = FixedDecimal::FromLong(-10000);
 constexpr FixedDecimal HighestX = FixedDecimal::FromLong(10000);
 constexpr FixedDecimal FinestStep = FixedDecimal::FromRaw(1);  // 0.0001, the finest a FixedDecimal holds
 constexpr FixedDecimal CoarsestStep = FixedDecimal::FromLong(1);
-// The smallest scale a file can hold that draws (one pixel per unit at 15
-// twips per pixel). A scale of 0 or below draws no grid and no labels and
-// folds every curve onto the origin; zooming back would take millions of steps.
+// The smallest scale DocumentScaling can hold that draws (one pixel per unit
+// at 15 twips per pixel). A scale of 0 or below draws no grid and no labels
+// and folds every curve onto the origin. ExactScale may go down to
+// MinFreeScale; neither goes past MaxFreeScale, where the wheel stops too.
 constexpr int32_t LowestScale = ScaleUnit;
 
 int32_t Clamped(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
@@ -82,6 +83,9 @@ void Line(std::string& out, const char* text) {
 std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
   std::string s;
   Leaf(s, false, "DocumentScaling", FormatLong(d.Scale() / ScaleUnit));
+  // The wheel, a box or a typed range set scales that DocumentScaling cannot
+  // hold; only those are written whole, so other files save as before.
+  if (d.Scale() % ScaleUnit != 0) Leaf(s, false, "ExactScale", FormatLong(d.Scale()));
   Leaf(s, false, "OriginX", FormatLong(static_cast<int32_t>(d.OriginX() / WholeFactor(screen.X))));
   Leaf(s, false, "OriginY", FormatLong(static_cast<int32_t>(d.OriginY() / WholeFactor(screen.Y))));
   Leaf(s, false, "BackgroundColor", ColorToText(d.BackgroundColor()));
@@ -294,8 +298,10 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     if (IsTagInContext(0, name, "", false)) {
       const int64_t scale = static_cast<int64_t>(ParseLong(text)) * ScaleUnit;
       if (scale < INT32_MIN || scale > INT32_MAX) throw Overflow();
-      d.scale_ = std::max(static_cast<int32_t>(scale), LowestScale);
+      d.scale_ = std::clamp(static_cast<int32_t>(scale), LowestScale, MaxFreeScale);
     }
+  } else if (name == "exactscale") {
+    if (IsTagInContext(0, name, "", false)) d.scale_ = std::clamp(ParseLong(text), MinFreeScale, MaxFreeScale);
   } else if (name == "originx") {
     if (IsTagInContext(0, name, "", false)) d.originX_ = PixelsToTwips(ParseLong(text), screen_.X);
   } else if (name == "originy") {

@@ -3,6 +3,7 @@
 // Beyond the zoom keys' range of scales the grid and the labels take the step
 // GridStepRaw gives, and labels show the decimals they need.
 #include <algorithm>
+#include <vector>
 #include <cstdint>
 #include <string>
 
@@ -56,13 +57,15 @@ void StepRange(const Frame& f, int64_t origin, int64_t extent, int64_t step, int
 class LabelRow {
  public:
   explicit LabelRow(Surface& surface) : surface_(surface) {}
-  // Prints t at (x, y) unless [from, to) along the axis meets the last one.
-  void Print(int64_t x, int64_t y, int64_t from, int64_t to, const std::string& t) {
-    if (any_ && from < lastTo_ && lastFrom_ < to) return;
+  // Prints t at (x, y) unless [from, to) along the axis meets the last one;
+  // true when it printed.
+  bool Print(int64_t x, int64_t y, int64_t from, int64_t to, const std::string& t) {
+    if (any_ && from < lastTo_ && lastFrom_ < to) return false;
     surface_.Print(x, y, t);
     any_ = true;
     lastFrom_ = from;
     lastTo_ = to;
+    return true;
   }
 
  private:
@@ -194,10 +197,30 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
   const bool ynear = -margin <= f.oy && f.oy <= f.H + margin;
   auto halfOf = [](double size) { return RoundTwips(size) / 2; };
   auto inRange = [&](int64_t p, int64_t extent) { return -margin <= p && p <= extent + margin; };
+  // Zoomed out, a step can be narrower than a label: near the origin the
+  // first labels of each axis would run into the "0" and into each other, so
+  // a label is also left out where it would cover the "0" or an x label.
+  struct Box {
+    int64_t x0, y0, x1, y1;
+    bool Meets(const Box& b) const { return x0 < b.x1 && b.x0 < x1 && y0 < b.y1 && b.y0 < y1; }
+  };
+  std::vector<Box> taken;
+  const int64_t zeroX = f.ox - RoundTwips(surface.TextWidth("0")) - a - 30;
+  if (xnear && ynear) {
+    taken.push_back({zeroX, f.oy + a, zeroX + RoundTwips(surface.TextWidth("0")),
+                     f.oy + a + RoundTwips(surface.TextHeight("0"))});
+  }
+  auto free = [&](const Box& b) {
+    for (const Box& t : taken) {
+      if (b.Meets(t)) return false;
+    }
+    return true;
+  };
   if (ynear) {
     LabelRow row(surface);
     int64_t lo, hi;
     StepRange(f, f.ox, f.W, step, margin, lo, hi);
+    std::vector<Box> printed;
     auto label = [&](int64_t k) {
       const FixedDecimal value = FixedDecimal::FromRaw(k * step);
       const int64_t p = PlaceTwips(f.ox, f.s, value);
@@ -205,10 +228,13 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
       const std::string t = FormatFixed(value);
       const int64_t width = RoundTwips(surface.TextWidth(t));
       const int64_t x = p - width / 2;
-      row.Print(x, f.oy + a, x, x + width, t);
+      const Box box{x, f.oy + a, x + width, f.oy + a + RoundTwips(surface.TextHeight(t))};
+      if (!free(box)) return;
+      if (row.Print(x, f.oy + a, x, x + width, t)) printed.push_back(box);
     };
     for (int64_t k = std::min<int64_t>(-1, hi); k >= lo; --k) label(k);
     for (int64_t k = std::max<int64_t>(1, lo); k <= hi; ++k) label(k);
+    taken.insert(taken.end(), printed.begin(), printed.end());
   }
   if (xnear) {
     LabelRow row(surface);
@@ -221,15 +247,15 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
       if (!inRange(p, f.H)) return;
       const std::string t = FormatFixed(value);
       const int64_t y = p - halfOf(surface.TextHeight(t));
-      row.Print(f.ox - RoundTwips(surface.TextWidth(t)) - a - 30, y, y,
-                y + RoundTwips(surface.TextHeight(t)), t);
+      const int64_t width = RoundTwips(surface.TextWidth(t));
+      const int64_t x = f.ox - width - a - 30;
+      if (!free({x, y, x + width, y + RoundTwips(surface.TextHeight(t))})) return;
+      row.Print(x, y, y, y + RoundTwips(surface.TextHeight(t)), t);
     };
     for (int64_t k = std::max<int64_t>(1, -hi); k <= -lo; ++k) label(k);   // above first
     for (int64_t k = std::min<int64_t>(-1, -lo); k >= -hi; --k) label(k);  // then below
   }
-  if (xnear && ynear) {
-    surface.Print(f.ox - RoundTwips(surface.TextWidth("0")) - a - 30, f.oy + a, "0");
-  }
+  if (xnear && ynear) surface.Print(zeroX, f.oy + a, "0");
 }
 
 }  // namespace curvix

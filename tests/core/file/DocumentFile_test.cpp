@@ -463,10 +463,45 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OriginTimesFifteenOverflows", "<OriginX>-143165577</OriginX>", 6}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST(DocumentFileRead, LargestScalingThatFits) {
-  NewDocument doc;
-  ASSERT_TRUE(doc.Read("<DocumentScaling>143165576</DocumentScaling>").Loaded());
-  EXPECT_EQ(doc.d.Scale(), 2147483640);
+TEST(DocumentFileRead, ScalesAreKeptWithinTheFreeRange) {
+  struct Case {
+    const char* text;
+    int32_t scale;
+  } cases[] = {
+      {"<DocumentScaling>143165576</DocumentScaling>", 150000},  // the largest that fits 32 bits
+      {"<DocumentScaling>10000</DocumentScaling>", 150000},
+      {"<DocumentScaling>10001</DocumentScaling>", 150000},
+      {"<DocumentScaling>9999</DocumentScaling>", 149985},
+      {"<DocumentScaling>40</DocumentScaling><ExactScale>611</ExactScale>", 611},
+      {"<DocumentScaling>0</DocumentScaling><ExactScale>1</ExactScale>", 1},
+      {"<DocumentScaling>0</DocumentScaling><ExactScale>0</ExactScale>", 1},
+      {"<DocumentScaling>0</DocumentScaling><ExactScale>-7</ExactScale>", 1},
+      {"<ExactScale>2147483647</ExactScale>", 150000},
+  };
+  for (const Case& c : cases) {
+    NewDocument doc;
+    ASSERT_TRUE(doc.Read(c.text).Loaded()) << c.text;
+    EXPECT_EQ(doc.d.Scale(), c.scale) << c.text;
+  }
+}
+
+// A scale that DocumentScaling holds saves as before; any other is written
+// whole beside it and reads back exactly.
+TEST(DocumentFileWrite, AScaleOffTheFifteensIsWrittenWholeAndReadBack) {
+  for (int32_t scale : {1, 7, 14, 611, 149999}) {
+    NewDocument doc;
+    doc.d.SetView(scale, 100, 200);
+    const std::string text = Write(doc.d);
+    EXPECT_NE(text.find("<ExactScale>" + std::to_string(scale) + "</ExactScale>"), std::string::npos) << scale;
+    NewDocument back;
+    ASSERT_TRUE(back.Read(text).Loaded());
+    EXPECT_EQ(back.d.Scale(), scale);
+  }
+  for (int32_t scale : {15, 600, 150000}) {
+    NewDocument doc;
+    doc.d.SetView(scale, 100, 200);
+    EXPECT_EQ(Write(doc.d).find("ExactScale"), std::string::npos) << scale;
+  }
 }
 
 TEST(DocumentFileRead, StructuralErrorAsksTheWindowToClose) {
