@@ -33,8 +33,9 @@ constexpr FixedDecimal FinestStep = FixedDecimal::FromRaw(1);  // 0.0001, the fi
 constexpr FixedDecimal CoarsestStep = FixedDecimal::FromLong(1);
 // The smallest scale DocumentScaling can hold that draws (one pixel per unit
 // at 15 twips per pixel). A scale of 0 or below draws no grid and no labels
-// and folds every curve onto the origin. ExactScale may go down to
-// MinFreeScale; neither goes past MaxFreeScale, where the wheel stops too.
+// and folds every curve onto the origin. ExactScale holds the scales below
+// it, down to MinFreeScale; neither goes past MaxFreeScale, where the wheel
+// stops too.
 constexpr int32_t LowestScale = ScaleUnit;
 
 int32_t Clamped(int32_t v, int32_t lo, int32_t hi) { return std::clamp(v, lo, hi); }
@@ -83,9 +84,10 @@ void Line(std::string& out, const char* text) {
 std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
   std::string s;
   Leaf(s, false, "DocumentScaling", FormatLong(d.Scale() / ScaleUnit));
-  // The wheel, a box or a typed range set scales that DocumentScaling cannot
-  // hold; only those are written whole, so other files save as before.
-  if (d.Scale() % ScaleUnit != 0) Leaf(s, false, "ExactScale", FormatLong(d.Scale()));
+  // Below one pixel per unit (the wheel, a box or a typed range go there)
+  // DocumentScaling holds 0, which reads as the smallest scale it can hold:
+  // only then is the scale written whole, so every other file saves as before.
+  if (d.Scale() > 0 && d.Scale() < LowestScale) Leaf(s, false, "ExactScale", FormatLong(d.Scale()));
   Leaf(s, false, "OriginX", FormatLong(static_cast<int32_t>(d.OriginX() / WholeFactor(screen.X))));
   Leaf(s, false, "OriginY", FormatLong(static_cast<int32_t>(d.OriginY() / WholeFactor(screen.Y))));
   Leaf(s, false, "BackgroundColor", ColorToText(d.BackgroundColor()));

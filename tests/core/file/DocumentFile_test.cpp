@@ -485,10 +485,10 @@ TEST(DocumentFileRead, ScalesAreKeptWithinTheFreeRange) {
   }
 }
 
-// A scale that DocumentScaling holds saves as before; any other is written
-// whole beside it and reads back exactly.
-TEST(DocumentFileWrite, AScaleOffTheFifteensIsWrittenWholeAndReadBack) {
-  for (int32_t scale : {1, 7, 14, 611, 149999}) {
+// Below one pixel per unit DocumentScaling holds 0: those scales are written
+// whole beside it and read back exactly; every other saves as before.
+TEST(DocumentFileWrite, AScaleBelowAPixelPerUnitIsWrittenWholeAndReadBack) {
+  for (int32_t scale : {1, 7, 14}) {
     NewDocument doc;
     doc.d.SetView(scale, 100, 200);
     const std::string text = Write(doc.d);
@@ -497,7 +497,7 @@ TEST(DocumentFileWrite, AScaleOffTheFifteensIsWrittenWholeAndReadBack) {
     ASSERT_TRUE(back.Read(text).Loaded());
     EXPECT_EQ(back.d.Scale(), scale);
   }
-  for (int32_t scale : {15, 600, 150000}) {
+  for (int32_t scale : {15, 16, 600, 611, 850, 149999, 150000}) {
     NewDocument doc;
     doc.d.SetView(scale, 100, 200);
     EXPECT_EQ(Write(doc.d).find("ExactScale"), std::string::npos) << scale;
