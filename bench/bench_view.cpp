@@ -510,6 +510,93 @@ void BM_Huge_32Graphs2M_EndOfRange(benchmark::State& state) {
 }
 BENCHMARK(BM_Huge_32Graphs2M_EndOfRange)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- free zooms on huge graphs: a wheel notch at the pointer or a box, then
+// the redraw it asks for, from the default view and from the smallest free
+// scale (1 twip per unit: every sample of both documents in view). Each
+// iteration starts from the same view, so every one zooms and redraws alike.
+
+enum class FreeZoom { WheelAtCorner, WheelToScale1, Box, BoxAtScale1 };
+
+void ZoomHuge(benchmark::State& state, const DocumentModel& shared, FreeZoom zoom) {
+  auto& doc = const_cast<DocumentModel&>(shared);
+  const int32_t scale = doc.Scale(), originX = doc.OriginX(), originY = doc.OriginY();
+  const double w = doc.LastScaleWidth(), h = doc.LastScaleHeight();
+  // The view each zoom starts from: the default one, or one twip per unit
+  // (two, for the notch that takes it there) centred on the origin.
+  const int32_t from = zoom == FreeZoom::WheelToScale1 ? 2 : zoom == FreeZoom::BoxAtScale1 ? 1 : scale;
+  const auto start = [&] {
+    doc.SetView(from, static_cast<int32_t>(w / 2), static_cast<int32_t>(h / 2));
+  };
+  QImage image = NewPicture(HugeSize);
+  QPainter painter(&image);
+  PainterSurface surface(painter, HugeSize);
+  const auto once = [&] {
+    start();
+    bool changed = false;
+    switch (zoom) {
+      case FreeZoom::WheelAtCorner: changed = doc.WheelZoom(w - 150, 150, 1); break;
+      case FreeZoom::WheelToScale1: changed = doc.WheelZoom(w / 3, h / 3, -1); break;
+      // A detail of 300 x 150 pixels left of the centre.
+      case FreeZoom::Box: changed = doc.ZoomToBox(w / 4, h / 3, w / 4 + 4500, h / 3 + 2250); break;
+      // Nearly the whole window: the scale stays at one twip per unit.
+      case FreeZoom::BoxAtScale1: changed = doc.ZoomToBox(30, 30, w - 30, h - 45); break;
+    }
+    if (!changed) std::abort();
+    doc.Draw(surface);
+    benchmark::DoNotOptimize(image.constBits());
+  };
+  once();  // warm up
+  const double startWall = WallSeconds(), startCpu = ProcessSeconds();
+  for (auto _ : state) once();
+  const auto redraws = static_cast<double>(state.iterations());
+  const double seconds = (WallSeconds() - startWall) / redraws;
+  state.counters["cpu_ms"] = (ProcessSeconds() - startCpu) / redraws * 1000;
+  state.counters["vs2001"] = seconds / BaselineSeconds();
+  state.counters["ms"] = seconds * 1000;
+  state.counters["scale"] = doc.Scale();
+  doc.SetView(scale, originX, originY);
+}
+
+void BM_Zoom_OneGraph200M_WheelAtCorner(benchmark::State& state) {
+  ZoomHuge(state, OneGraph200M(), FreeZoom::WheelAtCorner);
+}
+BENCHMARK(BM_Zoom_OneGraph200M_WheelAtCorner)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_OneGraph200M_WheelToScale1(benchmark::State& state) {
+  ZoomHuge(state, OneGraph200M(), FreeZoom::WheelToScale1);
+}
+BENCHMARK(BM_Zoom_OneGraph200M_WheelToScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_OneGraph200M_Box(benchmark::State& state) {
+  ZoomHuge(state, OneGraph200M(), FreeZoom::Box);
+}
+BENCHMARK(BM_Zoom_OneGraph200M_Box)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_OneGraph200M_BoxAtScale1(benchmark::State& state) {
+  ZoomHuge(state, OneGraph200M(), FreeZoom::BoxAtScale1);
+}
+BENCHMARK(BM_Zoom_OneGraph200M_BoxAtScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_32Graphs2M_WheelAtCorner(benchmark::State& state) {
+  ZoomHuge(state, Graphs32Of2M(), FreeZoom::WheelAtCorner);
+}
+BENCHMARK(BM_Zoom_32Graphs2M_WheelAtCorner)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_32Graphs2M_WheelToScale1(benchmark::State& state) {
+  ZoomHuge(state, Graphs32Of2M(), FreeZoom::WheelToScale1);
+}
+BENCHMARK(BM_Zoom_32Graphs2M_WheelToScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_32Graphs2M_Box(benchmark::State& state) {
+  ZoomHuge(state, Graphs32Of2M(), FreeZoom::Box);
+}
+BENCHMARK(BM_Zoom_32Graphs2M_Box)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Zoom_32Graphs2M_BoxAtScale1(benchmark::State& state) {
+  ZoomHuge(state, Graphs32Of2M(), FreeZoom::BoxAtScale1);
+}
+BENCHMARK(BM_Zoom_32Graphs2M_BoxAtScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -107,6 +107,14 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
   insideLo_ = FirstYes([&](int64_t r) { return Py(r) < B_; });
   insideHi_ = FirstYes([&](int64_t r) { return Py(r) <= 0; });
   insideHi_ = insideHi_ == INT64_MIN ? insideLo_ - 1 : insideHi_ - 1;
+  // The raw Y at and beyond the top edge (window y <= 0), and at and beyond
+  // the bottom one (window y >= B): no segment between two such on one side
+  // is drawn. None where no Y lies there.
+  aboveFrom_ = FirstYes([&](int64_t r) { return Py(r) <= 0; });
+  aboveNone_ = Py(aboveFrom_) > 0;
+  belowTo_ = FirstYes([&](int64_t r) { return Py(r) < B_; });
+  belowNone_ = belowTo_ == INT64_MIN;
+  if (!belowNone_) belowTo_ -= 1;
   dotLo_ = FirstYes([&](int64_t r) { return Py(r) <= B_; });
   dotHi_ = FirstYes([&](int64_t r) { return Py(r) < 0; });
   dotHi_ = dotHi_ == INT64_MIN ? dotLo_ - 1 : dotHi_ - 1;
@@ -347,9 +355,12 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
   uint32_t worst = 0;
   int64_t mn = lo, mx = hi;
   for (int64_t b = b0; b <= b1;) {
-    const uint32_t entry = b != bj ? summary_.Entry(b) : 0;
     if (b % per2 == 0 && b + per2 - 1 <= b1) {
+      // The level-2 block keeps its first child's entry: zoomed far out, a
+      // column spans dozens of them, and reading the children's would touch
+      // a far page for each.
       const SampleSummary::Block& block = summary_.At(2, b / per2);
+      const uint32_t entry = b != bj ? block.Entry : 0;
       worst = std::max({worst, block.Jump, entry});
       mn = std::min(mn, block.Min);
       mx = std::max(mx, block.Max);
@@ -357,7 +368,7 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
       continue;
     }
     const SampleSummary::Block& block = summary_.At(1, b);
-    worst = std::max({worst, block.Jump, entry});
+    worst = std::max({worst, block.Jump, b != bj ? block.Entry : 0});
     mn = std::min(mn, block.Min);
     mx = std::max(mx, block.Max);
     ++b;
@@ -456,6 +467,21 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
     segments = false;
   };
   for (int64_t k = j + 1; k <= e;) {
+    // A stretch beyond the top or the bottom edge, with the sample before it
+    // (which then ended any run): none of its segments shows, joined or not.
+    if (!run) {
+      int64_t m = k;
+      if (!aboveNone_ && Y(k - 1) >= aboveFrom_) {
+        while (m <= e && Y(m) >= aboveFrom_) ++m;
+      } else if (!belowNone_ && Y(k - 1) <= belowTo_) {
+        while (m <= e && Y(m) <= belowTo_) ++m;
+      }
+      if (m > k) {
+        lo = hi = Y(m - 1);
+        k = m;
+        continue;
+      }
+    }
     // Whole blocks that start at k and join on: the largest that fits.
     if (run && ((k - 1) & (SampleSummary::Size(1) - 1)) == 0 && gap >= 0 &&
         Distance(Y(k), Y(k - 1)) <= static_cast<uint64_t>(gap)) {

@@ -106,6 +106,8 @@ class CurveWalk {
   // Raw Y for which a sample lies strictly inside the window (lines) or
   // within its edges (dots); empty ranges when lo > hi.
   int64_t insideLo_ = 1, insideHi_ = 0, dotLo_ = 1, dotHi_ = 0;
+  int64_t aboveFrom_ = INT64_MAX, belowTo_ = INT64_MIN;
+  bool aboveNone_ = true, belowNone_ = true;
   // The largest jump (raw) between two neighbours whose rows differ by at
   // most one pixel; negative when none can be told.
   int64_t dotStep_ = -1;

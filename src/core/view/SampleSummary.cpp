@@ -192,7 +192,9 @@ inline uint32_t EntryAt(const int64_t* y, const uint64_t* failed, int64_t begin)
 
 void SampleSummary::Link(const int64_t* y, const uint64_t* failed, int64_t begin) {
   if (begin % Size(1) != 0) return;  // no block starts there
-  levels_[0][begin / Size(1)].Entry = EntryAt(y, failed, begin);
+  const uint32_t entry = EntryAt(y, failed, begin);
+  levels_[0][begin / Size(1)].Entry = entry;
+  if (begin % Size(2) == 0) levels_[1][begin / Size(2)].Entry = entry;
 }
 
 void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begin, int64_t end) {
@@ -241,6 +243,10 @@ void SampleSummary::Build(const int64_t* y, const uint64_t* failed, int64_t begi
       here[k].Min = lo;
       here[k].Max = hi;
       here[k].Jump = jump;
+      // Its first child's entry, kept here too so that a walk over these
+      // blocks reads no level-1 block; the first block of the range has it
+      // from Link.
+      if (c0 * n > begin) here[k].Entry = below[c0].Entry;
     }
   }
 }

@@ -38,7 +38,7 @@ class SampleSummary {
   struct Block {
     int64_t Min, Max;
     uint32_t Jump;   // inside the block
-    uint32_t Entry;  // from the sample before the block (level 1)
+    uint32_t Entry;  // from the sample before the block (at level 2: its first child's)
   };
 
   // The bytes the summary of `samples` samples holds.
@@ -63,6 +63,8 @@ class SampleSummary {
   uint32_t Jump(int level, int64_t block) const { return At(level, block).Jump; }
   // The jump into a level-1 block.
   uint32_t Entry(int64_t block) const { return levels_[0][block].Entry; }
+  // The jump into a block of either level.
+  uint32_t Entry(int level, int64_t block) const { return At(level, block).Entry; }
   // A level-1 block's samples never fall (Rising) or never rise (Falling),
   // each from the one before it within the block; both when all are equal.
   static constexpr uint8_t Rising = 1, Falling = 2;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,15 @@ TEST_P(Summary, EveryCompleteBlockHoldsItsLowestHighestAndLargestJump) {
     ASSERT_GT(blocks, 0) << "level " << level;
     int broken = 0;
     for (int64_t k = 0; k < blocks; ++k) {
+      // The jump into the block, at either level: a level-2 block keeps its
+      // first child's, so that a walk over level-2 blocks reads no other.
+      const int64_t before = k * SampleSummary::Size(level);  // the sample before the block
+      uint32_t entry = SampleSummary::Broken;
+      if (before > 0 && store.EvStat(before) == 0) {
+        const uint64_t step = static_cast<uint64_t>(std::abs(store.Y(before + 1).Raw() - store.Y(before).Raw()));
+        entry = static_cast<uint32_t>(std::min<uint64_t>(step, SampleSummary::Saturated));
+      }
+      ASSERT_EQ(store.Summary().Entry(level, k), entry) << "level " << level << ", block " << k;
       const Expected e = FromSamples(d, level, k);
       const uint32_t jump = store.Summary().Jump(level, k);
       ASSERT_EQ(jump, e.Jump) << "level " << level << ", block " << k;
@@ -98,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                       // Steps of 1000 exactly where one level-1 block ends and the next
                       // begins (every 64 samples): only the level-2 blocks see them.
                       SummaryCase{"StepsBetweenBlocks", "int(x*156.25)*1000", "0", "2", "0.0001"},
+                      // The same where level-2 blocks meet (every 4096 samples).
+                      SummaryCase{"StepsBetweenLevelTwoBlocks", "int(x*10000/4096)*1000", "0", "3", "0.0001"},
                       SummaryCase{"Constant", "2", "0", "100", "0.01"}),
     [](const auto& info) { return std::string(info.param.Name); });
 
