@@ -58,6 +58,9 @@ frmMain::frmMain(SettingsStore& settings, QWidget* parent)
   // The point under the mouse, and the curve's value when it is on one.
   coordinates_ = new QLabel(this);
   coordinates_->setObjectName(QStringLiteral("lblCoordinates"));
+  // Room for long coordinates, so the curve's value does not jump about.
+  coordinates_->setMinimumWidth(
+      coordinates_->fontMetrics().horizontalAdvance(QStringLiteral("x = -10000.0000   y = -10000.0000")) + 24);
   curveValue_ = new QLabel(this);
   curveValue_->setObjectName(QStringLiteral("lblCurveValue"));
   statusBar()->setObjectName(QStringLiteral("sbrStatus"));

@@ -1,6 +1,8 @@
 // The value labels with the document's real font: at every scale from one
 // twip per unit to 150,000 and with the origin near and far, no label covers
-// another, measured with the widths and heights the font gives.
+// another, measured with the widths and heights the font gives; beyond the
+// zoom keys' range, labels along the x axis keep a digit's width apart, so
+// they never read as one number.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -79,11 +81,19 @@ TEST(LabelOverlap, NoLabelCoversAnotherWithTheRealFont) {
       NotingSurface s(real);
       d.Draw(s);
       const std::vector<Printed>& p = s.printed;
+      const bool stepped = scale < 350 || scale > 6600;
+      const double digit = real.TextWidth("0");
       for (size_t i = 0; i < p.size(); ++i) {
         for (size_t j = i + 1; j < p.size(); ++j) {
           EXPECT_FALSE(Overlap(p[i], p[j])) << "\"" << p[i].text << "\" at " << p[i].x << "," << p[i].y
                                             << " and \"" << p[j].text << "\" at " << p[j].x << ","
                                             << p[j].y;
+          if (stepped && p[i].y == p[j].y && p[i].text != "0" && p[j].text != "0") {
+            const Printed& left = p[i].x < p[j].x ? p[i] : p[j];
+            const Printed& right = p[i].x < p[j].x ? p[j] : p[i];
+            EXPECT_GE(right.x - (left.x + left.w), digit - 1)
+                << "\"" << left.text << "\" and \"" << right.text << "\" run together";
+          }
         }
       }
     }

@@ -52,6 +52,17 @@ void StepRange(const Frame& f, int64_t origin, int64_t extent, int64_t step, int
   hi = FloorDiv((extent + margin - origin) * FixedDecimal::Scale, per) + 1;
 }
 
+// Every how many grid steps (1, 2 or 5 x 10^k of them) a label goes, so that
+// labels `size` twips long (along the axis) with `gap` between them fit at
+// steps `pitch` twips apart.
+int64_t LabelStride(double pitch, double size, double gap) {
+  for (int64_t m = 1;; m *= 10) {
+    for (int64_t f : {1, 2, 5}) {
+      if (pitch * static_cast<double>(m * f) >= size + gap || m * f >= int64_t{1} << 40) return m * f;
+    }
+  }
+}
+
 // Labels along one axis, each left out when it would overlap the one printed
 // before it.
 class LabelRow {
@@ -197,6 +208,7 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
   const bool ynear = -margin <= f.oy && f.oy <= f.H + margin;
   auto halfOf = [](double size) { return RoundTwips(size) / 2; };
   auto inRange = [&](int64_t p, int64_t extent) { return -margin <= p && p <= extent + margin; };
+  const double pitch = static_cast<double>(f.s) * static_cast<double>(step) / FixedDecimal::Scale;
   // Zoomed out, a step can be narrower than a label: near the origin the
   // first labels of each axis would run into the "0" and into each other, so
   // a label is also left out where it would cover the "0" or an x label.
@@ -221,7 +233,16 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
     int64_t lo, hi;
     StepRange(f, f.ox, f.W, step, margin, lo, hi);
     std::vector<Box> printed;
+    // A label every stride steps: wide enough for the widest in view (the
+    // most digits lie at the ends, the most decimals at odd multiples) and
+    // a digit's width between neighbours.
+    double widest = 0;
+    for (int64_t k : {lo, lo + 1, hi - 1, hi}) {
+      widest = std::max(widest, surface.TextWidth(FormatFixed(FixedDecimal::FromRaw(k * step))));
+    }
+    const int64_t stride = LabelStride(pitch, widest, surface.TextWidth("0"));
     auto label = [&](int64_t k) {
+      if (k % stride != 0) return;
       const FixedDecimal value = FixedDecimal::FromRaw(k * step);
       const int64_t p = PlaceTwips(f.ox, f.s, value);
       if (!inRange(p, f.W)) return;
@@ -240,8 +261,12 @@ void DocumentModel::DrawSteppedValues(Surface& surface, int64_t a) const {
     LabelRow row(surface);
     int64_t lo, hi;
     StepRange(f, f.oy, f.H, step, margin, lo, hi);
+    // Labels a line high with a quarter of a line between them.
+    const double line = surface.TextHeight("0");
+    const int64_t stride = LabelStride(pitch, line, line / 4);
     // The value k·step lies at oy - s·k·step: k runs the other way.
     auto label = [&](int64_t k) {
+      if (k % stride != 0) return;
       const FixedDecimal value = FixedDecimal::FromRaw(k * step);
       const int64_t p = PlaceTwips(f.oy, -static_cast<int64_t>(f.s), value);
       if (!inRange(p, f.H)) return;

@@ -444,8 +444,10 @@ TEST(SteppedBackground, GridAndLabelsFollowTheStepBeyondTheKeys) {
   const SteppedCase cases[] = {
       // 0.01 units at 60,000 twips per unit: 600 twips apart.
       {"ZoomedIn", 60000, 600, {"0.01", "0.02", "0.03", "0.04", "0.05"}},
-      // 5 units at 50: 250 twips apart (the smallest of 1, 2, 5 x 10^k at 120 or more).
-      {"ZoomedOut", 50, 250, {"5", "10", "15"}},
+      // 5 units at 50: 250 twips apart (the smallest of 1, 2, 5 x 10^k at 120 or more);
+      // "-60" at the window's left end is wider than that with a digit's gap,
+      // so a label goes at every other line.
+      {"ZoomedOut", 50, 250, {"10", "20", "30"}},
   };
   for (const SteppedCase& c : cases) {
     SCOPED_TRACE(c.Name);
