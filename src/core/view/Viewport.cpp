@@ -109,15 +109,7 @@ bool DocumentModel::ZoomToBox(double x0, double y0, double x1, double y1) {
   const int32_t newScale = SaturateInt32(
       RoundTwips(std::clamp(scale_ * factor, double{MinFreeScale}, double{MaxFreeScale})));
   // The box's centre, in world units, goes to the middle of the area.
-  const double cx = ((x0 + x1) / 2 - originX_) / scale_;
-  const double cy = (originY_ - (y0 + y1) / 2) / scale_;
-  const int32_t originX = SaturateInt32(RoundTwips(lastScaleWidth_ / 2.0 - cx * newScale));
-  const int32_t originY = SaturateInt32(RoundTwips(lastScaleHeight_ / 2.0 + cy * newScale));
-  if (newScale == scale_ && originX == originX_ && originY == originY_) return false;
-  scale_ = newScale;
-  originX_ = originX;
-  originY_ = originY;
-  return ViewMoved(true);
+  return ShowCentred(((x0 + x1) / 2 - originX_) / scale_, (originY_ - (y0 + y1) / 2) / scale_, newScale);
 }
 
 void DocumentModel::DragStart(double mouseX, double mouseY) {
