@@ -133,6 +133,14 @@ std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
     Line(s, "<Variable>");
     Leaf(s, true, "Name", v.Name);
     Leaf(s, true, "Value", FormatFixed(v.Value));
+    // Only a range the user chose is written: other documents save as before.
+    if (v.Slider) {
+      Line(s, "\t<Slider>");
+      Line(s, ("\t\t<Min>" + FormatFixed(v.Slider->Min) + "</Min>").c_str());
+      Line(s, ("\t\t<Max>" + FormatFixed(v.Slider->Max) + "</Max>").c_str());
+      Line(s, ("\t\t<Step>" + FormatFixed(v.Slider->Step) + "</Step>").c_str());
+      Line(s, "\t</Slider>");
+    }
     Line(s, "</Variable>");
   }
   return s;
@@ -292,6 +300,25 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     } else if (d.variables_.Count() > 0 && d.variables_.Item(d.variables_.Count()).Name.empty()) {
       d.variables_.Remove(d.variables_.Count());
     }
+    return;
+  }
+  // A variable's slider range: <Slider> with <Min>, <Max> and <Step>. A range
+  // that is incomplete or not one a slider can run over is left out.
+  const bool inVariable = Tags.TagDepth >= 1 && Tags.TagStack[0] == "variable";
+  if (name == "slider" && inVariable) {
+    if (isStart) {
+      if (Tags.TagDepth == 1) sliderMin_ = sliderMax_ = sliderStep_ = std::nullopt;
+    } else if (IsTagInContext(1, name, "variable", false) && d.variables_.Count() > 0 && sliderMin_ &&
+               sliderMax_ && sliderStep_) {
+      const SliderRange range{*sliderMin_, *sliderMax_, *sliderStep_};
+      if (range.Valid()) d.variables_.Item(d.variables_.Count()).Slider = range;
+    }
+    return;
+  }
+  if (!isStart && inVariable && IsTagInContext(2, name, "slider", false)) {
+    if (name == "min") sliderMin_ = ParseFixed(text);
+    if (name == "max") sliderMax_ = ParseFixed(text);
+    if (name == "step") sliderStep_ = ParseFixed(text);
     return;
   }
   if (isStart) return;  // every other element acts at its end tag

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "file/TagScanner.h"
+#include "number/FixedDecimal.h"
 #include "platform/RuntimeFailure.h"
 #include "platform/SafeFileWriter.h"
 
@@ -105,6 +106,8 @@ class DocumentLoader final : public TagLoader {
   DocumentModel& document_;
   TwipsPerPixel screen_;
   bool graphSkipped_ = false;
+  // A variable's <Slider> while it is read: each part once it is there.
+  std::optional<FixedDecimal> sliderMin_, sliderMax_, sliderStep_;
 };
 
 // A graph that reading left unsampled because of FileOpenOptions::SampleLimit.

@@ -279,13 +279,16 @@ int32_t DocumentModel::AddVariable(std::string name, FixedDecimal value) {
   return index;
 }
 
-void DocumentModel::InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value) {
+void DocumentModel::InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value,
+                                   const std::optional<SliderRange>& slider) {
+  EndLiveVariable();
   const int32_t index = std::clamp(VariableIndex, 1, variables_.Count() + 1);
   if (index == variables_.Count() + 1) {
     variables_.Add(std::move(name), value);
   } else {
     variables_.Insert(index, std::move(name), value);
   }
+  variables_.Item(index).Slider = slider;
   const bool resampled = VariableChanged(index);
   EditStep step;
   step.What = EditStep::Kind::AddVariable;
@@ -300,6 +303,7 @@ void DocumentModel::InsertVariable(int32_t VariableIndex, std::string name, Fixe
 
 bool DocumentModel::ChangeVariable(int32_t VariableIndex, const std::string& name, FixedDecimal value) {
   if (VariableIndex < 1 || VariableIndex > variables_.Count()) return false;
+  EndLiveVariable();
   clsVariable& v = variables_.Item(VariableIndex);
   EditStep step;
   step.What = EditStep::Kind::ChangeVariable;
@@ -328,16 +332,74 @@ bool DocumentModel::ChangeVariable(int32_t VariableIndex, const std::string& nam
 
 void DocumentModel::DeleteVariable(int32_t VariableIndex) {
   if (VariableIndex < 1 || VariableIndex > variables_.Count()) return;
+  EndLiveVariable();
   EditStep step;
   step.What = EditStep::Kind::DeleteVariable;
   step.Index = VariableIndex;
   step.OldName = variables_.Item(VariableIndex).Name;
   step.OldValue = variables_.Item(VariableIndex).Value;
+  step.OldSlider = variables_.Item(VariableIndex).Slider;
   step.Text = "Delete Variable " + step.OldName;
   variables_.Remove(VariableIndex);
   Record(std::move(step));
   MarkChanged();
   Tell([VariableIndex](DocumentListener& l) { l.VariableDeleted(VariableIndex); });
+}
+
+bool DocumentModel::SetVariableSlider(int32_t VariableIndex, const std::optional<SliderRange>& range) {
+  if (VariableIndex < 1 || VariableIndex > variables_.Count()) return false;
+  if (range && !range->Valid()) return false;
+  clsVariable& v = variables_.Item(VariableIndex);
+  if (v.Slider == range) return false;
+  EndLiveVariable();
+  EditStep step;
+  step.What = EditStep::Kind::VariableSlider;
+  step.Index = VariableIndex;
+  step.OldSlider = v.Slider;
+  step.Slider = range;
+  step.Text = "Change Slider " + std::string(v.Name);
+  v.Slider = range;
+  Record(std::move(step));
+  MarkChanged();
+  Tell([VariableIndex](DocumentListener& l) { l.VariableChanged(VariableIndex, false); });
+  return true;
+}
+
+void DocumentModel::BeginLiveVariable(int32_t VariableIndex) {
+  EndLiveVariable();
+  if (VariableIndex < 1 || VariableIndex > variables_.Count()) return;
+  liveIndex_ = VariableIndex;
+  liveStart_ = variables_.Item(VariableIndex).Value;
+}
+
+bool DocumentModel::LiveVariable(FixedDecimal value) {
+  if (liveIndex_ < 1 || liveIndex_ > variables_.Count()) return false;
+  clsVariable& v = variables_.Item(liveIndex_);
+  if (v.Value == value) return false;
+  v.Value = value;
+  const int32_t index = liveIndex_;
+  const bool resampled = VariableChanged(index);
+  Tell([index, resampled](DocumentListener& l) { l.VariableChanged(index, resampled); });
+  return true;
+}
+
+bool DocumentModel::EndLiveVariable() {
+  const int32_t index = liveIndex_;
+  liveIndex_ = 0;
+  if (index < 1 || index > variables_.Count()) return false;
+  const clsVariable& v = variables_.Item(index);
+  if (v.Value == liveStart_) return false;
+  EditStep step;
+  step.What = EditStep::Kind::ChangeVariable;
+  step.Index = index;
+  step.OldName = v.Name;
+  step.OldValue = liveStart_;
+  step.Name = v.Name;
+  step.Value = v.Value;
+  step.Text = "Change Variable " + step.Name;
+  Record(std::move(step));
+  MarkChanged();
+  return true;
 }
 
 bool DocumentModel::GraphsEval(int32_t GraphIndex) { return Eval(GraphIndex, false) == EvalResult::Done; }

@@ -196,6 +196,22 @@ class DocumentModel {
   int32_t AddVariable(std::string name, FixedDecimal value);
   bool ChangeVariable(int32_t VariableIndex, const std::string& name, FixedDecimal value);
   void DeleteVariable(int32_t VariableIndex);
+  // The user chose a range for the variable's slider (or none: the default
+  // around its value): a step of its own, marked and told as a change of the
+  // variable that resamples nothing. The range must be Valid.
+  bool SetVariableSlider(int32_t VariableIndex, const std::optional<SliderRange>& range);
+
+  // A slider's drag or an animation: Begin remembers the value, each Live
+  // value resamples exactly the graphs that use the variable and tells the
+  // listeners (VariableChanged) but neither marks the document nor records a
+  // step; End records the whole run as one step from the value at Begin to
+  // the last (none when they are equal) and marks the document changed once.
+  // A second Begin ends the run before it.
+  void BeginLiveVariable(int32_t VariableIndex);
+  bool LiveVariable(FixedDecimal value);
+  bool EndLiveVariable();
+  // The variable a run changes, 0 outside one.
+  int32_t LiveVariableIndex() const { return liveIndex_; }
 
   // Resamples graph GraphIndex. The new samples replace the old ones only when
   // they are complete: a store that cannot be had (the budget refuses it, or the
@@ -354,7 +370,8 @@ class DocumentModel {
   bool InsertGraph(int32_t GraphIndex, const GraphProperties& values);
   // Inserts a variable at VariableIndex (the later ones move down) and
   // resamples the graphs that use it; marked changed, told, a step.
-  void InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value);
+  void InsertVariable(int32_t VariableIndex, std::string name, FixedDecimal value,
+                      const std::optional<SliderRange>& slider = std::nullopt);
   // The graphs that use the variable, sampled again while their old samples
   // stay (both claim memory meanwhile): false, with every old store back,
   // when a sampling was cancelled or refused. Used while a step is undone or
@@ -423,6 +440,8 @@ class DocumentModel {
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
   // Before the graphs, whose expressions look their names up here.
   clsVariablesCollection variables_;
+  int32_t liveIndex_ = 0;  // the variable a slider or an animation runs, 0: none
+  FixedDecimal liveStart_;  // its value when the run began
   GraphsCollection graphs_;
   // Per slot: its graph holds no samples because its last sampling was
   // refused for lack of memory (not cancelled by the user).

@@ -19,6 +19,9 @@ struct Replaying {
 
 void DocumentModel::Record(EditStep step) {
   if (replaying_) return;
+  // A slider's run that is still going becomes its step first, so the steps
+  // stay in the order they happened.
+  if (liveIndex_ != 0) EndLiveVariable();
   history_.Push(std::move(step));
   Tell([](DocumentListener& l) { l.HistoryChanged(); });
 }
@@ -53,10 +56,13 @@ bool DocumentModel::Replay(const EditStep& step, bool undo) {
                   : ChangeVariable(step.Index, step.Name, step.Value);
     case Kind::DeleteVariable:
       if (undo) {
-        InsertVariable(step.Index, step.OldName, step.OldValue);
+        InsertVariable(step.Index, step.OldName, step.OldValue, step.OldSlider);
       } else {
         DeleteVariable(step.Index);
       }
+      return true;
+    case Kind::VariableSlider:
+      SetVariableSlider(step.Index, undo ? step.OldSlider : step.Slider);
       return true;
     case Kind::Appearance:
       SetAppearance(undo ? step.OldAppearance : step.NewAppearance);
@@ -69,6 +75,7 @@ bool DocumentModel::Undo() { return Step(true); }
 bool DocumentModel::Redo() { return Step(false); }
 
 bool DocumentModel::Step(bool undo) {
+  EndLiveVariable();  // a run still going is the step to undo
   if (undo ? !history_.CanUndo() : !history_.CanRedo()) return false;
   bool done = false;
   {

@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "number/FixedDecimal.h"
 #include "view/DocumentAppearance.h"
 #include "view/GraphProperties.h"
+#include "vars/SliderRange.h"
 
 namespace curvix {
 
@@ -24,6 +26,7 @@ struct EditStep {
     ChangeVariable,  // variable Index from OldName/OldValue to Name/Value
     DeleteVariable,  // variable Index, which was OldName/OldValue, deleted
     Appearance,      // from OldAppearance to NewAppearance
+    VariableSlider,  // variable Index's slider range from OldSlider to Slider
   };
   Kind What = Kind::ChangeGraph;
   int32_t Index = 0;
@@ -40,6 +43,9 @@ struct EditStep {
   FixedDecimal OldValue;
   std::string Name;
   FixedDecimal Value;
+  // A deleted variable's slider range comes back with it.
+  std::optional<SliderRange> OldSlider;
+  std::optional<SliderRange> Slider;
   DocumentAppearance OldAppearance;
   DocumentAppearance NewAppearance;
 };

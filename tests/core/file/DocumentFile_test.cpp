@@ -1063,5 +1063,53 @@ TEST(DocumentFileSampling, LackOfMemoryIsTheOutOfMemoryFailure) {
   EXPECT_EQ(doc.d.Graphs().Item(1).ValuesCount, 401);  // what came before stays
 }
 
+// A slider's range is written inside its variable only when one was chosen,
+// and read back; a range that is incomplete or that no slider can run over
+// is left out, and a <Slider> anywhere else is not a variable's.
+TEST(DocumentFileSlider, ARangeIsWrittenOnlyWhenChosenAndReadBack) {
+  NewDocument doc;
+  ASSERT_TRUE(doc.Read(ExampleBytes()).Loaded());
+  EXPECT_EQ(Write(doc.d), ExampleBytes()) << "no range: the file as before";
+
+  doc.d.AppendVariable("k", ParseFixed("2"));
+  doc.d.SetVariableSlider(2, SliderRange{ParseFixed("-1.5"), ParseFixed("4"), ParseFixed("0.05")});
+  const std::string text = Write(doc.d);
+  EXPECT_NE(text.find("<Variable>\r\n\t<Name>k</Name>\r\n\t<Value>2</Value>\r\n\t<Slider>\r\n\t\t<Min>-1.5</Min>\r\n"
+                      "\t\t<Max>4</Max>\r\n\t\t<Step>0.05</Step>\r\n\t</Slider>\r\n</Variable>\r\n"),
+            std::string::npos)
+      << text;
+  NewDocument back;
+  ASSERT_TRUE(back.Read(text).Loaded());
+  ASSERT_EQ(back.d.Variables().Count(), 2);
+  EXPECT_FALSE(back.d.Variables().Item(1).Slider);
+  ASSERT_TRUE(back.d.Variables().Item(2).Slider);
+  EXPECT_EQ(back.d.Variables().Item(2).Slider->Step, ParseFixed("0.05"));
+  EXPECT_EQ(Write(back.d), text);
+
+  struct Case {
+    const char* name;
+    std::string slider;
+  } dropped[] = {
+      {"NoStep", "<Slider><Min>0</Min><Max>1</Max></Slider>"},
+      {"MaxBelowMin", "<Slider><Min>2</Min><Max>1</Max><Step>0.1</Step></Slider>"},
+      {"StepZero", "<Slider><Min>0</Min><Max>1</Max><Step>0</Step></Slider>"},
+      {"TooManySteps", "<Slider><Min>0</Min><Max>100</Max><Step>0.0001</Step></Slider>"},
+  };
+  for (const Case& c : dropped) {
+    NewDocument d;
+    ASSERT_TRUE(d.Read("<Variable><Name>a</Name><Value>1</Value>" + c.slider + "</Variable>").Loaded()) << c.name;
+    ASSERT_EQ(d.d.Variables().Count(), 1) << c.name;
+    EXPECT_FALSE(d.d.Variables().Item(1).Slider) << c.name;
+  }
+  // Inside a graph it is an unknown element; its Min does not reach the graph.
+  NewDocument g;
+  ASSERT_TRUE(g.Read(GraphElement("x", "<Min>-2</Min><Slider><Min>-7</Min><Max>1</Max><Step>1</Step></Slider>")).Loaded());
+  ASSERT_EQ(g.d.Graphs().Count(), 1);
+  EXPECT_EQ(g.d.Graphs().Item(1).Min, ParseFixed("-2"));
+  // A malformed number in it is a malformed number.
+  NewDocument bad;
+  EXPECT_FALSE(bad.Read("<Variable><Name>a</Name><Value>1</Value><Slider><Min>x</Min></Slider></Variable>").Loaded());
+}
+
 }  // namespace
 }  // namespace curvix
