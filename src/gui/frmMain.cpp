@@ -28,6 +28,7 @@
 #include "frmHelp.h"
 #include "frmVariables.h"
 #include "frmOptions.h"
+#include "frmSliders.h"
 #include "MessageBoxes.h"
 
 namespace curvix {
@@ -157,6 +158,8 @@ void frmMain::BuildMenus() {
           &QAction::triggered, this, &frmMain::ShowVariablesWindow);
   connect(AddItem(viewMenu_, "mnuView_Graphs", QStringLiteral("&Graphs"), QKeySequence(Qt::Key_F4)),
           &QAction::triggered, this, &frmMain::ShowGraphsWindow);
+  connect(AddItem(viewMenu_, "mnuView_Sliders", QStringLiteral("S&liders"), QKeySequence(Qt::Key_F6)),
+          &QAction::triggered, this, &frmMain::ShowSliders);
   viewMenu_->addSeparator();
   connect(AddItem(viewMenu_, "mnuView_Range", QStringLiteral("View &Range..."),
                   QKeySequence(QStringLiteral("Ctrl+R"))),
@@ -233,6 +236,19 @@ void frmMain::ShowViewRange() {
 
 void frmMain::FitGraphs() {
   if (frmDocument* d = ActiveDocument()) d->FitGraphs();
+}
+
+frmSliders* frmMain::Sliders() const { return sliders_.data(); }
+
+void frmMain::ShowSliders() {
+  if (!sliders_) {
+    sliders_ = new frmSliders(*this);
+    addDockWidget(Qt::RightDockWidgetArea, sliders_);
+    resizeDocks({sliders_}, {sliders_->PreferredWidth()}, Qt::Horizontal);
+  }
+  sliders_->show();
+  sliders_->raise();
+  sliders_->setFocus();
 }
 
 void frmMain::SetStatusBarShown(bool shown) {

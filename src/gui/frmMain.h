@@ -24,6 +24,7 @@ namespace curvix {
 class SettingsStore;
 class frmDocument;
 class frmGraphs;
+class frmSliders;
 class frmVariables;
 
 class frmMain : public QMainWindow {
@@ -114,6 +115,10 @@ class frmMain : public QMainWindow {
   // View > View Range and Fit Graphs, on the active document.
   void ShowViewRange();
   void FitGraphs();
+  // View > Sliders: the panel of the active document's variables, docked
+  // beside the documents (made at its first use).
+  void ShowSliders();
+  frmSliders* Sliders() const;
   // View > Status Bar: shown or hidden, and kept in the settings.
   void SetStatusBarShown(bool shown);
   QAction* Action(const QString& name) const;
@@ -183,6 +188,7 @@ class frmMain : public QMainWindow {
   QPointer<frmDocument> followed_;  // the active document whose signals we follow
   QPointer<frmGraphs> graphs_;
   QPointer<frmVariables> variables_;
+  QPointer<frmSliders> sliders_;
   std::shared_ptr<SampleBudget> sampleBudget_ = std::make_shared<SampleBudget>();
 };
 
