@@ -2,11 +2,13 @@
 // reading it as File > Open does.
 #include <QSize>
 #include <QString>
+#include <optional>
 
 #include "CliArgs.h"
 #include "Cli.h"
 #include "Commands.h"
 #include "DocumentInput.h"
+#include "FrameSeries.h"
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
@@ -28,7 +30,8 @@ constexpr int DefaultHeight = 480;
 const char* const RenderUsage =
     "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
     "                         [--fit | [--center X,Y] [--scale N]]\n"
-    "                         [--sample-limit N] -o OUT.png|OUT.svg|OUT.pdf\n"
+    "                         [--sample-limit N] [--frames VAR=FROM:TO:STEP]\n"
+    "                         -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
     "Reads a document file as File > Open does and draws it exactly as its window\n"
     "shows it at 96 DPI, into a PNG, an SVG or a one-page PDF of WxH pixels\n"
@@ -61,8 +64,31 @@ const char* const RenderUsage =
     "                    world point at the picture's centre where it is\n"
     "  --fit does not go with --center or --scale.\n"
     "\n"
-    "Example:\n"
-    "  curvix-cli render big.cvx --fit -o out.png\n";
+    "FRAMES, for an animation:\n"
+    "  --frames VAR=FROM:TO:STEP\n"
+    "                    one picture per value of the document's variable VAR\n"
+    "                    (added as --var adds it when the document has none):\n"
+    "                    FROM, FROM+STEP, FROM+2*STEP, ... while they do not pass\n"
+    "                    TO, TO itself when a step lands on it. Numbers as\n"
+    "                    --center takes them, exact to four decimals; STEP leads\n"
+    "                    from FROM to TO (less than 0 when TO is the smaller).\n"
+    "                    At most 100000 frames.\n"
+    "                    The pictures are named after OUT with the frame's number,\n"
+    "                    from 1, before the extension: -o out.png writes\n"
+    "                    out-0001.png, out-0002.png, ... (four digits; five or six\n"
+    "                    past 9999 frames), in OUT's folder, which must exist.\n"
+    "                    Frames left there from an earlier, longer series of that\n"
+    "                    name stay: remove them first.\n"
+    "                    Between frames only VAR changes and only the graphs that\n"
+    "                    use it are sampled again; the view stays as the first\n"
+    "                    frame has it (--fit fits the first frame, so the frames\n"
+    "                    do not jump).\n"
+    "\n"
+    "Examples:\n"
+    "  curvix-cli render big.cvx --fit -o out.png\n"
+    "  mkdir frames\n"
+    "  curvix-cli render waves.cvx --frames a=3:0:-0.1 -o frames/w.png\n"
+    "  ffmpeg -framerate 25 -i frames/w-%04d.png waves.mp4\n";
 
 const char* const CheckUsage =
     "Usage: curvix-cli check [--sample-limit N] FILE.cvx\n"
@@ -88,7 +114,8 @@ const char* const ConvertUsage =
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit", "center", "scale"}, {"fit"}, parsed, err)) {
+  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit", "center", "scale", "frames"}, {"fit"}, parsed,
+                 err)) {
     return ExitUsage;
   }
   if (parsed.Help) {
@@ -106,19 +133,27 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   PictureView view;
   if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
+  std::optional<FrameSeries> frames;
+  if (const int refused = ReadFrames(parsed, frames, err); refused != ExitOk) return refused;
   DocumentReading reading;
   if (!SampleLimitOption(parsed, reading.SampleLimit, err)) return ExitBadValue;
   // The overrides are checked as plot checks its variables, before the file is
   // read, then written over (or added to) the document's own.
   clsVariablesCollection overrides;
   if (!DefineVariables(parsed, overrides, err)) return ExitRejected;
-  reading.BeforeCompile = [&overrides](DocumentModel& document) {
+  // The frames' folder is checked before the file is read and sampled.
+  if (frames) {
+    if (const int refused = CheckFrameOutput(output->second, *frames, err); refused != ExitOk) return refused;
+  }
+  reading.BeforeCompile = [&overrides, &frames](DocumentModel& document) {
     for (int i = 1; i <= overrides.Count(); ++i) {
       const clsVariable& v = overrides.Item(i);
       // The first of that name is the one a function reads. Found through the
       // name index: a scan per override would cost overrides x variables.
       document.AssignVariable(v.Name.str(), v.Value);
     }
+    // The first frame's value, so the graphs are sampled once for it.
+    if (frames) document.AssignVariable(frames->Name, frames->From);
   };
   PictureApp app;
   DocumentModel document;
@@ -132,6 +167,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // The document was measured at the picture's size as it was read.
   ApplyPictureView(document, view, err);
 
+  if (frames) return WriteFrames(document, *frames, size, output->second, err);
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
     err << "curvix-cli: cannot write " << output->second << ": " << FsPath(error) << "\n";

@@ -10,6 +10,7 @@
 #include "CliArgs.h"
 #include "Cli.h"
 #include "Commands.h"
+#include "FrameSeries.h"
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
@@ -25,6 +26,7 @@ const char* const PlotUsage =
     "Usage: curvix-cli plot [--var NAME=VALUE]... [--raw] [--size WxH]\n"
     "                       [--min A] [--max B] [--step S] [--color #RRGGBB]...\n"
     "                       [--fit | [--center X,Y] [--scale N]] [APPEARANCE]...\n"
+    "                       [--frames VAR=FROM:TO:STEP]\n"
     "                       -o OUT.png|OUT.svg|OUT.pdf FUNCTION[@#RRGGBB]...\n"
     "\n"
     "Draws a new document with one graph per FUNCTION (default range -10 to 10,\n"
@@ -61,6 +63,24 @@ const char* const PlotUsage =
     "                    origin at the centre\n"
     "  --fit does not go with --center or --scale.\n"
     "\n"
+    "FRAMES, for an animation:\n"
+    "  --frames VAR=FROM:TO:STEP\n"
+    "                    one picture per value of the variable VAR (added as\n"
+    "                    --var adds it): FROM, FROM+STEP, FROM+2*STEP, ... while\n"
+    "                    they do not pass TO, TO itself when a step lands on it.\n"
+    "                    Numbers as --center takes them, exact to four decimals;\n"
+    "                    STEP leads from FROM to TO (less than 0 when TO is the\n"
+    "                    smaller). At most 100000 frames.\n"
+    "                    The pictures are named after OUT with the frame's number,\n"
+    "                    from 1, before the extension: -o out.png writes\n"
+    "                    out-0001.png, out-0002.png, ... (four digits; five or six\n"
+    "                    past 9999 frames), in OUT's folder, which must exist.\n"
+    "                    Frames left there from an earlier, longer series of that\n"
+    "                    name stay: remove them first.\n"
+    "                    Between frames only VAR changes: the view stays as the\n"
+    "                    first frame has it (--fit fits the first frame, so the\n"
+    "                    frames do not jump).\n"
+    "\n"
     "APPEARANCE, as the Document Properties dialog sets it (colours are web\n"
     "colours #RRGGBB, red first):\n"
     "  --background #RRGGBB    background colour (default #FFFFFF)\n"
@@ -75,7 +95,11 @@ const char* const PlotUsage =
     "\n"
     "Examples (a shell takes a word that begins with # for a comment: quote it):\n"
     "  curvix-cli plot \"x^3/10-x@#c00000\" \"sin(x)\" --min -20 --max 20 --fit -o p.png\n"
-    "  curvix-cli plot --color '#C00000' --color '#008000' x x^2 --center 1,2 -o q.svg\n";
+    "  curvix-cli plot --color '#C00000' --color '#008000' x x^2 --center 1,2 -o q.svg\n"
+    "A video of a growing sine, 31 frames, with ffmpeg:\n"
+    "  mkdir frames\n"
+    "  curvix-cli plot \"a*sin(x)\" --frames a=0:3:0.1 -o frames/a.png\n"
+    "  ffmpeg -framerate 25 -i frames/a-%04d.png a.mp4\n";
 
 namespace {
 
@@ -277,7 +301,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   ParsedArgs parsed;
   if (!ParseArgs(args, 0,
                  {"var", "size", "output", "background", "axes-color", "grid-color", "values-color",
-                  "grid-style", "axes-width", "grid-width", "min", "max", "step", "color", "center", "scale"},
+                  "grid-style", "axes-width", "grid-width", "min", "max", "step", "color", "center", "scale",
+                  "frames"},
                  {"raw", "no-axes", "no-grid", "no-values", "fit"}, parsed, err)) {
     return ExitUsage;
   }
@@ -302,6 +327,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   PictureView view;
   if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
+  std::optional<FrameSeries> frames;
+  if (const int refused = ReadFrames(parsed, frames, err); refused != ExitOk) return refused;
   GraphProperties newGraph = DocumentModel::NewGraphProperties();
   if (const int refused = ReadGraphRange(parsed, newGraph, err); refused != ExitOk) return refused;
   std::vector<int32_t> colors;
@@ -315,9 +342,16 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   DocumentModel document;
   clsVariablesCollection variables;
   if (!DefineVariables(parsed, variables, err)) return ExitRejected;
+  // The frames' folder is checked before anything is sampled.
+  if (frames) {
+    if (const int refused = CheckFrameOutput(output->second, *frames, err); refused != ExitOk) return refused;
+  }
   for (int i = 1; i <= variables.Count(); ++i) {
     document.AppendVariable(variables.Item(i).Name.str(), variables.Item(i).Value);
   }
+  // The functions may use the variable of the frames: it is there, at its
+  // first value, before they compile.
+  if (frames) document.AppendVariable(frames->Name, frames->From);
   const bool raw = parsed.Flags.count("raw") != 0;
   for (size_t i = 0; i < functions.size(); ++i) {
     clsExpression checked;
@@ -346,6 +380,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   document.SetResizeEnabled(true);
   ApplyPictureView(document, view, err);
 
+  if (frames) return WriteFrames(document, *frames, size, output->second, err);
   QString error;
   if (!WriteDocumentPicture(document, size, FromFsPath(output->second), error)) {
     err << "curvix-cli: cannot write " << output->second << ": " << FsPath(error) << "\n";

@@ -179,6 +179,7 @@ curvix-cli integrate x --a|--abs |
 curvix-cli zeroes x --m|--max --maxgap --min |
 curvix-cli render ''|graph.cvx |
 curvix-cli plot -o ''|picture.png |
+curvix-cli render graph.cvx --fr|--frames |
 CASES
   if [ -x "$cli" ]; then
     for command in $("$cli" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p'); do
