@@ -357,7 +357,11 @@ void frmMain::ShowChangedMark() {
   // The title is the program's name alone, exactly, unless the active
   // document has unsaved changes: then Qt's placeholder marks it.
   const bool changed = followed_ && followed_->Model().FileChanged();
-  setWindowTitle(changed ? QStringLiteral("Curvix[*]") : QStringLiteral("Curvix"));
+  // A maximised document's caption, with its own mark, is folded into ours
+  // by the area (once the window is shown): one mark is enough.
+  const auto* sub = followed_ ? qobject_cast<QMdiSubWindow*>(followed_->parentWidget()) : nullptr;
+  const bool folded = sub != nullptr && sub->isMaximized() && isVisible();
+  setWindowTitle(changed && !folded ? QStringLiteral("Curvix[*]") : QStringLiteral("Curvix"));
   setWindowModified(changed);
 }
 

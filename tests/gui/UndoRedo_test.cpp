@@ -138,6 +138,34 @@ TEST_F(UndoRedo, AGraphDeletedInTheGraphsWindowComesBackThere) {
   EXPECT_EQ(Lines(List(g)), (std::vector<QString>{"x", "sin(x) [wave]"}));
 }
 
+// A maximised document's caption, mark and all, is folded into the main
+// window's title: the title shows one mark, the document's.
+TEST_F(UndoRedo, AMaximisedChangedDocumentIsMarkedOnceInTheTitle) {
+  main->show();
+  frmDocument& doc = NewDocument();
+  QMdiSubWindow* frame = Frame(doc);
+  ASSERT_NE(frame, nullptr);
+  frame->showMaximized();
+  QApplication::processEvents();
+  GraphProperties p = DocumentModel::NewGraphProperties();
+  p.Function = "x";
+  ASSERT_TRUE(doc.Model().AddGraph(p));
+  QApplication::processEvents();
+  const QString title = main->windowTitle();
+  EXPECT_EQ(title.count(QStringLiteral("[*]")), 1) << title.toStdString();
+  EXPECT_TRUE(title.contains(QStringLiteral("Document1[*]"))) << title.toStdString();
+  EXPECT_TRUE(main->isWindowModified());
+  Undo().trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(main->windowTitle().count(QStringLiteral("[*]")), 0) << main->windowTitle().toStdString();
+  EXPECT_TRUE(main->windowTitle().contains(QStringLiteral("[Document1]"))) << main->windowTitle().toStdString();
+  EXPECT_FALSE(main->isWindowModified());
+  frame->showNormal();
+  QApplication::processEvents();
+  ASSERT_TRUE(doc.Model().AddGraph(p));
+  EXPECT_EQ(main->windowTitle(), "Curvix[*]");
+}
+
 TEST_F(UndoRedo, TheChangedMarkComesWithAChangeAndGoesWithItsUndo) {
   frmDocument& doc = NewDocument();
   QMdiSubWindow* frame = Frame(doc);
