@@ -330,10 +330,12 @@ void frmSliders::ApplyPending() {
   if (!pending_ || model == nullptr) return;
   const FixedDecimal value = *pending_;
   pending_.reset();
+  // A frame counts from the start of a step: a step longer than a frame is
+  // followed at once by the next.
+  lastApply_.restart();
   applying_ = true;
   if (model->LiveVariable(value)) ++applied_;
   applying_ = false;
-  lastApply_.restart();
 }
 
 void frmSliders::EndRun() {
