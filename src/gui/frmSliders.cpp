@@ -154,6 +154,10 @@ frmSliders::frmSliders(frmMain& main) : QDockWidget(&main), main_(main) {
   connect(esc, &QShortcut::activated, this, &frmSliders::Stop);
   escape_ = esc;
   lastApply_.start();
+  // A closed panel runs nothing.
+  connect(this, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible && !isVisible()) Stop();
+  });
   connect(&main_, &frmMain::activeDocumentChanged, this, &frmSliders::Follow);
   Follow(main_.ActiveDocument());
 }
