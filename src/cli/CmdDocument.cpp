@@ -73,12 +73,7 @@ const char* const RenderUsage =
     "                    --center takes them, exact to four decimals; STEP leads\n"
     "                    from FROM to TO (less than 0 when TO is the smaller).\n"
     "                    At most 100000 frames.\n"
-    "                    The pictures are named after OUT with the frame's number,\n"
-    "                    from 1, before the extension: -o out.png writes\n"
-    "                    out-0001.png, out-0002.png, ... (four digits; five or six\n"
-    "                    past 9999 frames), in OUT's folder, which must exist.\n"
-    "                    Frames left there from an earlier, longer series of that\n"
-    "                    name stay: remove them first.\n"
+    CURVIX_FRAME_NAMES_HELP
     "                    Between frames only VAR changes and only the graphs that\n"
     "                    use it are sampled again; the view stays as the first\n"
     "                    frame has it (--fit fits the first frame, so the frames\n"

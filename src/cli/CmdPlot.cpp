@@ -71,12 +71,7 @@ const char* const PlotUsage =
     "                    Numbers as --center takes them, exact to four decimals;\n"
     "                    STEP leads from FROM to TO (less than 0 when TO is the\n"
     "                    smaller). At most 100000 frames.\n"
-    "                    The pictures are named after OUT with the frame's number,\n"
-    "                    from 1, before the extension: -o out.png writes\n"
-    "                    out-0001.png, out-0002.png, ... (four digits; five or six\n"
-    "                    past 9999 frames), in OUT's folder, which must exist.\n"
-    "                    Frames left there from an earlier, longer series of that\n"
-    "                    name stay: remove them first.\n"
+    CURVIX_FRAME_NAMES_HELP
     "                    Between frames only VAR changes: the view stays as the\n"
     "                    first frame has it (--fit fits the first frame, so the\n"
     "                    frames do not jump).\n"

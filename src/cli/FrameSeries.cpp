@@ -25,7 +25,7 @@ namespace {
 
 // A count that may pass 64 bits (from the lowest value to the highest in steps
 // of 0.0001), in decimal.
-std::string CountText(unsigned __int128 n) {
+std::string CountText(UInt128 n) {
   std::string digits;
   do {
     digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(n % 10)));
@@ -96,16 +96,16 @@ int ReadFrames(const ParsedArgs& parsed, std::optional<FrameSeries>& series, std
     return ExitBadValue;
   }
   // In 128 bits: TO - FROM may pass 64.
-  const __int128 span = static_cast<__int128>(to.Raw()) - from.Raw();
+  const Int128 span = static_cast<Int128>(to.Raw()) - from.Raw();
   if ((span > 0 && step.Raw() < 0) || (span < 0 && step.Raw() > 0)) {
     err << "curvix-cli: --frames " << text
         << ": STEP must lead from FROM to TO: more than 0 when TO is greater than FROM, less than 0 when it"
            " is smaller\n";
     return ExitBadValue;
   }
-  const __int128 count = span / step.Raw() + 1;
+  const Int128 count = span / step.Raw() + 1;
   if (count > MaxFrames) {
-    err << "curvix-cli: --frames " << text << " makes " << CountText(static_cast<unsigned __int128>(count))
+    err << "curvix-cli: --frames " << text << " makes " << CountText(static_cast<UInt128>(count))
         << " frames; at most " << MaxFrames << " are drawn: take a larger STEP or a shorter range\n";
     return ExitBadValue;
   }

@@ -17,6 +17,16 @@
 #include "CliArgs.h"
 #include "number/FixedDecimal.h"
 
+// How --help of render and plot tells the frames' file names: the same for
+// both, spliced into their usage texts.
+#define CURVIX_FRAME_NAMES_HELP                                                  \
+  "                    The pictures are named after OUT with the frame's number,\n" \
+  "                    from 1, before the extension: -o out.png writes\n"          \
+  "                    out-0001.png, out-0002.png, ... (four digits; five or six\n" \
+  "                    past 9999 frames), in OUT's folder, which must exist.\n"     \
+  "                    Frames left there from an earlier, longer series of that\n"  \
+  "                    name stay: remove them first.\n"
+
 namespace curvix {
 class DocumentModel;
 }
