@@ -8,14 +8,14 @@ clsVariable& clsVariablesCollection::Add(std::string name, FixedDecimal value) {
   // Made with its name rather than given it afterwards: making a variable is
   // no assignment, so the name index (and every compiled expression) stays
   // valid, and adding many variables one lookup at a time stays linear.
-  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value});
+  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value, std::nullopt});
   VariablesCollection.push_back(std::move(v));
   return *VariablesCollection.back();
 }
 
 clsVariable& clsVariablesCollection::Insert(int index, std::string name, FixedDecimal value) {
   if (index < 1 || index > Count() + 1) throw std::out_of_range("variable index");
-  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value});
+  auto v = std::make_unique<clsVariable>(clsVariable{VariableName(std::move(name)), value, std::nullopt});
   clsVariable& inserted = *v;
   VariablesCollection.insert(VariablesCollection.begin() + (index - 1), std::move(v));
   // Counted as a removal: which variable comes first under a name may have
