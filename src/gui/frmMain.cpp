@@ -96,6 +96,7 @@ QAction* frmMain::Action(const QString& name) const { return findChild<QAction*>
 void frmMain::BuildMenus() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
+  file->setToolTipsVisible(true);  // the recent files' full paths
   connect(AddItem(file, "mnuFile_New", QStringLiteral("&New"), QKeySequence(QStringLiteral("Ctrl+N"))),
           &QAction::triggered, this, [this] {
             WaitCursor wait;
@@ -300,7 +301,12 @@ void frmMain::UpdateRecentMenu() {
   for (int n = 1; n <= RecentFilesList::Count; ++n) {
     QAction* item = Action(QStringLiteral("mnuFile_MRU%1").arg(n));
     item->setVisible(recent_.ItemVisible(n));
-    if (recent_.ItemVisible(n)) item->setText(DisplayPath(recent_.Caption(n)));
+    if (recent_.ItemVisible(n)) {
+      item->setText(DisplayPath(recent_.Caption(n)));
+      // The caption is short; the status bar and the tooltip tell the whole path.
+      item->setStatusTip(DisplayPath(recent_.Entry(n)));
+      item->setToolTip(DisplayPath(recent_.Entry(n)));
+    }
   }
 }
 

@@ -269,6 +269,9 @@ TEST_F(FileFlowsTest, NamesOutsideAsciiSurviveEveryFlow) {
             QString::fromUtf8("&1 \u0424\u0443\u043d\u043a\u0446"));
   EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU2"))->text(),
             QString::fromUtf8("&2 \u0413\u0440\u0430\u0444"));
+  // The whole path in the status tip and the tooltip; the text stays short.
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU1"))->statusTip(), funktion);
+  EXPECT_EQ(main->Action(QStringLiteral("mnuFile_MRU2"))->toolTip(), graf);
 
   // Open through the dialog: a Latin name with letters outside ASCII.
   ASSERT_TRUE(QFile::copy(graf, groesse));
