@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "GraphSwatch.h"
 #include "IntervalBoxes.h"
 #include "LongRunProgress.h"
 #include "WaitCursor.h"
@@ -106,7 +107,7 @@ frmAnalyze::frmAnalyze(frmMain& main)
 
   if (const frmDocument* doc = main.ActiveDocument(); doc != nullptr) {
     for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
-      cboFunction->addItem(QString::fromLatin1(doc->Model().Graphs().Item(i).Expression.Expression));
+      cboFunction->addItem(GraphSwatch(doc->Model().Graphs().Item(i).Color), QString::fromLatin1(doc->Model().Graphs().Item(i).Expression.Expression));
     }
   }
   cboFunction->setCurrentIndex(cboFunction->count() > 0 ? 0 : -1);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "GraphSwatch.h"
 #include "frmDocument.h"
 #include "MessageBoxes.h"
 #include "frmMain.h"
@@ -117,7 +118,7 @@ void frmEval::LoadForm() {
   const EvaluateTexts texts = LoadEvaluateTexts(Main().Settings());
   if (const frmDocument* document = Main().ActiveDocument()) {
     for (int32_t i = 1; i <= document->Model().Graphs().Count(); ++i) {
-      cboFunction->addItem(FromText(document->Model().Graphs().Item(i).Expression.Expression));
+      cboFunction->addItem(GraphSwatch(document->Model().Graphs().Item(i).Color), FromText(document->Model().Graphs().Item(i).Expression.Expression));
     }
   }
   // The stored text is typed text, even when it equals an entry of the list.

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "GraphSwatch.h"
 #include "FocusReturn.h"
 #include "WaitCursor.h"
 #include "frmDocument.h"
@@ -24,7 +25,8 @@ QString LineText(const frmDocument& document, int32_t index) {
 
 // A list line for graph index: its name, checked while it is visible.
 QListWidgetItem* NewLine(const frmDocument& document, int32_t index) {
-  auto* item = new QListWidgetItem(LineText(document, index));
+  auto* item = new QListWidgetItem(GraphSwatch(document.Model().Graphs().Item(index).Color),
+                                   LineText(document, index));
   item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   item->setCheckState(document.Model().Graphs().Item(index).Visible ? Qt::Checked : Qt::Unchecked);
   return item;
@@ -101,6 +103,7 @@ void frmGraphs::GraphChanged(int index) {
   if (item == nullptr || index > followed_->Model().Graphs().Count()) return;
   UpdatingList = true;
   item->setText(LineText(*followed_, index));
+  item->setIcon(GraphSwatch(followed_->Model().Graphs().Item(index).Color));
   item->setCheckState(followed_->Model().Graphs().Item(index).Visible ? Qt::Checked : Qt::Unchecked);
   UpdatingList = false;
 }

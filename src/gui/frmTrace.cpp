@@ -14,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
+#include "GraphSwatch.h"
 #include "expr/modEval.h"
 #include "frmDocument.h"
 #include "frmMain.h"
@@ -129,7 +130,7 @@ frmTrace::~frmTrace() {
 void frmTrace::LoadForm() {
   if (document_ == nullptr) return;
   for (int32_t i = 1; i <= document_->Model().Graphs().Count(); ++i) {
-    cboFunction->addItem(FromText(document_->Model().Graphs().Item(i).Expression.Expression));
+    cboFunction->addItem(GraphSwatch(document_->Model().Graphs().Item(i).Color), FromText(document_->Model().Graphs().Item(i).Expression.Expression));
   }
   FollowDocument();
   document_->SetDrawMode(DrawMode::Invert);

@@ -80,6 +80,31 @@ TEST_F(GraphsWindow, ListsTheActiveDocumentsGraphs) {
   EXPECT_TRUE(Button(g, "cmdDelete").isEnabled());
 }
 
+// The colour at the middle of a line's swatch, 0x00BBGGRR as graphs keep it.
+int32_t SwatchColor(const QIcon& icon) {
+  const QImage image = icon.pixmap(16, 16).toImage();
+  const QRgb c = image.pixel(image.width() / 2, image.height() / 2);
+  return qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16);
+}
+
+// Each line shows a swatch of its graph's colour before the text, which stays
+// as it was, and follows a change of colour.
+TEST_F(GraphsWindow, EachLineShowsItsGraphsColour) {
+  frmDocument& doc = NewDocument();
+  AddGraph(doc, "sin(x)", [](GraphProperties& p) { p.Color = 0x0000FF; });
+  AddGraph(doc, "x^2", [](GraphProperties& p) { p.Color = 0x00C000; });
+  frmGraphs& g = OpenGraphs();
+  QListWidget& list = List(g);
+  EXPECT_EQ(Lines(list), (std::vector<QString>{"sin(x)", "x^2"}));
+  EXPECT_EQ(SwatchColor(list.item(0)->icon()), 0x0000FF);
+  EXPECT_EQ(SwatchColor(list.item(1)->icon()), 0x00C000);
+  GraphProperties p = ReadGraphProperties(doc.Model().Graphs().Item(2));
+  p.Color = 0xFF8000;
+  ASSERT_TRUE(doc.Model().ChangeGraph(2, p));
+  EXPECT_EQ(SwatchColor(list.item(1)->icon()), 0xFF8000);
+  EXPECT_EQ(list.item(1)->text(), QStringLiteral("x^2"));
+}
+
 TEST_F(GraphsWindow, FillingTheListDoesNotMarkTheDocumentChanged) {
   frmDocument& doc = NewDocument();
   AddGraph(doc, "sin(x)");

@@ -179,6 +179,10 @@ TEST_F(TraceWindow, OpensOnTheFirstGraphAtItsFirstSample) {
   EXPECT_FALSE(Combo(*t).isEditable());
   EXPECT_EQ(Combo(*t).itemText(0), "x/2");
   EXPECT_EQ(Combo(*t).itemText(1), "x^2");
+  // A swatch of the graph's colour before each function.
+  const QImage swatch = Combo(*t).itemIcon(1).pixmap(16, 16).toImage();
+  const QRgb c = swatch.pixel(8, 8);
+  EXPECT_EQ(qRed(c) | (qGreen(c) << 8) | (qBlue(c) << 16), doc->Model().Graphs().Item(2).Color);
   EXPECT_EQ(Combo(*t).currentIndex(), 0);
   EXPECT_EQ(Bar(*t).orientation(), Qt::Horizontal);
   EXPECT_EQ(Bar(*t).minimum(), 1);
