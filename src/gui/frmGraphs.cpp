@@ -10,6 +10,7 @@
 #include "WaitCursor.h"
 #include "frmDocument.h"
 #include "frmGraphProperties.h"
+#include "view/GraphPalette.h"
 #include "view/GraphProperties.h"
 #include "frmMain.h"
 #include "MessageBoxes.h"
@@ -135,7 +136,9 @@ void frmGraphs::cmdAdd_Click() {
   QPointer<frmDocument> document = main_.ActiveDocument();
   if (document == nullptr || document->Model().Graphs().Count() >= DocumentModel::MaxGraphs) return;
   {
-    frmGraphProperties dialog(this, main_, DocumentModel::NewGraphProperties(), document->Model().Variables());
+    GraphProperties fresh = DocumentModel::NewGraphProperties();
+    if (main_.Options().DistinctColors) fresh.Color = DistinctGraphColor(document->Model().Graphs());
+    frmGraphProperties dialog(this, main_, fresh, document->Model().Variables());
     dialog.AddNewGraph = true;
     // OK adds, samples and redraws before the dialog closes; the line
     // follows the document's signal.

@@ -25,7 +25,17 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
   boxes->addWidget(chkSaveDialogsPos);
   boxes->addWidget(chkConfirmDelete);
 
+  // Choices beyond the standard look; each starts off.
+  auto* look = new QGroupBox(QStringLiteral("Graphs"), this);
+  chkDistinctColors = new QCheckBox(QStringLiteral("Distinct &colours for new graphs"), look);
+  chkDistinctColors->setObjectName(QStringLiteral("chkDistinctColors"));
+  chkDistinctColors->setToolTip(
+      QStringLiteral("A new graph takes the first of ten colours that no graph of the document has"));
+  auto* lookBoxes = new QVBoxLayout(look);
+  lookBoxes->addWidget(chkDistinctColors);
+
   chkAutoMaximize->setChecked(options_.AutoMaximize);
+  chkDistinctColors->setChecked(options_.DistinctColors);
   chkSaveDialogsPos->setChecked(options_.SaveWindowsPos);
   chkConfirmDelete->setChecked(options_.ConfirmDelete);
 
@@ -40,6 +50,7 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
     options_.AutoMaximize = chkAutoMaximize->isChecked();
     options_.SaveWindowsPos = chkSaveDialogsPos->isChecked();
     options_.ConfirmDelete = chkConfirmDelete->isChecked();
+    options_.DistinctColors = chkDistinctColors->isChecked();
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -48,6 +59,7 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
     chkAutoMaximize->setChecked(true);
     chkSaveDialogsPos->setChecked(true);
     chkConfirmDelete->setChecked(true);
+    chkDistinctColors->setChecked(false);
   });
 
   auto* buttons = new QHBoxLayout;
@@ -56,6 +68,7 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
   buttons->addWidget(defaults);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(frame);
+  layout->addWidget(look);
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }

@@ -1,4 +1,5 @@
-// frmOptions: the three preferences, copied back into the options on OK.
+// frmOptions: the three preferences, and the graphs' look, copied back into
+// the options on OK.
 #pragma once
 
 #include <QDialog>
@@ -18,6 +19,7 @@ class frmOptions : public QDialog {
   QCheckBox* chkAutoMaximize = nullptr;
   QCheckBox* chkSaveDialogsPos = nullptr;
   QCheckBox* chkConfirmDelete = nullptr;
+  QCheckBox* chkDistinctColors = nullptr;
 
  private:
   AppOptions& options_;

@@ -65,6 +65,25 @@ TEST_F(DialogsTest, OptionsMirrorThePreferencesAndOKCopiesThemBack) {
   EXPECT_TRUE(options.ConfirmDelete);
 }
 
+// The graphs' look: off at first and after Defaults, copied back on OK.
+TEST_F(DialogsTest, DistinctColoursStartOffAndOKKeepsTheChoice) {
+  AppOptions options;
+  {
+    frmOptions dialog(options, nullptr);
+    EXPECT_FALSE(dialog.chkDistinctColors->isChecked());
+    EXPECT_EQ(dialog.chkDistinctColors->text(), QStringLiteral("Distinct &colours for new graphs"));
+    dialog.chkDistinctColors->setChecked(true);
+    Button(dialog, "cmdOK")->click();
+  }
+  EXPECT_TRUE(options.DistinctColors);
+  frmOptions dialog(options, nullptr);
+  EXPECT_TRUE(dialog.chkDistinctColors->isChecked());
+  Button(dialog, "cmdDefaults")->click();
+  EXPECT_FALSE(dialog.chkDistinctColors->isChecked());
+  Button(dialog, "cmdOK")->click();
+  EXPECT_FALSE(options.DistinctColors);
+}
+
 // Runs dialog.exec() with script acting on it from inside its event loop. A
 // dialog still open two seconds later is closed with the result -1 and the
 // test fails, so a dialog that ignores its keys fails instead of hanging.

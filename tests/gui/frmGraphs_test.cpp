@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "GraphsFixture.h"
+#include "view/GraphPalette.h"
 #include "file/DocumentFile.h"
 #include "view/SampleBudget.h"
 
@@ -118,6 +119,33 @@ TEST_F(GraphsWindow, FillingTheListDoesNotMarkTheDocumentChanged) {
 }
 
 // ------------------------------------------------------------------------ Add --
+
+// With distinct colours chosen, a new graph takes the first colour of the
+// palette no graph of the document has; off, the standard colour, as before.
+TEST_F(GraphsWindow, ANewGraphTakesAColourNoOtherHasWhenChosen) {
+  frmDocument& doc = NewDocument();
+  frmGraphs& g = OpenGraphs();
+  const auto add = [&](const char* function) {
+    DialogScript script([function](frmGraphProperties& d) {
+      Fill(d, {.Function = function});
+      ClickOK(d);
+    });
+    Button(g, "cmdAdd").click();
+    ASSERT_TRUE(script.Ran);
+  };
+  add("x");
+  EXPECT_EQ(doc.Model().Graphs().Item(1).Color, DocumentModel::NewGraphProperties().Color);
+  main->Options().DistinctColors = true;
+  add("x^2");
+  add("x^3");
+  EXPECT_EQ(doc.Model().Graphs().Item(2).Color, GraphPalette[0]);
+  EXPECT_EQ(doc.Model().Graphs().Item(3).Color, GraphPalette[1]);
+  // A colour freed by a deletion is taken again first.
+  main->Options().ConfirmDelete = false;
+  doc.Model().DeleteGraph(2);
+  add("x^4");
+  EXPECT_EQ(doc.Model().Graphs().Item(3).Color, GraphPalette[0]);
+}
 
 TEST_F(GraphsWindow, AddsAGraphThroughTheDialog) {
   frmDocument& doc = NewDocument();

@@ -152,6 +152,7 @@ AppOptions LoadAppOptions(const SettingsStore& store) {
   o.AutoMaximize = store.GetBool(SectionOptions, "AutoMaximize", d.AutoMaximize);
   o.SaveWindowsPos = store.GetBool(SectionOptions, "SaveWindowsPos", d.SaveWindowsPos);
   o.ConfirmDelete = store.GetBool(SectionOptions, "ConfirmDelete", d.ConfirmDelete);
+  o.DistinctColors = store.GetBool(SectionOptions, "DistinctColors", d.DistinctColors);
   return o;
 }
 
@@ -162,6 +163,7 @@ void SaveAppOptions(SettingsStore& store, const AppOptions& o) {
   store.SaveBool(SectionOptions, "AutoMaximize", o.AutoMaximize);
   store.SaveBool(SectionOptions, "SaveWindowsPos", o.SaveWindowsPos);
   store.SaveBool(SectionOptions, "ConfirmDelete", o.ConfirmDelete);
+  store.SaveBool(SectionOptions, "DistinctColors", o.DistinctColors);
 }
 
 std::string LoadRecentFolder(const SettingsStore& store) {

@@ -93,15 +93,19 @@ struct AppOptions {
   bool AutoMaximize = true;
   bool SaveWindowsPos = true;
   bool ConfirmDelete = true;
+  // A new graph takes the first colour of GraphPalette no graph of its
+  // document has (off: every new graph takes the standard colour).
+  bool DistinctColors = false;
   friend bool operator==(const AppOptions& a, const AppOptions& b) {
     return a.View.ZoomStep == b.View.ZoomStep && a.View.DefaultScale == b.View.DefaultScale &&
            a.View.MoveStep == b.View.MoveStep && a.AutoMaximize == b.AutoMaximize &&
-           a.SaveWindowsPos == b.SaveWindowsPos && a.ConfirmDelete == b.ConfirmDelete;
+           a.SaveWindowsPos == b.SaveWindowsPos && a.ConfirmDelete == b.ConfirmDelete &&
+           a.DistinctColors == b.DistinctColors;
   }
 };
 
 // "ZoomStep", "DefaultScale", "MoveStep", "AutoMaximize", "SaveWindowsPos",
-// "ConfirmDelete", read and written in this order. A hand-edited store cannot
+// "ConfirmDelete", "DistinctColors", read and written in this order. A hand-edited store cannot
 // stop the view: a ZoomStep, DefaultScale or MoveStep of zero or below reads
 // as its default, a larger one is brought into its range (ZoomStep 1 to
 // MaxZoomStep, DefaultScale MinZoomScale to MaxZoomScale, MoveStep 1 to

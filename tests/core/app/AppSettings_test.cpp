@@ -48,6 +48,7 @@ TEST(AppSettings, AnEmptyStoreGivesTheFirstStart) {
   EXPECT_TRUE(s.Options.AutoMaximize);
   EXPECT_TRUE(s.Options.SaveWindowsPos);
   EXPECT_TRUE(s.Options.ConfirmDelete);
+  EXPECT_FALSE(s.Options.DistinctColors) << "the standard colour, as before";
   EXPECT_EQ(s.RecentFolder, "");
   EXPECT_EQ(s.RecentFiles, (RecentFileTexts{"", "", "", ""}));
 
@@ -69,6 +70,7 @@ TEST(AppSettings, SaveWritesEveryKeyInOrder) {
   s.Options.AutoMaximize = false;
   s.Options.SaveWindowsPos = true;
   s.Options.ConfirmDelete = false;
+  s.Options.DistinctColors = true;
   s.RecentFolder = "/home/ana/My Graphs/";
   s.RecentFiles = {"/home/ana/b.cvx", "/home/ana/Caf\xE9 Plots/a.cvx", "", ""};
 
@@ -91,6 +93,7 @@ TEST(AppSettings, SaveWritesEveryKeyInOrder) {
                                             {"AutoMaximize", "False"},
                                             {"SaveWindowsPos", "True"},
                                             {"ConfirmDelete", "False"},
+                                            {"DistinctColors", "True"},
                                             {"RecentFolder", "/home/ana/My Graphs/"}})) {
     expected.push_back(w);
   }

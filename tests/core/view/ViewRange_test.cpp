@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "ViewTestSupport.h"
+#include "view/GraphPalette.h"
 #include "view/PointerReading.h"
 #include "view/ViewRange.h"
 
@@ -211,4 +212,33 @@ TEST(PointerReading, GivesTheWorldPointAndTheNearCurvesEvaluatedValue) {
   // A hidden graph is never read.
   Edit(doc, 1, [](GraphProperties& p) { p.Visible = false; });
   EXPECT_EQ(ReadPointer(doc, 4800 + 0.5 * 600, 3600 - 0.4794 * 600).Graph, 0);
+}
+
+TEST(GraphPalette, TheFirstColourNoGraphHasThenRoundAgain) {
+  DocumentModel doc;
+  EXPECT_EQ(DistinctGraphColor(doc.Graphs()), GraphPalette[0]);
+  const auto add = [&](int32_t color) {
+    GraphProperties p = GraphOf("x", "0", "1", "1");
+    p.Color = color;
+    Append(doc, p);
+  };
+  add(GraphPalette[0]);
+  add(0x123456);  // a colour of the user's: not the palette's
+  add(GraphPalette[2]);
+  EXPECT_EQ(DistinctGraphColor(doc.Graphs()), GraphPalette[1]);
+  add(GraphPalette[1]);
+  EXPECT_EQ(DistinctGraphColor(doc.Graphs()), GraphPalette[3]);
+  DocumentModel full;
+  for (int32_t color : GraphPalette) {
+    GraphProperties p = GraphOf("x", "0", "1", "1");
+    p.Color = color;
+    Append(full, p);
+  }
+  EXPECT_EQ(DistinctGraphColor(full.Graphs()), GraphPalette[0]) << "ten graphs: the palette again";
+  // Every colour differs from the others and from white and black.
+  for (size_t i = 0; i < GraphPalette.size(); ++i) {
+    EXPECT_NE(GraphPalette[i], 0xFFFFFF);
+    EXPECT_NE(GraphPalette[i], 0x000000);
+    for (size_t j = i + 1; j < GraphPalette.size(); ++j) EXPECT_NE(GraphPalette[i], GraphPalette[j]);
+  }
 }
