@@ -184,7 +184,8 @@ TEST(PointerReading, GivesTheWorldPointAndTheNearCurvesEvaluatedValue) {
       {4800 + 0.5 * 600, 3600 - 0.4794 * 600 + 45, 1},   // three pixels below it
       {4800 + 0.5 * 600, 3600 - 0.4794 * 600 + 90, 0},   // six: off it
       {4800 + 2 * 600, 3600 - 0.5 * 600, 2},             // on 1/x at x = 2
-      {4800 + 24, 3600 - 25 * 600, 2},                   // on 1/x's steep part, between pixels
+      {4800 + 24, 3600 - 25 * 600, 2},                   // on 1/x at x = 0.04
+      {4800 + 24, 3600 - 26 * 600, 2},                   // on 1/x's steep part, between pixels
       {4800, 3600 - 40 * 600, 2},                        // a pixel from 1/x, at x = 0 (fails there)
       {4800 + 11 * 600, 3600 - std::sin(11.0) * 600, 0}, // past sin's Max
   };
