@@ -12,6 +12,12 @@ struct ViewOptions {
   int32_t ZoomStep = 250;      // twips per unit per zoom step
   int32_t DefaultScale = 600;  // twips per unit of a new document
   int32_t MoveStep = 1800;     // twips per move
+  // The look of the curves, both off as the drawing has always been: lines
+  // and dots antialiased (grid, axes and labels stay crisp), and no line
+  // across a pole (where the values grow towards a sign change from both
+  // sides), whatever a graph's MaxGap says.
+  bool SmoothCurves = false;
+  bool BreakAtPoles = false;
 };
 
 inline constexpr int32_t MinZoomScale = 350;
