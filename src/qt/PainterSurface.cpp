@@ -262,6 +262,24 @@ void PainterSurface::FillPixels(int x1, int y1, int x2, int y2, int32_t color) {
   }
 }
 
+void PainterSurface::FillBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+  Flush();
+  // The pixels whose positions lie within the box, edges included, as a line
+  // along either edge would cover them.
+  const double m = 4.0;
+  const auto clamp = [&](double v, double hi) { return std::clamp(v, -m, hi + m); };
+  const int left = Pixel(clamp(ToPixel(std::min(x1, x2)), size_.width()));
+  const int right = Pixel(clamp(ToPixel(std::max(x1, x2)), size_.width()));
+  const int top = Pixel(clamp(ToPixel(std::min(y1, y2)), size_.height()));
+  const int bottom = Pixel(clamp(ToPixel(std::max(y1, y2)), size_.height()));
+  painter_.save();
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), ToQColor(color));
+  painter_.restore();
+  ResetVectorState();
+}
+
 void PainterSurface::Flush() {
   if (batch_.isEmpty()) return;
   ApplyPen(batchColor_);

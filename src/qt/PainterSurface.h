@@ -59,6 +59,7 @@ class PainterSurface : public Surface {
   void Print(int64_t x, int64_t y, const std::string& text) override;
   double TextWidth(const std::string& text) const override;
   double TextHeight(const std::string& text) const override;
+  void FillBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override;
   void Flush() override;
   // Twips per pixel on a picture drawn in whole pixels (a QImage, not a vector
   // file or a printer) while the pen paints (not inverts); 0 otherwise.

@@ -52,6 +52,22 @@ TEST_F(PainterSurfaceTest, TwipsBecomePixelsAtFifteenEach) {
   EXPECT_EQ(image.pixel(11, 5) & 0xFFFFFF, 0xFFFFFFu);
 }
 
+TEST_F(PainterSurfaceTest, AFilledBoxCoversTheRowsAndColumnsOfItsEdgesAndNoMore) {
+  QImage image = NewPicture(QSize(40, 30));
+  QPainter painter(&image);
+  {
+    PainterSurface s(painter, image.size());
+    s.Clear(0xFFFFFF);
+    s.FillBox(15 * 20, 15 * 12, 15 * 5, 15 * 3, 0x00FF00);  // pixels 5..20 by 3..12, any order
+    s.FillBox(-9000, 15 * 28, 9000, 15 * 40, 0xFF0000);       // reaches past three edges
+  }
+  painter.end();
+  EXPECT_EQ(CountColor(image, qRgb(0, 255, 0)), 16 * 10);
+  EXPECT_EQ(image.pixel(5, 3) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(image.pixel(20, 12) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(CountColor(image, qRgb(0, 0, 255)), 40 * 2);
+}
+
 TEST_F(PainterSurfaceTest, InvertTwiceRestoresEveryPixel) {
   QImage image = NewPicture(QSize(120, 90));
   QPainter painter(&image);

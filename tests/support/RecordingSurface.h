@@ -14,7 +14,7 @@
 namespace curvix::testsupport {
 
 struct SurfaceCall {
-  enum Kind { Clear, Line, Dot, Print, DotColumn } What;
+  enum Kind { Clear, Line, Dot, Print, DotColumn, FillBox } What;
   int64_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
   int32_t Color = 0;
   int32_t Style = 0, Width = 0;
@@ -49,6 +49,9 @@ class RecordingSurface final : public Surface {
   double PixelTwips() const override { return PixelTwipsValue; }
   void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override {
     Add(SurfaceCall::DotColumn, x, y1, x, y2, color);
+  }
+  void FillBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override {
+    Add(SurfaceCall::FillBox, x1, y1, x2, y2, color);
   }
 
   std::vector<SurfaceCall> Of(SurfaceCall::Kind kind) const {

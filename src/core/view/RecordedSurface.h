@@ -47,6 +47,7 @@ class RecordedSurface : public Surface {
   }
 
   void Clear(int32_t) override { throw Unrecordable{}; }
+  void FillBox(int64_t, int64_t, int64_t, int64_t, int32_t) override { throw Unrecordable{}; }
   void SetDrawMode(DrawMode) override { throw Unrecordable{}; }
   void SetForeColor(int32_t) override { throw Unrecordable{}; }
   void Print(int64_t, int64_t, const std::string&) override { throw Unrecordable{}; }

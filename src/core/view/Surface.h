@@ -92,6 +92,17 @@ class Surface {
   virtual double TextWidth(const std::string& text) const = 0;
   virtual double TextHeight(const std::string& text) const = 0;
 
+  // Fills the box from (x1, y1) to (x2, y2) (twips, either order, both edges
+  // inside) with the colour, opaque and crisp, over what is there. A surface
+  // that paints no boxes of its own fills it with lines along its rows.
+  virtual void FillBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+    const double tpp = PixelTwips() > 1 ? PixelTwips() : 15.0;
+    const int64_t top = y1 < y2 ? y1 : y2, bottom = y1 < y2 ? y2 : y1;
+    for (double y = static_cast<double>(top); y <= static_cast<double>(bottom); y += tpp) {
+      Line(x1, std::llround(y), x2, std::llround(y), color);
+    }
+  }
+
   // Makes everything drawn so far visible (batched lines are painted).
   virtual void Flush() {}
 
