@@ -175,7 +175,8 @@ void frmDocumentProperties::ShowValues(const DocumentAppearance& v) {
 }
 
 DocumentAppearance frmDocumentProperties::ControlValues() const {
-  DocumentAppearance v;
+  // What the dialog does not show (the legend) stays as the document has it.
+  DocumentAppearance v = chosen_;
   v.BackgroundColor = colors_[BackgroundColor];
   v.AxesVisible = chkAxes->isChecked();
   v.AxesColor = colors_[AxesColor];

@@ -107,6 +107,9 @@ std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
   Leaf(s, true, "Visible", BoolToText(d.ValuesVisible()));
   Leaf(s, true, "Color", ColorToText(d.ValuesColor()));
   Line(s, "</Values>");
+  // Only a legend that is shown is written (its corner), so documents
+  // without one save as before.
+  if (d.LegendVisible()) Leaf(s, false, "Legend", LegendCornerName(d.LegendPlace()));
   for (int32_t i = 1; i <= d.Graphs().Count(); ++i) {
     const clsGraph& g = d.Graphs().Item(i);
     Line(s, "<Graph>");
@@ -335,6 +338,12 @@ void DocumentLoader::LoadTag(const std::string& name, const std::string& text, b
     if (IsTagInContext(0, name, "", false)) d.originX_ = PixelsToTwips(ParseLong(text), screen_.X);
   } else if (name == "originy") {
     if (IsTagInContext(0, name, "", false)) d.originY_ = PixelsToTwips(ParseLong(text), screen_.Y);
+  } else if (name == "legend") {
+    // Present, the legend is shown; a corner it does not name is the default.
+    if (IsTagInContext(0, name, "", false)) {
+      d.appearance_.LegendVisible = true;
+      d.appearance_.LegendPlace = LegendCornerFromName(text).value_or(LegendCorner::TopRight);
+    }
   } else if (name == "backgroundcolor") {
     if (IsTagInContext(0, name, "", false)) d.appearance_.BackgroundColor = ParseColor(text);
   } else if (name == "color") {

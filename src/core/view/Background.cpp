@@ -97,6 +97,7 @@ void DocumentModel::Draw(Surface& surface) const {
   if (appearance_.AxesVisible) DrawAxes(surface);
   if (appearance_.ValuesVisible) DrawValues(surface);
   PaintCurves(jobs.get(), surface);
+  if (appearance_.LegendVisible) DrawLegend(surface);
   surface.Flush();
 }
 

@@ -75,10 +75,22 @@ void DocumentModel::SetLastScale(int32_t width, int32_t height) {
 }
 
 bool DocumentModel::SetAppearance(const DocumentAppearance& values) {
+  return ChangeAppearance(values, "Change Document Properties");
+}
+
+bool DocumentModel::SetLegend(bool visible, LegendCorner corner) {
+  DocumentAppearance values = appearance_;
+  values.LegendVisible = visible;
+  values.LegendPlace = corner;
+  const char* text = visible == appearance_.LegendVisible ? "Move Legend" : visible ? "Show Legend" : "Hide Legend";
+  return ChangeAppearance(values, text);
+}
+
+bool DocumentModel::ChangeAppearance(const DocumentAppearance& values, std::string stepText) {
   if (values == appearance_) return false;
   EditStep step;
   step.What = EditStep::Kind::Appearance;
-  step.Text = "Change Document Properties";
+  step.Text = std::move(stepText);
   step.OldAppearance = appearance_;
   step.NewAppearance = values;
   appearance_ = values;
@@ -207,7 +219,9 @@ bool DocumentModel::ChangeGraph(int32_t GraphIndex, const GraphProperties& value
     MarkChanged();
   }
   if (changes.PropsChanged || sample) {
-    const bool picture = changes.NeedsRedraw || sample;
+    // A description shows in the picture only in the legend.
+    const bool picture = changes.NeedsRedraw || sample ||
+                         (appearance_.LegendVisible && before.Description != graph.Description);
     Tell([GraphIndex, picture](DocumentListener& l) { l.GraphChanged(GraphIndex, picture); });
   }
   return true;

@@ -21,6 +21,7 @@
 #include "view/DocumentListener.h"
 #include "view/EditHistory.h"
 #include "view/GraphProperties.h"
+#include "view/Legend.h"
 #include "view/ParallelSampling.h"
 #include "view/RecordedSurface.h"
 #include "view/Rounding.h"
@@ -90,6 +91,11 @@ class DocumentModel {
   // Writes each setting that differs. When any did, the document is marked
   // changed and its listeners are told; returns whether any did.
   bool SetAppearance(const DocumentAppearance& values);
+  bool LegendVisible() const { return appearance_.LegendVisible; }
+  LegendCorner LegendPlace() const { return appearance_.LegendPlace; }
+  // View > Legend and its corner: a change of the appearance as SetAppearance
+  // makes it, named for what it did ("Show Legend", "Move Legend").
+  bool SetLegend(bool visible, LegendCorner corner);
 
   // --- file state ---
   const std::string& FileName() const { return fileName_; }
@@ -273,7 +279,7 @@ class DocumentModel {
   int64_t SamplingCount() const { return samplingCount_; }
   int64_t DrawCount() const { return drawCount_; }
 
-  // --- drawing: clear, grid, axes, values, curves ---
+  // --- drawing: clear, grid, axes, values, curves, legend ---
   // Dense runs of a curve are drawn from the samples' summary where that gives
   // the same pixels. Off, every segment and dot is drawn one by one: the
   // picture must not change (tests compare the two).
@@ -284,6 +290,11 @@ class DocumentModel {
   void DrawValues(Surface& surface) const;
   void DrawSteppedValues(Surface& surface, int64_t gap) const;
   void GraphsDraw(Surface& surface) const;
+  // The legend over the curves (see view/Legend.h), and the value labels next
+  // to the origin it keeps clear of: one box per label, none while the
+  // labels are hidden.
+  void DrawLegend(Surface& surface) const;
+  std::vector<TwipsBox> OriginLabelBoxes(const Surface& surface) const;
   // How many threads work out the curves of a redraw with several large
   // graphs on a picture; the painting stays on the calling thread, in the
   // graphs' order. 0 (the default) is one per core.
@@ -362,6 +373,8 @@ class DocumentModel {
     for (DocumentListener* l : std::vector<DocumentListener*>(listeners_)) call(*l);
   }
   void MarkChanged();
+  // SetAppearance with the step's name.
+  bool ChangeAppearance(const DocumentAppearance& values, std::string stepText);
   // Keeps a step of the user's, unless it is one being undone or redone.
   void Record(EditStep step);
   // Inserts a graph with these properties at GraphIndex and samples it; the
