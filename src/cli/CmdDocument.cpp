@@ -12,6 +12,7 @@
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
+#include "PictureLook.h"
 #include "PictureView.h"
 #include "QtSafeFileWriter.h"
 #include "file/DocumentFile.h"
@@ -30,6 +31,7 @@ constexpr int DefaultHeight = 480;
 const char* const RenderUsage =
     "Usage: curvix-cli render FILE.cvx [--var NAME=VALUE]... [--size WxH]\n"
     "                         [--fit | [--center X,Y] [--scale N]]\n"
+    "                         [--smooth] [--break-at-poles] [--legend [CORNER]]\n"
     "                         [--sample-limit N] [--frames VAR=FROM:TO:STEP]\n"
     "                         -o OUT.png|OUT.svg|OUT.pdf\n"
     "\n"
@@ -63,6 +65,9 @@ const char* const RenderUsage =
     "                    a pixel: 600 is 40 pixels a unit). Alone it keeps the\n"
     "                    world point at the picture's centre where it is\n"
     "  --fit does not go with --center or --scale.\n"
+    "\n"
+    CURVIX_PICTURE_LOOK_HELP
+    "                    (--legend CORNER puts a document's own legend there)\n"
     "\n"
     "FRAMES, for an animation:\n"
     "  --frames VAR=FROM:TO:STEP\n"
@@ -109,8 +114,9 @@ const char* const ConvertUsage =
 
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "size", "output", "sample-limit", "center", "scale", "frames"}, {"fit"}, parsed,
-                 err)) {
+  if (!ParseArgs(JoinLegendCorner(args), 0,
+                 {"var", "size", "output", "sample-limit", "center", "scale", "frames", LegendOption},
+                 {"fit", "smooth", "break-at-poles", LegendOption}, parsed, err)) {
     return ExitUsage;
   }
   if (parsed.Help) {
@@ -128,6 +134,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   PictureView view;
   if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
+  PictureLook look;
+  if (const int refused = ReadPictureLook(parsed, look, err); refused != ExitOk) return refused;
   std::optional<FrameSeries> frames;
   if (const int refused = ReadFrames(parsed, frames, err); refused != ExitOk) return refused;
   DocumentReading reading;
@@ -151,6 +159,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
     if (frames) document.AssignVariable(frames->Name, frames->From);
   };
   PictureApp app;
+  ViewOptions viewOptions;  // outlives the document, which reads it while drawing
   DocumentModel document;
   const DocumentInput input =
       ReadDocumentFile(parsed.Positional[0], document, size.width(), size.height(), err, reading);
@@ -161,6 +170,7 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
   }
   // The document was measured at the picture's size as it was read.
   ApplyPictureView(document, view, err);
+  ApplyPictureLook(document, look, viewOptions);
 
   if (frames) return WriteFrames(document, *frames, size, output->second, err);
   QString error;

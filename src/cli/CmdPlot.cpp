@@ -14,10 +14,12 @@
 #include "ImageOutput.h"
 #include "PathText.h"
 #include "PictureApp.h"
+#include "PictureLook.h"
 #include "PictureView.h"
 #include "number/NumberText.h"
 #include "view/DocumentModel.h"
 #include "view/DocumentProperties.h"
+#include "view/GraphPalette.h"
 #include "view/GraphProperties.h"
 
 namespace curvix::cli {
@@ -26,7 +28,8 @@ const char* const PlotUsage =
     "Usage: curvix-cli plot [--var NAME=VALUE]... [--raw] [--size WxH]\n"
     "                       [--min A] [--max B] [--step S] [--color #RRGGBB]...\n"
     "                       [--fit | [--center X,Y] [--scale N]] [APPEARANCE]...\n"
-    "                       [--frames VAR=FROM:TO:STEP]\n"
+    "                       [--palette] [--smooth] [--break-at-poles]\n"
+    "                       [--legend [CORNER]] [--frames VAR=FROM:TO:STEP]\n"
     "                       -o OUT.png|OUT.svg|OUT.pdf FUNCTION[@#RRGGBB]...\n"
     "\n"
     "Draws a new document with one graph per FUNCTION (default range -10 to 10,\n"
@@ -49,6 +52,11 @@ const char* const PlotUsage =
     "                    second's; default #0000FF)\n"
     "  FUNCTION@#RRGGBB  a colour at the end of a function is that graph's own,\n"
     "                    whatever --color says: \"sin(x)@#008000\" is a green sine\n"
+    "  --palette         each graph without a colour of its own or from --color\n"
+    "                    takes the first of ten distinct colours that no graph\n"
+    "                    before it has (blue, red, green, orange, ...), as Tools >\n"
+    "                    Options' distinct colours give new graphs. Only for the\n"
+    "                    graphs plot makes: render keeps a document's colours\n"
     "\n"
     "VIEW (without these, the default view: the origin at the picture's centre,\n"
     "600 twips, or 40 pixels, a unit):\n"
@@ -62,6 +70,8 @@ const char* const PlotUsage =
     "                    a pixel: 600 is 40 pixels a unit). Alone it keeps the\n"
     "                    origin at the centre\n"
     "  --fit does not go with --center or --scale.\n"
+    "\n"
+    CURVIX_PICTURE_LOOK_HELP
     "\n"
     "FRAMES, for an animation:\n"
     "  --frames VAR=FROM:TO:STEP\n"
@@ -91,6 +101,7 @@ const char* const PlotUsage =
     "Examples (a shell takes a word that begins with # for a comment: quote it):\n"
     "  curvix-cli plot \"x^3/10-x@#c00000\" \"sin(x)\" --min -20 --max 20 --fit -o p.png\n"
     "  curvix-cli plot --color '#C00000' --color '#008000' x x^2 --center 1,2 -o q.svg\n"
+    "  curvix-cli plot --palette --legend top-left \"sin(x)\" \"cos(x)\" x/2 -o r.png\n"
     "A video of a growing sine, 31 frames, with ffmpeg:\n"
     "  mkdir frames\n"
     "  curvix-cli plot \"a*sin(x)\" --frames a=0:3:0.1 -o frames/a.png\n"
@@ -294,11 +305,13 @@ bool ParseSize(const std::string& text, QSize& size, std::ostream& err) {
 
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   ParsedArgs parsed;
-  if (!ParseArgs(args, 0,
+  if (!ParseArgs(JoinLegendCorner(args), 0,
                  {"var", "size", "output", "background", "axes-color", "grid-color", "values-color",
                   "grid-style", "axes-width", "grid-width", "min", "max", "step", "color", "center", "scale",
-                  "frames"},
-                 {"raw", "no-axes", "no-grid", "no-values", "fit"}, parsed, err)) {
+                  "frames", LegendOption},
+                 {"raw", "no-axes", "no-grid", "no-values", "fit", "palette", "smooth", "break-at-poles",
+                  LegendOption},
+                 parsed, err)) {
     return ExitUsage;
   }
   if (parsed.Help) {
@@ -322,6 +335,8 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   PictureView view;
   if (const int refused = ReadPictureView(parsed, view, err); refused != ExitOk) return refused;
+  PictureLook look;
+  if (const int refused = ReadPictureLook(parsed, look, err); refused != ExitOk) return refused;
   std::optional<FrameSeries> frames;
   if (const int refused = ReadFrames(parsed, frames, err); refused != ExitOk) return refused;
   GraphProperties newGraph = DocumentModel::NewGraphProperties();
@@ -334,6 +349,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (!SplitOwnColor(argument, functions.emplace_back(), ownColors.emplace_back(), err)) return ExitUsage;
   }
 
+  ViewOptions viewOptions;  // outlives the document, which reads it while drawing
   DocumentModel document;
   clsVariablesCollection variables;
   if (!DefineVariables(parsed, variables, err)) return ExitRejected;
@@ -348,6 +364,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   // first value, before they compile.
   if (frames) document.AppendVariable(frames->Name, frames->From);
   const bool raw = parsed.Flags.count("raw") != 0;
+  const bool palette = parsed.Flags.count("palette") != 0;
   for (size_t i = 0; i < functions.size(); ++i) {
     clsExpression checked;
     checked.Variables = &document.Variables();
@@ -358,12 +375,16 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       graph.Color = *ownColors[i];
     } else if (i < colors.size()) {
       graph.Color = colors[i];
+    } else if (palette) {
+      // As Tools > Options' distinct colours give them, graph by graph.
+      graph.Color = DistinctGraphColor(document.Graphs());
     }
     document.AppendGraph(graph);
   }
   PictureApp app;
   document.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
   document.SetAppearance(appearance);
+  ApplyPictureLook(document, look, viewOptions);
   // A store that cannot be had is told, not retried: nobody is there to wait.
   document.RetrySampling = [&err](const RuntimeFailure& failure) {
     err << FailureText(failure) << "\n";
