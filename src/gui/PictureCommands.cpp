@@ -1,12 +1,17 @@
-// Print, Print Setup, Copy and Export: the active document's picture leaves
-// the program. Print and Copy take the window's persistent picture as it
-// stands (a trace cross included); Export draws the document anew, at the
-// window's size, through the same drawing as the window. All three measure
-// the window in its logical pixels: on a high-density screen they give what
-// they give on any other, not the screen's finer picture.
+// Print, Print Preview, Print Setup, Copy and Export: the active document's
+// picture leaves the program. Print and Print Preview draw the window's view
+// afresh at the printer's resolution, a trace cross included; Copy takes the
+// window's persistent picture as it stands (its cross too); Export draws the
+// document anew, at the window's size, through the same drawing as the
+// window. All of them measure the window in its logical pixels: on a
+// high-density screen they give what they give on any other.
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScreen>
 #include <algorithm>
 #include <cctype>
 #include <new>
@@ -48,18 +53,86 @@ PictureFormat FormatOf(const QString& path, const QString& filter) {
   return PictureFormat::Png;
 }
 
+// The page turns to suit the picture (landscape when it is wider than tall)
+// unless Print Setup's orientation was chosen.
+void TurnPage(QPrinter& printer, const frmDocument& document,
+              const std::optional<QPageLayout::Orientation>& chosen) {
+  printer.setPageOrientation(chosen ? *chosen : PictureOrientation(document.LogicalPictureSize()));
+}
+
+// A page of the preview, drawn as Print draws it.
+void PaintPreviewPage(const PrintSource& source, QPrinter& printer) {
+  for (;;) {
+    try {
+      WaitCursor wait;
+      const PrintPage page = RenderPrintPage(source, printer);
+      QPainter painter(&printer);
+      DrawPrintPage(painter, page);
+      return;
+    } catch (const std::bad_alloc&) {
+      const RuntimeFailure failure(ErrOutOfMemory, "Out of memory");
+      if (ShowError(failure, MsgButtons::RetryCancel) != MsgResult::Retry) return;
+    }
+  }
+}
+
+// The preview's own Print button.
+QAction* PreviewPrintAction(const QPrintPreviewDialog& dialog) {
+  const QString text = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+  for (QAction* action : dialog.findChildren<QAction*>()) {
+    if (action->text() == text) return action;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void frmMain::PrintDocument() {
   frmDocument* document = ActiveDocument();
   if (document == nullptr) return;
-  WaitCursor wait;  // the picture may be drawn anew for a high-density screen
-  const QImage picture = document->LogicalPicture();
-  PrintPicture(picture, CurrentPlatform().Printer());
+  QPrinter& printer = CurrentPlatform().Printer();
+  TurnPage(printer, *document, printOrientation_);
+  WaitCursor wait;
+  PrintPicture(document->ViewPrintSource(), printer);
 }
 
-// Cancel and failures are silent; the choice stays with the printer Print uses.
-void frmMain::ShowPrintSetup() { CurrentPlatform().PrintSetup(this); }
+void frmMain::PrintPreview() {
+  frmDocument* document = ActiveDocument();
+  if (document == nullptr) return;
+  QPrinter& printer = CurrentPlatform().Printer();
+  TurnPage(printer, *document, printOrientation_);
+  const PrintSource source = document->ViewPrintSource();
+  QPrintPreviewDialog dialog(&printer, this);
+  dialog.setWindowTitle(QStringLiteral("Print Preview"));
+  // Room for a whole page at a readable size, on any screen.
+  const QSize room = screen()->availableGeometry().size() * 0.9;
+  dialog.resize(QSize(900, 760).boundedTo(room));
+  connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+          [&source](QPrinter* target) { PaintPreviewPage(source, *target); });
+  // Its Print prints as File > Print does, on the printer and page shown, and
+  // the preview closes once the page went out; a failure keeps it open.
+  if (QAction* print = PreviewPrintAction(dialog)) {
+    disconnect(print, &QAction::triggered, nullptr, nullptr);
+    connect(print, &QAction::triggered, &dialog, [&dialog, &source, &printer] {
+      WaitCursor wait;
+      if (PrintPicture(source, printer)) dialog.accept();
+    });
+  }
+  dialog.exec();
+}
+
+// Print Setup proposes the orientation Print would use now. Turning it
+// makes the choice hold for the rest of the run; OK on the proposed one
+// leaves Print following each picture's shape. Cancel and failures are
+// silent; the choice stays with the printer Print uses.
+void frmMain::ShowPrintSetup() {
+  QPrinter& printer = CurrentPlatform().Printer();
+  if (const frmDocument* document = ActiveDocument()) TurnPage(printer, *document, printOrientation_);
+  const QPageLayout::Orientation proposed = printer.pageLayout().orientation();
+  if (!CurrentPlatform().PrintSetup(this)) return;
+  const QPageLayout::Orientation now = printer.pageLayout().orientation();
+  if (printOrientation_ || now != proposed) printOrientation_ = now;
+}
 
 // No message in any case: a bitmap that cannot be made leaves the clipboard
 // as it was.

@@ -2,8 +2,8 @@
 
 #include <QPainter>
 #include <QPrinter>
-#include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "MessageBoxes.h"
@@ -40,31 +40,34 @@ bool Begin(QPainter& painter, QPrinter& printer) {
   }
 }
 
-// The picture on the printable area (the painter's origin is its top-left
-// corner), as large as it fits without distortion.
-void DrawScaled(QPainter& painter, const QImage& picture, const QPrinter& printer) {
-  const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-  const double scale = std::min(area.width() / picture.width(), area.height() / picture.height());
-  const QSizeF size(picture.width() * scale, picture.height() * scale);
-  painter.drawImage(QRectF(QPointF((area.width() - size.width()) / 2, 0), size), picture);
-}
+RuntimeFailure OutOfMemory() { return RuntimeFailure(ErrOutOfMemory, "Out of memory"); }
 
 }  // namespace
 
-bool PrintPicture(const QImage& picture, QPrinter& printer) {
-  if (picture.isNull()) return false;
+PrintPage RenderPrintPage(const PrintSource& source, const QPrinter& printer) {
+  return RenderPrintPage(source, printer.pageRect(QPrinter::DevicePixel).size(), printer.resolution());
+}
+
+bool PrintPicture(const PrintSource& source, QPrinter& printer) {
+  if (source.Logical.isEmpty()) return false;
+  // Nothing is drawn for a printer that is not there.
+  while (NoneInstalled(printer)) {
+    if (ShowError(Failure(printer), MsgButtons::RetryCancel) != MsgResult::Retry) return false;
+  }
+  std::optional<PrintPage> page;
   for (;;) {
     try {
+      // The whole picture is made before the job starts, so a picture that
+      // cannot be made leaves no blank page behind.
+      if (!page) page = RenderPrintPage(source, printer);
       QPainter painter;
       if (!Begin(painter, printer)) return false;
-      DrawScaled(painter, picture, printer);
+      DrawPrintPage(painter, *page);
       if (painter.end() && printer.printerState() != QPrinter::Error) return true;
       // The page did not go out whole: Retry prints it again from the start.
       if (ShowError(Failure(printer), MsgButtons::RetryCancel) != MsgResult::Retry) return false;
     } catch (const std::bad_alloc&) {
-      if (ShowError(RuntimeFailure(ErrOutOfMemory, "Out of memory"), MsgButtons::RetryCancel) != MsgResult::Retry) {
-        return false;
-      }
+      if (ShowError(OutOfMemory(), MsgButtons::RetryCancel) != MsgResult::Retry) return false;
     }
   }
 }

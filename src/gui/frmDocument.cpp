@@ -161,7 +161,7 @@ void frmDocument::FileNew(int32_t newFileCount) {
 void frmDocument::Draw(const std::function<void(Surface&)>& paint) {
   if (redirect_ != nullptr) {
     QPainter painter(redirect_);
-    PainterSurface surface(painter, redirect_->size(), TwipsPerPixel());
+    PainterSurface surface(painter, redirect_->size(), TwipsPerPixel(), redirectRatio_);
     surface.SetDrawMode(drawMode_);
     paint(surface);
     return;
@@ -216,7 +216,13 @@ QImage frmDocument::LogicalPicture() {
   FlushRefresh();
   if (pictureRatio_ == 1.0 || size().isEmpty()) return picture_;
   QImage picture = NewPicture(size());
+  PaintView(picture, 1.0);
+  return picture;
+}
+
+void frmDocument::PaintView(QImage& picture, double ratio) {
   redirect_ = &picture;
+  redirectRatio_ = ratio;
   const auto back = qScopeGuard([this] { redirect_ = nullptr; });
   // As a redraw makes it, with what the trace tool puts back on a redrawn
   // picture.
@@ -225,7 +231,15 @@ QImage frmDocument::LogicalPicture() {
     model_.Draw(s);
   });
   if (AfterRefresh) AfterRefresh();
-  return picture;
+}
+
+PrintSource frmDocument::ViewPrintSource() {
+  FlushRefresh();
+  PrintSource source;
+  source.Logical = LogicalPictureSize();
+  source.TwipsPerPixel = TwipsPerPixel();
+  source.Paint = [this](QImage& picture, double ratio) { PaintView(picture, ratio); };
+  return source;
 }
 
 QSize frmDocument::LogicalPictureSize() const {

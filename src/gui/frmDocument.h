@@ -24,6 +24,7 @@
 
 #include "DocumentSignals.h"
 #include "LongRunProgress.h"
+#include "PrintRender.h"
 
 #include "view/DocumentModel.h"
 
@@ -107,6 +108,9 @@ class frmDocument : public QWidget {
   QImage LogicalPicture();
   // The size of LogicalPicture(), without drawing it.
   QSize LogicalPictureSize() const;
+  // The window's view for a printed page: LogicalPicture()'s view, drawn
+  // afresh at any ratio, a trace cross included. Valid while the window is.
+  PrintSource ViewPrintSource();
   // The device pixels to a logical one that the picture is drawn at.
   double PictureRatio() const { return pictureRatio_; }
   // Draws as on a screen of that pixel ratio from now on (0: the window's own
@@ -145,6 +149,9 @@ class frmDocument : public QWidget {
 
  private:
   void Draw(const std::function<void(Surface&)>& paint);
+  // Draws the view as a redraw does, trace cross included, into picture at
+  // ratio device pixels to a logical one, leaving the window's own alone.
+  void PaintView(QImage& picture, double ratio);
   // The ratio of the screen the window is on (or the one a test set).
   double ScreenRatio() const;
   // A blank picture for the client size at the screen's ratio.
@@ -183,7 +190,9 @@ class frmDocument : public QWidget {
   QImage picture_;  // device pixels
   double pictureRatio_ = 1.0;
   double ratioOverride_ = 0;  // 0: the screen's
-  QImage* redirect_ = nullptr;  // while LogicalPicture draws: its 1:1 picture
+  // While PaintView draws: its picture, at redirectRatio_.
+  QImage* redirect_ = nullptr;
+  double redirectRatio_ = 1.0;
   QPointer<QWindow> watchedWindow_;  // the top-level window whose screen we follow
   QMetaObject::Connection screenWatch_;
   std::optional<LongRunProgress> progress_;  // while a sampling runs

@@ -121,6 +121,8 @@ void frmMain::BuildMenus() {
   connect(AddItem(file, "mnuFile_Export", QStringLiteral("&Export Picture...")),
           &QAction::triggered, this, &frmMain::ExportPicture);
   file->addSeparator();
+  connect(AddItem(file, "mnuFile_PrintPreview", QStringLiteral("Print Pre&view...")),
+          &QAction::triggered, this, &frmMain::PrintPreview);
   connect(AddItem(file, "mnuFile_Print", QStringLiteral("&Print"), QKeySequence(QStringLiteral("Ctrl+P"))),
           &QAction::triggered, this, &frmMain::PrintDocument);
   connect(AddItem(file, "mnuFile_PrintSetup", QStringLiteral("Print Set&up...")),
@@ -319,9 +321,10 @@ void frmMain::OpenRecentFile(int n) {
 void frmMain::UpdateFileCmds() {
   const bool on = ActiveDocument() != nullptr;
   for (const char* name : {"mnuFile_Save", "mnuFile_SaveAs", "mnuFile_Close", "mnuFile_Export",
-                           "mnuFile_Print", "mnuFile_PrintSetup", "mnuEdit_Copy",
-                           "mnuView_DocumentProperties", "mnuView_Range", "mnuWindow_ArrangeIcons",
-                           "mnuWindow_Cascade", "mnuWindow_TileH", "mnuWindow_TileV"}) {
+                           "mnuFile_PrintPreview", "mnuFile_Print", "mnuFile_PrintSetup",
+                           "mnuEdit_Copy", "mnuView_DocumentProperties", "mnuView_Range",
+                           "mnuWindow_ArrangeIcons", "mnuWindow_Cascade", "mnuWindow_TileH",
+                           "mnuWindow_TileV"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
   UpdateGraphCmds();

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPageLayout>
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "app/AppSettings.h"
 #include "app/RecentFiles.h"
@@ -104,9 +106,12 @@ class frmMain : public QMainWindow {
   void ShowTrace();
   void ShowAnalyze();
   void ShowIntegrate();
-  // The active document's picture: printed on the printer Print Setup chose,
-  // copied to the clipboard as a bitmap, exported to a picture file.
+  // The active document's picture: printed on the printer Print Setup chose
+  // (drawn afresh at its resolution), shown as Print would print it, copied
+  // to the clipboard as a bitmap, exported to a picture file. The page turns
+  // to suit the picture unless Print Setup's orientation was changed.
   void PrintDocument();
+  void PrintPreview();
   void ShowPrintSetup();
   void CopyPicture();
   void ExportPicture();
@@ -180,6 +185,8 @@ class frmMain : public QMainWindow {
   QPoint normalFrameOffset_;
   bool closeStopped_ = false;
   bool graphCmdsOn_ = false;
+  // The orientation turned in Print Setup: it holds for every page after.
+  std::optional<QPageLayout::Orientation> printOrientation_;
   QMdiArea* area_ = nullptr;
   QMenu* viewMenu_ = nullptr;
   QMenu* windowMenu_ = nullptr;

@@ -102,7 +102,8 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
   auto enabled = [&](const char* name) { return main->Action(QString::fromLatin1(name))->isEnabled(); };
   // The document commands: on exactly while a document is active.
   const char* documentCommands[] = {"mnuFile_Close", "mnuFile_Save", "mnuFile_SaveAs",
-                                    "mnuFile_Export", "mnuFile_Print", "mnuFile_PrintSetup",
+                                    "mnuFile_Export", "mnuFile_PrintPreview", "mnuFile_Print",
+                                    "mnuFile_PrintSetup",
                                     "mnuEdit_Copy", "mnuWindow_ArrangeIcons", "mnuWindow_Cascade",
                                     "mnuWindow_TileH", "mnuWindow_TileV"};
 
@@ -243,7 +244,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
       {"mnuFile_New", "&New", "Ctrl+N"},       {"mnuFile_Open", "&Open...", "Ctrl+O"},
       {"mnuFile_Close", "&Close", ""},         {"mnuFile_Save", "&Save", "Ctrl+S"},
       {"mnuFile_SaveAs", "Save &As...", ""},   {"mnuFile_Export", "&Export Picture...", ""},
-      {"mnuFile_Print", "&Print", "Ctrl+P"},
+      {"mnuFile_PrintPreview", "Print Pre&view...", ""}, {"mnuFile_Print", "&Print", "Ctrl+P"},
       {"mnuFile_PrintSetup", "Print Set&up...", ""}, {"mnuFile_Exit", "E&xit", ""},
       {"mnuEdit_Copy", "&Copy", "Ctrl+C"},     {"mnuView_DocumentProperties", "&Properties...", ""},
       {"mnuView_Variables", "&Variables", "F3"}, {"mnuView_Graphs", "&Graphs", "F4"},

@@ -61,7 +61,10 @@ class ScriptedPlatform final : public Platform {
 
   bool PrintSetup(QWidget*) override {
     ++PrintSetupCount;
-    return PrintSetupAnswers.empty() ? false : Take(PrintSetupAnswers);
+    const bool accepted = PrintSetupAnswers.empty() ? false : Take(PrintSetupAnswers);
+    // What the user set in the dialog reaches the printer only with OK.
+    if (accepted && OnPrintSetup) OnPrintSetup(Printer());
+    return accepted;
   }
 
   QPrinter& Printer() override {
@@ -106,7 +109,9 @@ class ScriptedPlatform final : public Platform {
   std::deque<std::optional<int32_t>> ColorAnswers;
 
   int PrintSetupCount = 0;
-  std::deque<bool> PrintSetupAnswers;
+  std::deque<bool> PrintSetupAnswers;  // true: OK
+  // What an accepted Print Setup chose, done to the printer (orientation...).
+  std::function<void(QPrinter&)> OnPrintSetup;
 
   std::vector<QString> ShellTargets;
   bool ShellOpenResult = true;
