@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
@@ -18,9 +19,12 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <new>
 
 #include "GuiTestApp.h"
+#include "MessageBoxes.h"
 #include "PdfPictures.h"
+#include "PrintPicture.h"
 #include "ScriptedPlatform.h"
 #include "app/SettingsStore.h"
 #include "frmDocument.h"
@@ -99,6 +103,21 @@ QRect InkedArea(const QImage& page) {
     }
   }
   return area;
+}
+
+// Whether some pixel has about that colour (a page read back at a coarser
+// resolution mixes the grid's dots into the background).
+bool HasColor(const QImage& image, QRgb color) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = image.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(color)) + std::abs(qGreen(p) - qGreen(color)) +
+              std::abs(qBlue(p) - qBlue(color)) <= 24) {
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 // The pixel sizes of the pictures in a PDF file, as pdfimages lists them.
@@ -216,6 +235,77 @@ TEST_F(PrintPreviewTest, ThePageTurnsToThePictureUnlessPrintSetupChose) {
   EXPECT_TRUE(Landscape(PrintedPage(QStringLiteral("tall-chosen.pdf"))));
 }
 
+// While the trace tool keeps its cross on the window, the printed page has
+// it too, where the window has it.
+TEST_F(PrintPreviewTest, ThePrintedPageKeepsTheTraceCross) {
+  ResizeDocument(QSize(312, 213));
+  const int64_t pos = doc->Model().Graphs().Item(1).ValuesCount / 3;
+  const PrintSource source = doc->ViewPrintSource();
+  const QSizeF printable(1560, 1065);  // five device pixels to a logical one
+  const QImage plain = RenderPrintPage(source, printable, 300).Picture;
+  doc->SetDrawMode(DrawMode::Invert);
+  doc->AfterRefresh = [this, pos] { doc->GraphsTrace(1, pos); };
+  doc->WindowRefresh();
+  const QImage traced = RenderPrintPage(source, printable, 300).Picture;
+  const QImage window = doc->LogicalPicture();
+  doc->AfterRefresh = nullptr;
+  doc->SetDrawMode(DrawMode::CopyPen);
+  doc->WindowRefresh();
+  ASSERT_EQ(traced.size(), QSize(1560, 1065));
+  ASSERT_EQ(plain.size(), traced.size());
+  // The cross's pixels on the page and in the window, as fractions of each.
+  auto differing = [](const QImage& a, const QImage& b) {
+    QRect box;
+    for (int y = 0; y < a.height(); ++y) {
+      for (int x = 0; x < a.width(); ++x) {
+        if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
+      }
+    }
+    return box;
+  };
+  const QRect onPage = differing(plain, traced);
+  const QRect onWindow = differing(doc->LogicalPicture(), window);
+  ASSERT_FALSE(onPage.isEmpty()) << "no cross on the page";
+  ASSERT_FALSE(onWindow.isEmpty());
+  EXPECT_NEAR(onPage.center().x() / 5.0, onWindow.center().x(), 2.0);
+  EXPECT_NEAR(onPage.center().y() / 5.0, onWindow.center().y(), 2.0);
+}
+
+// A picture too large for the memory left: "Out of memory" with Retry, which
+// draws it again, and Cancel, which prints nothing at all.
+TEST_F(PrintPreviewTest, OutOfMemoryOffersRetryAndCancelPrintsNothing) {
+  QPrinter& printer = platform.Printer();
+  printer.setResolution(150);
+  int attempts = 0;
+  PrintSource source = doc->ViewPrintSource();
+  const auto paint = source.Paint;
+  source.Paint = [&attempts, paint](QImage& picture, double ratio) {
+    if (++attempts == 1) throw std::bad_alloc();
+    paint(picture, ratio);
+  };
+  const QString retried = PathOf(QStringLiteral("retried.pdf"));
+  printer.setOutputFileName(retried);
+  platform.Answers = {MsgResult::Retry};
+  EXPECT_TRUE(PrintPicture(source, printer));
+  ASSERT_EQ(platform.Boxes.size(), 1u);
+  EXPECT_EQ(platform.Boxes[0].Text, "Out of memory");
+  EXPECT_EQ(platform.Boxes[0].Buttons, MsgButtons::RetryCancel);
+  const auto info = testsupport::ReadPdfInfo(retried);
+  ASSERT_TRUE(info.has_value());
+  EXPECT_EQ(info->Pages, 1);
+  EXPECT_TRUE(HasColor(testsupport::RenderPdfPage(retried, 50), LightYellowRgb));
+
+  platform.Boxes.clear();
+  attempts = 0;
+  const QString cancelled = PathOf(QStringLiteral("cancelled.pdf"));
+  printer.setOutputFileName(cancelled);
+  platform.Answers = {MsgResult::Cancel};
+  EXPECT_FALSE(PrintPicture(source, printer));
+  ASSERT_EQ(platform.Boxes.size(), 1u);
+  EXPECT_EQ(platform.Boxes[0].Text, "Out of memory");
+  EXPECT_FALSE(QFileInfo::exists(cancelled)) << "no page, not even a blank one";
+}
+
 // Runs `look` on the preview once it is up, then closes it if it is still
 // open; true when a preview was shown.
 bool WithPreview(frmMain& main, const std::function<void(QPrintPreviewDialog&)>& look) {
@@ -238,20 +328,6 @@ QAction* PreviewPrintAction(QPrintPreviewDialog& dialog) {
   return nullptr;
 }
 
-// Whether some pixel has about that colour (a page read back at a coarser
-// resolution mixes the grid's dots into the background).
-bool HasColor(const QImage& image, QRgb color) {
-  for (int y = 0; y < image.height(); ++y) {
-    for (int x = 0; x < image.width(); ++x) {
-      const QRgb p = image.pixel(x, y);
-      if (std::abs(qRed(p) - qRed(color)) + std::abs(qGreen(p) - qGreen(color)) +
-              std::abs(qBlue(p) - qBlue(color)) <= 24) {
-        return true;
-      }
-    }
-  }
-  return false;
-}
 
 // File > Print Preview stands right before Print and is on exactly when it is.
 TEST_F(PrintPreviewTest, PreviewStandsBeforePrintAndFollowsIt) {
