@@ -29,6 +29,7 @@
 #include "frmVariables.h"
 #include "frmOptions.h"
 #include "frmSliders.h"
+#include "LegendMenu.h"
 #include "MessageBoxes.h"
 
 namespace curvix {
@@ -156,6 +157,7 @@ void frmMain::BuildMenus() {
   viewMenu_->setObjectName(QStringLiteral("mnuView"));
   connect(AddItem(viewMenu_, "mnuView_DocumentProperties", QStringLiteral("&Properties...")),
           &QAction::triggered, this, &frmMain::ShowDocumentProperties);
+  new LegendMenu(viewMenu_, this);
   viewMenu_->addSeparator();
   connect(AddItem(viewMenu_, "mnuView_Variables", QStringLiteral("&Variables"), QKeySequence(Qt::Key_F3)),
           &QAction::triggered, this, &frmMain::ShowVariablesWindow);
