@@ -103,7 +103,7 @@ class frmDocument : public QWidget {
     return picture_;
   }
   // The picture at one pixel to a logical pixel, the size the client area
-  // measures whatever the screen (what Copy and Print hand on): Picture()
+  // measures whatever the screen (what Copy hands on): Picture()
   // itself at a ratio of 1, else drawn anew, a trace cross included.
   QImage LogicalPicture();
   // The size of LogicalPicture(), without drawing it.
