@@ -13,6 +13,11 @@ namespace {
 
 // Lines are flushed in batches of this many segments.
 constexpr int BatchSize = 4096;
+// Smooth lines and dots of a colour are painted as one shape of up to this
+// many pieces; a larger shape costs its outline more than a seam costs.
+constexpr int SmoothShapeSize = 1 << 16;
+// Smooth points nearer than this (pixels) to the last one kept are left out.
+constexpr double SmoothStep = 0.25;
 
 // Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
 bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x,
@@ -181,6 +186,10 @@ void PainterSurface::ApplyPen(int32_t color) {
 }
 
 void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+  if (Smoothing()) {
+    SmoothLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), color);
+    return;
+  }
   if (bits_ != nullptr && mode_ == DrawMode::CopyPen && style_ == DrawSolid && (x1 == x2 || y1 == y2) &&
       grid_.Whole() > 0) {
     // Along a row or a column, ends well inside the margin: the pixels the
@@ -280,7 +289,119 @@ void PainterSurface::FillBox(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int
   ResetVectorState();
 }
 
+void PainterSurface::SetSmooth(bool on) {
+  if (on != smooth_) Flush();
+  smooth_ = on;
+}
+
+void PainterSurface::StartSmooth(int32_t color) {
+  // Another colour, or a shape grown large, is painted first.
+  if (color != batchColor_ || smoothElements_ >= SmoothShapeSize) {
+    Flush();
+    batchColor_ = color;
+  }
+  ++smoothElements_;
+}
+
+void PainterSurface::SmoothTrail::Add(QPointF a, QPointF b, bool goesOn) {
+  // The outline's coverage adds up where its pieces overlap: a dense curve's
+  // many short pieces would darken and widen it. So a point within a quarter
+  // pixel of the last one kept waits, and is dropped when the next one is
+  // farther: the trail strays from a dropped point by a quarter pixel at most.
+  if (Path.elementCount() == 0 || !goesOn) {
+    End();
+    Path.moveTo(a);
+    Kept = a;
+    Last = a;
+    // A piece of no length still shows: its round ends make a dot. (A path
+    // keeps no line to where it stands, so it gets a sliver of one.)
+    if (a == b) {
+      Path.lineTo(a + QPointF(1.0 / 64, 0));
+      Kept = Last = Path.currentPosition();
+      return;
+    }
+  }
+  Last = b;
+  const QPointF d = b - Kept;
+  if (d.x() * d.x() + d.y() * d.y() < SmoothStep * SmoothStep) {
+    Waiting = true;
+    return;
+  }
+  Path.lineTo(b);
+  Kept = b;
+  Waiting = false;
+}
+
+void PainterSurface::SmoothTrail::End() {
+  if (Waiting) Path.lineTo(Last);
+  Waiting = false;
+}
+
+void PainterSurface::SmoothTrail::Fill(QPainter& painter, const QColor& colour, int width,
+                                       int32_t style) {
+  End();
+  if (Path.elementCount() == 0) return;
+  // The outline of the whole trail, filled once, with round ends and joints.
+  QPainterPathStroker stroker;
+  stroker.setWidth(width);
+  stroker.setCapStyle(Qt::RoundCap);
+  stroker.setJoinStyle(Qt::RoundJoin);
+  switch (style) {
+    case DrawDash: stroker.setDashPattern(Qt::DashLine); break;
+    case DrawDot: stroker.setDashPattern(Qt::DotLine); break;
+    case DrawDashDot: stroker.setDashPattern(Qt::DashDotLine); break;
+    default: break;
+  }
+  painter.fillPath(stroker.createStroke(Path), colour);
+  Path = QPainterPath();  // cleared, a path would still start at (0, 0)
+}
+
+void PainterSurface::SmoothLine(double ax, double ay, double bx, double by, int32_t color) {
+  const double m = 2.0 * penPixels_ + 2.0;
+  const double right = size_.width() + m, bottom = size_.height() + m;
+  if (!Clip(ax, ay, bx, by, -m, -m, right, bottom)) return;
+  StartSmooth(color);
+  const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
+  // A segment that goes on from the last one continues its line, so their
+  // joint is a joint, not two ends.
+  smoothLines_.Add(a, b, a == smoothLines_.Last);
+}
+
+void PainterSurface::SmoothDots(double ax, double ay, double bx, double by, int32_t color) {
+  const double r = penPixels_ / 2.0 + 2;
+  const double right = size_.width() + r, bottom = size_.height() + r;
+  if (!Clip(ax, ay, bx, by, -r, -r, right, bottom)) return;
+  StartSmooth(color);
+  const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
+  // Dots whose discs overlap by half are one trail (the dots of a dense
+  // curve, drawn one by one or a column at a time, alike).
+  const QPointF d = a - smoothDots_.Last;
+  const double near = std::max(penPixels_ / 2.0, SmoothStep);
+  smoothDots_.Add(a, b, d.x() * d.x() + d.y() * d.y() <= near * near);
+}
+
+void PainterSurface::SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+  if (!Smoothing()) {
+    Surface::SmoothDotTrail(x1, y1, x2, y2, color);
+    return;
+  }
+  SmoothDots(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), color);
+}
+
+void PainterSurface::FlushSmooth() {
+  painter_.save();
+  painter_.setRenderHint(QPainter::Antialiasing, true);
+  painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QColor colour = ToQColor(batchColor_);
+  smoothLines_.Fill(painter_, colour, penPixels_, style_);
+  smoothDots_.Fill(painter_, colour, penPixels_, DrawSolid);
+  painter_.restore();
+  smoothElements_ = 0;
+  ResetVectorState();
+}
+
 void PainterSurface::Flush() {
+  if (smoothElements_ > 0) FlushSmooth();
   if (batch_.isEmpty()) return;
   ApplyPen(batchColor_);
   painter_.drawLines(batch_);
@@ -289,6 +410,10 @@ void PainterSurface::Flush() {
 }
 
 void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
+  if (Smoothing()) {
+    SmoothDots(ToPixel(x), ToPixel(y), ToPixel(x), ToPixel(y), color);
+    return;
+  }
   Flush();
   const QColor c = mode_ == DrawMode::Invert ? QColor(Qt::white) : ToQColor(color);
   painter_.setCompositionMode(mode_ == DrawMode::Invert ? QPainter::RasterOp_SourceXorDestination

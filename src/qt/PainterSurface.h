@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QLine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVector>
 
 #include "view/Surface.h"
@@ -66,6 +67,9 @@ class PainterSurface : public Surface {
   double PixelTwips() const override;
   void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override;
   void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) override;
+  void SetSmooth(bool on) override;
+  bool Smooth() const override { return smooth_; }
+  void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override;
 
  private:
   void ApplyPen(int32_t color);
@@ -79,6 +83,25 @@ class PainterSurface : public Surface {
   // painted straight into the picture as the pen covers it.
   void PenAlong(int x1, int y1, int x2, int y2, int32_t color);
   double ToPixel(int64_t twips) const { return static_cast<double>(twips) / tpp_; }
+  // Smooth lines and dots gather here, at their exact positions (pixel k's
+  // middle lies at k + 1/2), into one trail of lines and one of dots a
+  // colour, each painted as a whole: a sample's pixel is not painted again
+  // by the next segment, as separate antialiased lines would.
+  struct SmoothTrail {
+    QPainterPath Path;
+    QPointF Last, Kept;  // where the trail ends, and its last point kept
+    bool Waiting = false;
+    // The piece from a to b, going on from the trail's end or starting anew.
+    void Add(QPointF a, QPointF b, bool goesOn);
+    void End();
+    void Fill(QPainter& painter, const QColor& colour, int width, int32_t style);
+  };
+  void SmoothLine(double ax, double ay, double bx, double by, int32_t color);
+  // Dots all along from a to b (pixels).
+  void SmoothDots(double ax, double ay, double bx, double by, int32_t color);
+  void StartSmooth(int32_t color);
+  void FlushSmooth();
+  bool Smoothing() const { return smooth_ && mode_ == DrawMode::CopyPen; }
 
   QPainter& painter_;
   QSize size_;  // device pixels
@@ -93,6 +116,9 @@ class PainterSurface : public Surface {
   int32_t foreColor_ = 0;
   int32_t batchColor_ = -1;
   QVector<QLine> batch_;
+  bool smooth_ = false;
+  SmoothTrail smoothLines_, smoothDots_;
+  int smoothElements_ = 0;
   // The picture's pixels (32 bits each), when lines along a row or a column
   // are painted here; null otherwise.
   uchar* bits_ = nullptr;

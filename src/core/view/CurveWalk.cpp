@@ -82,6 +82,7 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
       R_(RoundTwips(surface.ScaleWidth() - 1)),
       B_(RoundTwips(surface.ScaleHeight() - 1)) {
   v_.Count = std::min(v_.Count, store.Filled());
+  smooth_ = surface.Smooth();
   if (v_.Scale <= 0) return;  // no window order of the samples to rely on
   if (v_.Count >= 2) {
     x1_ = store.X(1).Raw();
@@ -152,6 +153,65 @@ bool CurveWalk::Joins(int64_t a, int64_t b) const {
          Distance(a, b) <= static_cast<uint64_t>(int64_t{v_.MaxGap} * FixedDecimal::Scale);
 }
 
+bool CurveWalk::PoleBefore(int64_t j) const {
+  if (j < 2 || j > v_.Count || Failed(j - 1) || Failed(j)) return false;
+  const int64_t a = Y(j - 1), b = Y(j);
+  if (!((a < 0 && b > 0) || (a > 0 && b < 0))) return false;
+  // A missing or failed neighbour tells nothing of growth: no pole.
+  const auto grows = [&](int64_t k, int64_t beyond) {
+    return beyond >= 1 && beyond <= v_.Count && !Failed(beyond) &&
+           Distance(Y(k), 0) > Distance(Y(beyond), 0);
+  };
+  return grows(j - 1, j - 2) && grows(j, j + 1);
+}
+
+bool CurveWalk::NoPoleIn(int64_t k, int64_t stop) const {
+  if (!v_.BreakAtPoles) return true;
+  // A pole's segment changes sign: none where no sample does.
+  int64_t lo = Y(k - 1), hi = lo;
+  for (int64_t m = k; m <= stop; ++m) {
+    lo = std::min(lo, Y(m));
+    hi = std::max(hi, Y(m));
+  }
+  if (lo >= 0 || hi <= 0) return true;
+  for (int64_t m = k; m <= stop; ++m) {
+    if (PoleBefore(m)) return false;
+  }
+  return true;
+}
+
+void CurveWalk::ColumnRun(int64_t column, int64_t first, int64_t last, int64_t high,
+                          int64_t low) {
+  if (!smooth_) {
+    surface_.PixelColumn(column, Row(high), Row(low), v_.Color);
+    return;
+  }
+  Through(first, last, high, low, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    surface_.Line(x1, y1, x2, y2, v_.Color);
+  });
+}
+
+template <class Piece>
+void CurveWalk::Through(int64_t first, int64_t last, int64_t high, int64_t low,
+                        const Piece& piece) const {
+  const int64_t a = Y(first), z = Y(last);
+  const int64_t ax = Px(first), zx = Px(last), mx = ax + (zx - ax) / 2;
+  int64_t x = ax, y = Py(a);
+  const auto to = [&](int64_t nx, int64_t ny) {
+    piece(x, y, nx, ny);
+    x = nx;
+    y = ny;
+  };
+  // The extremes that are not an end lie somewhere between: the nearer to
+  // the first sample first.
+  const bool highInside = high != a && high != z, lowInside = low != a && low != z;
+  const bool highFirst = Distance(high, a) <= Distance(low, a);
+  if (highInside && (highFirst || !lowInside)) to(mx, Py(high));
+  if (lowInside) to(mx, Py(low));
+  if (highInside && !highFirst && lowInside) to(mx, Py(high));
+  to(zx, Py(z));
+}
+
 void CurveWalk::Segment(int64_t prevX, int64_t prevY, int64_t curX, int64_t curY) {
   const int64_t R = R_, B = B_;
   int64_t sx = prevX, sy = prevY, ex = curX, ey = curY;
@@ -183,7 +243,7 @@ void CurveWalk::Segment(int64_t prevX, int64_t prevY, int64_t curX, int64_t curY
 
 void CurveWalk::SegmentTo(int64_t j) {
   // Entry 0 is the sentinel: the first sample joins nothing before it.
-  if (j < 2 || Failed(j) || Failed(j - 1) || !Joins(Y(j - 1), Y(j))) return;
+  if (j < 2 || Failed(j) || Failed(j - 1) || !JoinsAt(j)) return;
   Segment(Px(j - 1), Py(Y(j - 1)), Px(j), Py(Y(j)));
 }
 
@@ -226,7 +286,7 @@ void CurveWalk::LinesOneByOne(int64_t first, int64_t last) {
     const int64_t curX = Px(j);
     const int64_t curY = Py(Y(j));
     // The previous entry must have been evaluated and lie within MaxGap.
-    if (!prevFailed && Joins(Y(j - 1), Y(j))) Segment(prevX, prevY, curX, curY);
+    if (!prevFailed && JoinsAt(j)) Segment(prevX, prevY, curX, curY);
     prevX = curX;
     prevY = curY;
     prevFailed = false;
@@ -339,7 +399,7 @@ void CurveWalk::ByColumns(int64_t first, int64_t last, const Column& column) {
 }
 
 bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest,
-                         Run& run) const {
+                         bool poles, Run& run) const {
   constexpr int64_t n1 = SampleSummary::Size(1);
   constexpr int64_t per2 = SampleSummary::Size(2) / n1;  // level-1 blocks in a level-2 one
   if (((e - 1) / n1 + 1) * n1 > store_.Filled()) return false;  // e's block is not summarised
@@ -374,6 +434,10 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
     ++b;
   }
   if (worst > blockLimit || mn < lowest || mx > highest) return false;
+  // Without a change of sign there is no pole; with one, the column is read
+  // sample by sample.
+  if (poles && mn < 0 && mx > 0) return false;
+  int64_t signLo = mn, signHi = mx;
   lo = mn;
   hi = mx;
   // Blocks that reach beyond j..e only bound their part of it (at most one at
@@ -387,6 +451,8 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
         (s > j && summary_.Entry(b) > blockLimit)) {
       return false;
     }
+    signLo = std::min(signLo, block.Min);
+    signHi = std::max(signHi, block.Max);
     if (const uint8_t shape = summary_.Shape(b); shape != 0) {
       // A block that only rises or only falls has the extremes of its part at
       // the part's ends: j or e, and (when the part reaches it) one end of the
@@ -410,6 +476,7 @@ bool CurveWalk::WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, in
   };
   if (!jStarts && !partial(bj, j, std::min(e, (bj + 1) * n1))) return false;
   if (!eEnds && (be != bj || jStarts) && !partial(be, std::max(j, be * n1 + 1), e)) return false;
+  if (poles && signLo < 0 && signHi > 0) return false;
   // Only the rows matter: a part is read when its block reaches past them.
   for (int i = 0; i < parts; ++i) {
     const bool above = partHi[i] > hi && Row(partHi[i]) < Row(hi);
@@ -434,11 +501,13 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
   // line that enters it from a run in the column before, between neighbouring
   // pixels of one row, paints nothing their runs do not.
   Run whole;
-  if (inner && e > j && gap >= 0 && WholeRun(j, e, gap, insideLo_, insideHi_, whole)) {
-    const bool covered = lastRun_ == j - 1 && lastColumn_ == column - 1 &&
+  if (inner && e > j && gap >= 0 &&
+      WholeRun(j, e, gap, insideLo_, insideHi_, v_.BreakAtPoles, whole)) {
+    // Smooth, the segment between two runs shows its slant.
+    const bool covered = !smooth_ && lastRun_ == j - 1 && lastColumn_ == column - 1 &&
                          (Y(j - 1) == Y(j) || lastRow_ == Row(Y(j)));
     if (!covered) SegmentTo(j);
-    surface_.PixelColumn(column, Row(whole.High), Row(whole.Low), v_.Color);
+    ColumnRun(column, j, e, whole.High, whole.Low);
     lastRun_ = e;
     lastColumn_ = column;
     lastRow_ = Row(Y(e));
@@ -462,11 +531,13 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
   bool run = !Failed(j) && inside(Y(j));  // the run ends at sample k - 1
   bool segments = false;
   int64_t lo = Y(j), hi = lo;
+  int64_t from = j;  // the run's first sample
+  int64_t k = j + 1;
   auto end = [&] {
-    if (run && segments) surface_.PixelColumn(column, Row(hi), Row(lo), v_.Color);
+    if (run && segments) ColumnRun(column, from, k - 1, hi, lo);
     segments = false;
   };
-  for (int64_t k = j + 1; k <= e;) {
+  for (; k <= e;) {
     // A stretch beyond the top or the bottom edge, with the sample before it
     // (which then ended any run): none of its segments shows, joined or not.
     if (!run) {
@@ -484,14 +555,16 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
     }
     // Whole blocks that start at k and join on: the largest that fits.
     if (run && ((k - 1) & (SampleSummary::Size(1) - 1)) == 0 && gap >= 0 &&
-        Distance(Y(k), Y(k - 1)) <= static_cast<uint64_t>(gap)) {
+        Distance(Y(k), Y(k - 1)) <= static_cast<uint64_t>(gap) &&
+        !(v_.BreakAtPoles && PoleBefore(k))) {
       bool took = false;
       for (int level = SampleSummary::Levels; level >= 1 && !took; --level) {
         const int64_t size = SampleSummary::Size(level);
         if (((k - 1) & (size - 1)) != 0 || k - 1 + size > e) continue;
         const int64_t b = (k - 1) >> (SampleSummary::Shift * level);
         if (summary_.Jump(level, b) <= blockGap && summary_.Min(level, b) >= insideLo_ &&
-            summary_.Max(level, b) <= insideHi_) {
+            summary_.Max(level, b) <= insideHi_ &&
+            !(v_.BreakAtPoles && summary_.Min(level, b) < 0 && summary_.Max(level, b) > 0)) {
           lo = std::min(lo, summary_.Min(level, b));
           hi = std::max(hi, summary_.Max(level, b));
           segments = true;
@@ -505,7 +578,7 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
     if (run && gap >= 0) {
       const int64_t stop = std::min(e, ((k - 1) | (SampleSummary::Size(1) - 1)) + 1);
       const Span span = SpanOf(y_, failed_, k, stop, gap);
-      if (span.Joined && span.Lo >= insideLo_ && span.Hi <= insideHi_) {
+      if (span.Joined && span.Lo >= insideLo_ && span.Hi <= insideHi_ && NoPoleIn(k, stop)) {
         lo = std::min(lo, span.Lo);
         hi = std::max(hi, span.Hi);
         segments = true;
@@ -514,7 +587,7 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
       }
     }
     const bool ok = !Failed(k) && inside(Y(k));
-    if (ok && run && Joins(Y(k - 1), Y(k))) {
+    if (ok && run && JoinsAt(k)) {
       lo = std::min(lo, Y(k));
       hi = std::max(hi, Y(k));
       segments = true;
@@ -523,6 +596,7 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
       SegmentTo(k);
       run = ok;
       lo = hi = Y(k);
+      from = k;
     }
     ++k;
   }
@@ -534,8 +608,17 @@ void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
   // from the one before, so their dots sit at every row between the run's
   // highest and lowest sample and at no other.
   Run whole;
-  if (dotStep_ >= 0 && WholeRun(j, e, dotStep_, dotLo_, dotHi_, whole)) {
-    surface_.DotColumn(x, Py(whole.High), Py(whole.Low), v_.Color);
+  const auto column = [&](int64_t first, int64_t last, int64_t high, int64_t low) {
+    if (!smooth_) {
+      surface_.DotColumn(x, Py(high), Py(low), v_.Color);
+      return;
+    }
+    Through(first, last, high, low, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+      surface_.SmoothDotTrail(x1, y1, x2, y2, v_.Color);
+    });
+  };
+  if (dotStep_ >= 0 && WholeRun(j, e, dotStep_, dotLo_, dotHi_, false, whole)) {
+    column(j, e, whole.High, whole.Low);
     return;
   }
   auto inside = [&](int64_t r) { return r >= dotLo_ && r <= dotHi_; };
@@ -543,12 +626,13 @@ void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
   const uint32_t blockStep =
       static_cast<uint32_t>(std::min<uint64_t>(step, SampleSummary::Saturated - 1));
   bool run = false;  // the run ends at sample k - 1
-  int64_t lo = 0, hi = 0;
+  int64_t lo = 0, hi = 0, from = j;
+  int64_t k = j;
   auto end = [&] {
-    if (run) surface_.DotColumn(x, Py(hi), Py(lo), v_.Color);
+    if (run) column(from, k - 1, hi, lo);
     run = false;
   };
-  for (int64_t k = j; k <= e;) {
+  for (; k <= e;) {
     if (run && dotStep_ >= 0 && ((k - 1) & (SampleSummary::Size(1) - 1)) == 0 &&
         Distance(Y(k), Y(k - 1)) <= step) {
       bool took = false;
@@ -585,6 +669,7 @@ void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
       end();
       run = true;
       lo = hi = Y(k);
+      from = k;
     }
     ++k;
   }

@@ -12,6 +12,18 @@
 // surface that inverts or writes a vector file) is drawn segment by segment.
 // The picture is the same either way, pixel for pixel.
 //
+// Smooth curves (Surface::Smooth) keep the same walk. A column's run becomes
+// the lines from its first sample through its highest and lowest (those that
+// are not its ends, at the column's middle) to its last: what its segments
+// cover but for slivers within the column, where the samples' zigzag reaches
+// sideways. The surface paints a colour's lines as one shape, so the pictures
+// stay within a small tolerance of drawing every segment; the tests bound it.
+//
+// With BreakAtPoles, no segment is drawn across a pole: one whose ends change
+// sign while the values grow in size towards it from both sides. Runs are
+// told from the summary only where no sample changes sign; a block that does
+// is read sample by sample.
+//
 // Never depends on Qt; allocates nothing.
 #pragma once
 
@@ -31,6 +43,7 @@ class CurveWalk {
     int64_t OriginX, OriginY, Scale;
     int32_t Color, MaxGap;
     int64_t Count;
+    bool BreakAtPoles = false;
   };
   CurveWalk(const View& view, const SampleStore& store, Surface& surface);
 
@@ -47,6 +60,27 @@ class CurveWalk {
     return PlaceTwips(v_.OriginY, -v_.Scale, FixedDecimal::FromRaw(rawY));
   }
   bool Joins(int64_t a, int64_t b) const;
+  // Whether the segment from sample j - 1 to j crosses a pole (only asked
+  // with BreakAtPoles): both evaluated, of opposite signs, and each larger in
+  // size than its evaluated neighbour on the far side.
+  bool PoleBefore(int64_t j) const;
+  // Whether no segment from sample k - 1 to k, ..., stop - 1 to stop crosses
+  // a pole (always so without BreakAtPoles).
+  bool NoPoleIn(int64_t k, int64_t stop) const;
+  // Joins for neighbours j - 1 and j, and no pole between them.
+  bool JoinsAt(int64_t j) const {
+    return Joins(Y(j - 1), Y(j)) && (!v_.BreakAtPoles || !PoleBefore(j));
+  }
+  // The joined samples first..last of pixel column `column`, inside the
+  // window, their raw Y from high down to low: one vertical line of pixels,
+  // or, smooth, the few lines from the first sample through the extremes
+  // that lie between to the last.
+  void ColumnRun(int64_t column, int64_t first, int64_t last, int64_t high, int64_t low);
+  // The pieces from sample first through the extremes high and low (those
+  // that are not an end, at the middle of the samples' x) to sample last:
+  // piece(x1, y1, x2, y2) in window twips.
+  template <class Piece>
+  void Through(int64_t first, int64_t last, int64_t high, int64_t low, const Piece& piece) const;
   bool Failed(int64_t j) const {
     return (failed_[static_cast<size_t>((j - 1) >> 6)] >> ((j - 1) & 63)) & 1;
   }
@@ -90,8 +124,9 @@ class CurveWalk {
   };
   // Samples j..e as one run, told from the summary without reading them all:
   // each evaluated, its raw Y within lowest..highest, and joined to the one
-  // before it (no jump above limit) from j + 1 on.
-  bool WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest,
+  // before it (no jump above limit) from j + 1 on; with poles, none changing
+  // sign (so no pole can lie between them).
+  bool WholeRun(int64_t j, int64_t e, int64_t limit, int64_t lowest, int64_t highest, bool poles,
                 Run& run) const;
 
   View v_;
@@ -102,6 +137,7 @@ class CurveWalk {
   const uint64_t* failed_;
   int64_t R_, B_;
   double tpp_ = 0;
+  bool smooth_ = false;
   PixelGrid grid_;
   // Raw Y for which a sample lies strictly inside the window (lines) or
   // within its edges (dots); empty ranges when lo > hi.

@@ -122,6 +122,7 @@ DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) c
 void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k) const {
   int state = CurveJobs::Recorded;
   try {
+    if (Options().SmoothCurves) recordings_[k]->SetSmooth(true);
     DrawGraph(*recordings_[k], jobs.Shown[k]);
   } catch (...) {
     state = CurveJobs::Failed;  // too long, or no memory: drawn directly
@@ -131,9 +132,13 @@ void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k) const {
 }
 
 void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
+  // Only the curves are smooth: what is drawn after them stays crisp.
+  const bool smooth = Options().SmoothCurves;
+  if (smooth) surface.SetSmooth(true);
   if (jobs == nullptr) {
     for (int32_t i = 1; i <= graphs_.Count(); ++i) DrawGraph(surface, i);
     surface.SetDrawWidth(1);
+    if (smooth) surface.SetSmooth(false);
     return;
   }
   // Each graph in turn once its recording is there; while it is not, this
@@ -156,12 +161,14 @@ void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
     if (recordings_[k]->Room() > KeptRecordedCalls) recordings_[k].reset();
   }
   surface.SetDrawWidth(1);
+  if (smooth) surface.SetSmooth(false);
 }
 
 namespace {
 
 CurveWalk::View ViewOf(const DocumentModel& d, const clsGraph& g) {
-  return {d.OriginX(), d.OriginY(), d.Scale(), g.Color, g.MaxGap, g.ValuesCount};
+  return {d.OriginX(), d.OriginY(), d.Scale(), g.Color, g.MaxGap, g.ValuesCount,
+          d.Options().BreakAtPoles};
 }
 
 }  // namespace

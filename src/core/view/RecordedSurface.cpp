@@ -14,6 +14,7 @@ void RecordedSurface::Restart(const Surface& target, size_t maxCalls) {
   scaleHeight_ = target.ScaleHeight();
   pixelTwips_ = target.PixelTwips();
   mode_ = target.GetDrawMode();
+  smooth_ = false;
   maxCalls_ = maxCalls;
   calls_.clear();
 }
@@ -27,6 +28,8 @@ void RecordedSurface::Replay(Surface& target) const {
       case Call::Dot: target.Dot(c.A, c.B, c.Value); break;
       case Call::DotColumn: target.DotColumn(c.A, c.B, c.C, c.Value); break;
       case Call::PixelColumn: target.PixelColumn(c.A, c.B, c.C, c.Value); break;
+      case Call::Smooth: target.SetSmooth(c.Value != 0); break;
+      case Call::SmoothDotTrail: target.SmoothDotTrail(c.A, c.B, c.C, c.D, c.Value); break;
     }
   }
 }

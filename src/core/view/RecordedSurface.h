@@ -45,6 +45,14 @@ class RecordedSurface : public Surface {
   void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) override {
     Add(Call::PixelColumn, color, column, row1, row2, 0);
   }
+  void SetSmooth(bool on) override {
+    Add(Call::Smooth, on ? 1 : 0, 0, 0, 0, 0);
+    smooth_ = on;
+  }
+  bool Smooth() const override { return smooth_; }
+  void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override {
+    Add(Call::SmoothDotTrail, color, x1, y1, x2, y2);
+  }
 
   void Clear(int32_t) override { throw Unrecordable{}; }
   void FillBox(int64_t, int64_t, int64_t, int64_t, int32_t) override { throw Unrecordable{}; }
@@ -62,7 +70,9 @@ class RecordedSurface : public Surface {
 
  private:
   struct Call {
-    enum Kind : int32_t { Style, Width, Line, Dot, DotColumn, PixelColumn } What;
+    enum Kind : int32_t {
+      Style, Width, Line, Dot, DotColumn, PixelColumn, Smooth, SmoothDotTrail
+    } What;
     int32_t Value;  // the colour, style or width
     int64_t A, B, C, D;
   };
@@ -73,6 +83,7 @@ class RecordedSurface : public Surface {
 
   double scaleWidth_, scaleHeight_, pixelTwips_;
   DrawMode mode_;
+  bool smooth_ = false;
   size_t maxCalls_;
   std::vector<Call> calls_;
 };

@@ -103,6 +103,21 @@ class Surface {
     }
   }
 
+  // --- smooth curves ---
+  // While on, lines and dots in CopyPen mode are antialiased at their exact
+  // positions (a surface without pixels of its own may take no notice), and
+  // what the lines (or the dots) of one colour cover is painted as one shape:
+  // where they overlap, nothing darkens. The curves turn it on and off again:
+  // grid, axes, text and the inverting trace cross stay crisp.
+  virtual void SetSmooth(bool on) { (void)on; }
+  virtual bool Smooth() const { return false; }
+  // With Smooth on: dots at every point from (x1, y1) to (x2, y2), as one
+  // piece (the trail their discs leave; the dense dots of a pixel column).
+  virtual void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
+    Dot(x1, y1, color);
+    Dot(x2, y2, color);
+  }
+
   // Makes everything drawn so far visible (batched lines are painted).
   virtual void Flush() {}
 
