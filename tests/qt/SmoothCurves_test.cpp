@@ -258,4 +258,32 @@ TEST(SmoothCurves, SeveralLargeGraphsOnThreadsGiveThePictureOneThreadGives) {
   }
 }
 
+// Breaks at poles change nothing of the summary's promise: crisp, the runs
+// give the picture every segment gives, byte for byte; and a steep curve
+// without a pole is the picture it was without the option.
+TEST(PoleBreaksPicture, SummaryAgainstEverySegmentAndSteepCurvesUnchanged) {
+  struct Case {
+    const char* Function;
+    int32_t MaxGap;
+    bool Pole;
+  } cases[] = {{"tan(x)", 100000, true}, {"1/(x-0.02)", 100000, true},
+               {"1/(x-0.02)/10000", 100000, true},
+               {"atn(1000*x)", 1000, false}, {"3*sin(x)", 75, false}};
+  for (const Case& c : cases) {
+    Doc d({{c.Function, "-10", "10", "0.0007", c.MaxGap}}, QSize(240, 180), 600);
+    for (int width : {1, 3}) {
+      d.Set(1, width, true, width == 3);
+      const QImage joined = Draw(d.model, QSize(240, 180));
+      d.options.BreakAtPoles = true;
+      d.model.UseSampleSummary = false;
+      const QImage every = Draw(d.model, QSize(240, 180));
+      d.model.UseSampleSummary = true;
+      const QImage runs = Draw(d.model, QSize(240, 180));
+      d.options.BreakAtPoles = false;
+      EXPECT_EQ(runs, every) << c.Function << " " << width;
+      EXPECT_EQ(runs == joined, !c.Pole) << c.Function << " " << width;
+    }
+  }
+}
+
 }  // namespace
