@@ -502,8 +502,14 @@ void frmMain::ShowDocumentProperties() {
 }
 
 void frmMain::ShowOptions() {
+  const ViewOptions before = options_.View;
   frmOptions options(options_, this);
   options.exec();
+  // The documents read the options where they are: a new look shows at once.
+  if (options_.View.SmoothCurves != before.SmoothCurves ||
+      options_.View.BreakAtPoles != before.BreakAtPoles) {
+    for (frmDocument* d : Documents()) d->WindowRefresh();
+  }
   TakeFocusBack(*this);
 }
 

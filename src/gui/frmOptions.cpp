@@ -31,11 +31,23 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
   chkDistinctColors->setObjectName(QStringLiteral("chkDistinctColors"));
   chkDistinctColors->setToolTip(
       QStringLiteral("A new graph takes the first of ten colours that no graph of the document has"));
+  chkSmoothCurves = new QCheckBox(QStringLiteral("&Smooth curves"), look);
+  chkSmoothCurves->setObjectName(QStringLiteral("chkSmoothCurves"));
+  chkSmoothCurves->setToolTip(
+      QStringLiteral("Curves and points are drawn antialiased; grid, axes and labels stay crisp"));
+  chkBreakAtPoles = new QCheckBox(QStringLiteral("&Break lines at poles"), look);
+  chkBreakAtPoles->setObjectName(QStringLiteral("chkBreakAtPoles"));
+  chkBreakAtPoles->setToolTip(QStringLiteral(
+      "No line joins the two sides of a pole, such as tan(x) at x = pi/2, whatever Max gap says"));
   auto* lookBoxes = new QVBoxLayout(look);
   lookBoxes->addWidget(chkDistinctColors);
+  lookBoxes->addWidget(chkSmoothCurves);
+  lookBoxes->addWidget(chkBreakAtPoles);
 
   chkAutoMaximize->setChecked(options_.AutoMaximize);
   chkDistinctColors->setChecked(options_.DistinctColors);
+  chkSmoothCurves->setChecked(options_.View.SmoothCurves);
+  chkBreakAtPoles->setChecked(options_.View.BreakAtPoles);
   chkSaveDialogsPos->setChecked(options_.SaveWindowsPos);
   chkConfirmDelete->setChecked(options_.ConfirmDelete);
 
@@ -51,6 +63,8 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
     options_.SaveWindowsPos = chkSaveDialogsPos->isChecked();
     options_.ConfirmDelete = chkConfirmDelete->isChecked();
     options_.DistinctColors = chkDistinctColors->isChecked();
+    options_.View.SmoothCurves = chkSmoothCurves->isChecked();
+    options_.View.BreakAtPoles = chkBreakAtPoles->isChecked();
     accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -60,6 +74,8 @@ frmOptions::frmOptions(AppOptions& options, QWidget* owner) : QDialog(owner), op
     chkSaveDialogsPos->setChecked(true);
     chkConfirmDelete->setChecked(true);
     chkDistinctColors->setChecked(false);
+    chkSmoothCurves->setChecked(false);
+    chkBreakAtPoles->setChecked(false);
   });
 
   auto* buttons = new QHBoxLayout;

@@ -20,6 +20,8 @@ class frmOptions : public QDialog {
   QCheckBox* chkSaveDialogsPos = nullptr;
   QCheckBox* chkConfirmDelete = nullptr;
   QCheckBox* chkDistinctColors = nullptr;
+  QCheckBox* chkSmoothCurves = nullptr;
+  QCheckBox* chkBreakAtPoles = nullptr;
 
  private:
   AppOptions& options_;

@@ -65,23 +65,38 @@ TEST_F(DialogsTest, OptionsMirrorThePreferencesAndOKCopiesThemBack) {
   EXPECT_TRUE(options.ConfirmDelete);
 }
 
-// The graphs' look: off at first and after Defaults, copied back on OK.
-TEST_F(DialogsTest, DistinctColoursStartOffAndOKKeepsTheChoice) {
-  AppOptions options;
-  {
+// The graphs' look: off at first and after Defaults, copied back on OK, each
+// box to its own option.
+TEST_F(DialogsTest, TheGraphsLookStartsOffAndOKKeepsTheChoice) {
+  struct Box {
+    QCheckBox* frmOptions::*Check;
+    const char* Text;
+    bool (*Option)(const AppOptions&);
+  } boxes[] = {
+      {&frmOptions::chkDistinctColors, "Distinct &colours for new graphs",
+       [](const AppOptions& o) { return o.DistinctColors; }},
+      {&frmOptions::chkSmoothCurves, "&Smooth curves",
+       [](const AppOptions& o) { return o.View.SmoothCurves; }},
+      {&frmOptions::chkBreakAtPoles, "&Break lines at poles",
+       [](const AppOptions& o) { return o.View.BreakAtPoles; }},
+  };
+  for (const Box& box : boxes) {
+    AppOptions options;
+    {
+      frmOptions dialog(options, nullptr);
+      EXPECT_FALSE((dialog.*box.Check)->isChecked()) << box.Text;
+      EXPECT_EQ((dialog.*box.Check)->text(), QString::fromLatin1(box.Text));
+      (dialog.*box.Check)->setChecked(true);
+      Button(dialog, "cmdOK")->click();
+    }
+    for (const Box& other : boxes) EXPECT_EQ(other.Option(options), &other == &box) << other.Text;
     frmOptions dialog(options, nullptr);
-    EXPECT_FALSE(dialog.chkDistinctColors->isChecked());
-    EXPECT_EQ(dialog.chkDistinctColors->text(), QStringLiteral("Distinct &colours for new graphs"));
-    dialog.chkDistinctColors->setChecked(true);
+    EXPECT_TRUE((dialog.*box.Check)->isChecked()) << box.Text;
+    Button(dialog, "cmdDefaults")->click();
+    EXPECT_FALSE((dialog.*box.Check)->isChecked()) << box.Text;
     Button(dialog, "cmdOK")->click();
+    EXPECT_FALSE(box.Option(options)) << box.Text;
   }
-  EXPECT_TRUE(options.DistinctColors);
-  frmOptions dialog(options, nullptr);
-  EXPECT_TRUE(dialog.chkDistinctColors->isChecked());
-  Button(dialog, "cmdDefaults")->click();
-  EXPECT_FALSE(dialog.chkDistinctColors->isChecked());
-  Button(dialog, "cmdOK")->click();
-  EXPECT_FALSE(options.DistinctColors);
 }
 
 // Runs dialog.exec() with script acting on it from inside its event loop. A

@@ -3,13 +3,17 @@
 // prompt, and settings that survive a restart.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +24,7 @@
 #include "app/AppSettings.h"
 #include "frmDocument.h"
 #include "frmMain.h"
+#include "frmOptions.h"
 
 namespace curvix {
 void PrintTo(const RectL& r, std::ostream* os) {
@@ -195,6 +200,41 @@ TEST_F(MainWindowTest, GraphToolsFollowTheActiveDocumentsGraphs) {
   settle();
   ASSERT_EQ(main->Documents().size(), 1);
   EXPECT_TRUE(main->GraphCmdsOn());
+}
+
+// Smooth curves chosen in Tools > Options show at once in the open document.
+TEST_F(MainWindowTest, OptionsOKRedrawsTheDocumentsWithTheNewLook) {
+  auto main = [&] {
+    ModalCloser closer;  // the first start's welcome; gone before Options opens
+    return Start(closer);
+  }();
+  frmDocument* doc = main->ActiveDocument();
+  ASSERT_NE(doc, nullptr);
+  GraphProperties g = DocumentModel::NewGraphProperties();
+  g.Function = "x/3+sin(x)";
+  ASSERT_EQ(doc->Model().AppendGraph(g), 1);
+  ASSERT_TRUE(doc->Model().GraphsEval(1));
+  doc->WindowRefresh();
+  const QImage crisp = doc->Picture().copy();
+  const auto colours = [](const QImage& image) {
+    std::set<QRgb> found;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) found.insert(image.pixel(x, y));
+    }
+    return found.size();
+  };
+  // The dialog, answered from inside its loop: the box ticked, then OK.
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<frmOptions*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->chkSmoothCurves->setChecked(true);
+    dialog->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+  });
+  main->ShowOptions();
+  EXPECT_TRUE(main->Options().View.SmoothCurves);
+  const QImage smooth = doc->Picture().copy();
+  EXPECT_NE(smooth, crisp);
+  EXPECT_GT(colours(smooth), colours(crisp) + 10);
 }
 
 TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGraph) {

@@ -153,6 +153,8 @@ AppOptions LoadAppOptions(const SettingsStore& store) {
   o.SaveWindowsPos = store.GetBool(SectionOptions, "SaveWindowsPos", d.SaveWindowsPos);
   o.ConfirmDelete = store.GetBool(SectionOptions, "ConfirmDelete", d.ConfirmDelete);
   o.DistinctColors = store.GetBool(SectionOptions, "DistinctColors", d.DistinctColors);
+  o.View.SmoothCurves = store.GetBool(SectionOptions, "SmoothCurves", d.View.SmoothCurves);
+  o.View.BreakAtPoles = store.GetBool(SectionOptions, "BreakAtPoles", d.View.BreakAtPoles);
   return o;
 }
 
@@ -164,6 +166,8 @@ void SaveAppOptions(SettingsStore& store, const AppOptions& o) {
   store.SaveBool(SectionOptions, "SaveWindowsPos", o.SaveWindowsPos);
   store.SaveBool(SectionOptions, "ConfirmDelete", o.ConfirmDelete);
   store.SaveBool(SectionOptions, "DistinctColors", o.DistinctColors);
+  store.SaveBool(SectionOptions, "SmoothCurves", o.View.SmoothCurves);
+  store.SaveBool(SectionOptions, "BreakAtPoles", o.View.BreakAtPoles);
 }
 
 std::string LoadRecentFolder(const SettingsStore& store) {

@@ -100,12 +100,13 @@ struct AppOptions {
     return a.View.ZoomStep == b.View.ZoomStep && a.View.DefaultScale == b.View.DefaultScale &&
            a.View.MoveStep == b.View.MoveStep && a.AutoMaximize == b.AutoMaximize &&
            a.SaveWindowsPos == b.SaveWindowsPos && a.ConfirmDelete == b.ConfirmDelete &&
-           a.DistinctColors == b.DistinctColors;
+           a.DistinctColors == b.DistinctColors && a.View.SmoothCurves == b.View.SmoothCurves &&
+           a.View.BreakAtPoles == b.View.BreakAtPoles;
   }
 };
 
 // "ZoomStep", "DefaultScale", "MoveStep", "AutoMaximize", "SaveWindowsPos",
-// "ConfirmDelete", "DistinctColors", read and written in this order. A hand-edited store cannot
+// "ConfirmDelete", "DistinctColors", "SmoothCurves", "BreakAtPoles", read and written in this order. A hand-edited store cannot
 // stop the view: a ZoomStep, DefaultScale or MoveStep of zero or below reads
 // as its default, a larger one is brought into its range (ZoomStep 1 to
 // MaxZoomStep, DefaultScale MinZoomScale to MaxZoomScale, MoveStep 1 to

@@ -49,6 +49,8 @@ TEST(AppSettings, AnEmptyStoreGivesTheFirstStart) {
   EXPECT_TRUE(s.Options.SaveWindowsPos);
   EXPECT_TRUE(s.Options.ConfirmDelete);
   EXPECT_FALSE(s.Options.DistinctColors) << "the standard colour, as before";
+  EXPECT_FALSE(s.Options.View.SmoothCurves) << "crisp curves, as before";
+  EXPECT_FALSE(s.Options.View.BreakAtPoles) << "MaxGap alone breaks lines, as before";
   EXPECT_EQ(s.RecentFolder, "");
   EXPECT_EQ(s.RecentFiles, (RecentFileTexts{"", "", "", ""}));
 
@@ -71,6 +73,8 @@ TEST(AppSettings, SaveWritesEveryKeyInOrder) {
   s.Options.SaveWindowsPos = true;
   s.Options.ConfirmDelete = false;
   s.Options.DistinctColors = true;
+  s.Options.View.SmoothCurves = true;
+  s.Options.View.BreakAtPoles = false;
   s.RecentFolder = "/home/ana/My Graphs/";
   s.RecentFiles = {"/home/ana/b.cvx", "/home/ana/Caf\xE9 Plots/a.cvx", "", ""};
 
@@ -94,6 +98,8 @@ TEST(AppSettings, SaveWritesEveryKeyInOrder) {
                                             {"SaveWindowsPos", "True"},
                                             {"ConfirmDelete", "False"},
                                             {"DistinctColors", "True"},
+                                            {"SmoothCurves", "True"},
+                                            {"BreakAtPoles", "False"},
                                             {"RecentFolder", "/home/ana/My Graphs/"}})) {
     expected.push_back(w);
   }
