@@ -88,7 +88,18 @@ void BM_StoreBytesPerSample_10M(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreBytesPerSample_10M)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void Refresh(benchmark::State& state, DocumentModel& doc) {
+// Curves antialiased (Tools > Options > Smooth curves) for the rows that ask.
+const ViewOptions& SmoothView() {
+  static const ViewOptions options = [] {
+    ViewOptions o;
+    o.SmoothCurves = true;
+    return o;
+  }();
+  return options;
+}
+
+void Refresh(benchmark::State& state, DocumentModel& doc, bool smooth = false) {
+  if (smooth) doc.SetOptions(&SmoothView());
   const QSize size(1920, 1080);
   doc.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
   for (int32_t i = 1; i <= doc.Graphs().Count(); ++i) doc.GraphsEval(i);
@@ -106,6 +117,12 @@ void BM_WindowRefresh_DefaultOneGraph(benchmark::State& state) {
   Refresh(state, *doc);
 }
 BENCHMARK(BM_WindowRefresh_DefaultOneGraph)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRefresh_DefaultOneGraph_Smooth(benchmark::State& state) {
+  auto doc = OneGraph("sin(x)", "-10", "10", "0.05");
+  Refresh(state, *doc, true);
+}
+BENCHMARK(BM_WindowRefresh_DefaultOneGraph_Smooth)->Unit(benchmark::kMillisecond);
 
 void BM_WindowRefresh_32GraphsWithPoints(benchmark::State& state) {
   DocumentModel doc;
@@ -129,6 +146,12 @@ void BM_WindowRefresh_OneGraph2M(benchmark::State& state) {
   Refresh(state, *doc);
 }
 BENCHMARK(BM_WindowRefresh_OneGraph2M)->Unit(benchmark::kMillisecond);
+
+void BM_WindowRefresh_OneGraph2M_Smooth(benchmark::State& state) {
+  auto doc = OneGraph("sin(x)*x/4", "-100", "100", "0.0001");
+  Refresh(state, *doc, true);
+}
+BENCHMARK(BM_WindowRefresh_OneGraph2M_Smooth)->Unit(benchmark::kMillisecond);
 
 // The same with a six-pixel pen: the cost must stay linear in the segments.
 void BM_WindowRefresh_OneGraph2M_Width6(benchmark::State& state) {
@@ -450,8 +473,10 @@ enum class HugeView { Default, SmallestScale, EndOfRange };
 // Redraws doc, seen as view asks, and reports its ratio to the 2,001-sample
 // redraw. The document's view is put back afterwards.
 void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView view,
-                double rangeEnd) {
+                double rangeEnd, bool smooth = false) {
   auto& doc = const_cast<DocumentModel&>(shared);
+  const ViewOptions* options = &doc.Options();
+  if (smooth) doc.SetOptions(&SmoothView());
   const int32_t scale = doc.Scale(), originX = doc.OriginX();
   if (view == HugeView::SmallestScale) doc.ZoomMin();
   // The last sample in the middle of the window, the empty space beyond it.
@@ -468,6 +493,7 @@ void RedrawHuge(benchmark::State& state, const DocumentModel& shared, HugeView v
   }
   const auto redraws = static_cast<double>(state.iterations());
   const double seconds = (WallSeconds() - start) / redraws;
+  doc.SetOptions(options);  // the baseline draws crisp
   state.counters["cpu_ms"] = (ProcessSeconds() - startCpu) / redraws * 1000;
   state.counters["vs2001"] = seconds / BaselineSeconds();  // after the timed loop
   state.counters["ms"] = seconds * 1000;
@@ -509,6 +535,32 @@ void BM_Huge_32Graphs2M_EndOfRange(benchmark::State& state) {
   RedrawHuge(state, Graphs32Of2M(), HugeView::EndOfRange, 100);
 }
 BENCHMARK(BM_Huge_32Graphs2M_EndOfRange)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Smooth curves, against the same crisp 2,001-sample redraw: the bound holds.
+void BM_Huge_Baseline_OneGraph2001_Smooth(benchmark::State& state) {
+  RedrawHuge(state, Baseline2001(), HugeView::Default, 10, true);
+}
+BENCHMARK(BM_Huge_Baseline_OneGraph2001_Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Huge_OneGraph200M_DefaultView_Smooth(benchmark::State& state) {
+  RedrawHuge(state, OneGraph200M(), HugeView::Default, 10000, true);
+}
+BENCHMARK(BM_Huge_OneGraph200M_DefaultView_Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Huge_OneGraph200M_SmallestScale_Smooth(benchmark::State& state) {
+  RedrawHuge(state, OneGraph200M(), HugeView::SmallestScale, 10000, true);
+}
+BENCHMARK(BM_Huge_OneGraph200M_SmallestScale_Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Huge_32Graphs2M_DefaultView_Smooth(benchmark::State& state) {
+  RedrawHuge(state, Graphs32Of2M(), HugeView::Default, 100, true);
+}
+BENCHMARK(BM_Huge_32Graphs2M_DefaultView_Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Huge_32Graphs2M_SmallestScale_Smooth(benchmark::State& state) {
+  RedrawHuge(state, Graphs32Of2M(), HugeView::SmallestScale, 100, true);
+}
+BENCHMARK(BM_Huge_32Graphs2M_SmallestScale_Smooth)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- free zooms on huge graphs: a wheel notch at the pointer or a box, then
 // the redraw it asks for, from the default view and from the smallest free

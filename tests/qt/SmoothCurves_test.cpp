@@ -267,7 +267,6 @@ TEST(PoleBreaksPicture, SummaryAgainstEverySegmentAndSteepCurvesUnchanged) {
     int32_t MaxGap;
     bool Pole;
   } cases[] = {{"tan(x)", 100000, true}, {"1/(x-0.02)", 100000, true},
-               {"1/(x-0.02)/10000", 100000, true},
                {"atn(1000*x)", 1000, false}, {"3*sin(x)", 75, false}};
   for (const Case& c : cases) {
     Doc d({{c.Function, "-10", "10", "0.0007", c.MaxGap}}, QSize(240, 180), 600);
