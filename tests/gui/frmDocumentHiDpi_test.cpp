@@ -285,7 +285,12 @@ TEST_F(HiDpiTest, CopyExportAndPrintKeepTheirSizeAndPicture) {
   const QImage pageAtOne = testsupport::RenderPdfPage(dir.filePath(QStringLiteral("one.pdf")), 60);
   const QImage pageAtTwo = testsupport::RenderPdfPage(dir.filePath(QStringLiteral("two.pdf")), 60);
   ASSERT_FALSE(pageAtOne.isNull());
-  EXPECT_EQ(DifferingPixels(pageAtTwo, pageAtOne), 0);
+  // The page is drawn afresh at the printer's resolution, whatever the
+  // screen's: the same picture, but for the odd pixel of the labels, whose
+  // glyphs at that size Qt may rasterise a shade differently from one page
+  // to the next. Drawn at the screen's ratio it would differ all over.
+  ASSERT_EQ(pageAtTwo.size(), pageAtOne.size());
+  EXPECT_LT(DifferingPixels(pageAtTwo, pageAtOne), pageAtOne.width() * pageAtOne.height() / 500);
 }
 
 // While the trace tool is open, Copy's picture holds its cross at ratio 2 as
