@@ -4,7 +4,6 @@
 // a graph of 2,000,001 samples (drawn from its summary, as on the screen).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <cstdlib>
 
 #include "PrintRender.h"
@@ -55,12 +54,3 @@ void BM_PrintPage_Sine2M(benchmark::State& state) {
 BENCHMARK(BM_PrintPage_Sine2M)->Arg(300)->Arg(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -6,7 +6,6 @@
 // Huge).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <atomic>
@@ -650,12 +649,3 @@ void BM_Zoom_32Graphs2M_BoxAtScale1(benchmark::State& state) {
 BENCHMARK(BM_Zoom_32Graphs2M_BoxAtScale1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
