@@ -77,6 +77,29 @@ void DotRow(int d, int64_t j, int& first, int& last) {
   }
 }
 
+// The mask smooth lines gather in, one a thread, kept from picture to picture
+// (clearing a fresh one would cost more than the curves); a second surface
+// alive on the same thread takes one of its own.
+struct RasterSlot {
+  SmoothRaster Raster;
+  bool Busy = false;
+};
+thread_local RasterSlot rasterSlot;
+// A mask larger than this (a printed page's) is given back when its surface
+// goes.
+constexpr int64_t KeptRasterPixels = int64_t{1} << 23;
+
+// a (0..255) of src over dst, both opaque.
+QRgb Blend(QRgb dst, QRgb src, uint32_t a) {
+  const uint32_t b = 255 - a;
+  const auto mix = [&](uint32_t s, uint32_t d) {
+    const uint32_t v = s * a + d * b + 128;
+    return (v + (v >> 8)) >> 8;  // v / 255, rounded
+  };
+  return qRgb(static_cast<int>(mix(qRed(src), qRed(dst))), static_cast<int>(mix(qGreen(src), qGreen(dst))),
+              static_cast<int>(mix(qBlue(src), qBlue(dst))));
+}
+
 }  // namespace
 
 QColor ToQColor(int32_t color) {
@@ -116,7 +139,43 @@ PainterSurface::PainterSurface(QPainter& painter, QSize pixels, double twipsPerP
   }
 }
 
-PainterSurface::~PainterSurface() { Flush(); }
+PainterSurface::~PainterSurface() {
+  Flush();
+  if (raster_ == &rasterSlot.Raster) {
+    rasterSlot.Busy = false;
+    if (int64_t{bitsSize_.width()} * bitsSize_.height() > KeptRasterPixels) rasterSlot.Raster.Resize(0, 0);
+  }
+}
+
+SmoothRaster& PainterSurface::Raster() {
+  if (raster_ == nullptr) {
+    if (!rasterSlot.Busy) {
+      rasterSlot.Busy = true;
+      raster_ = &rasterSlot.Raster;
+    } else {
+      ownRaster_ = std::make_unique<SmoothRaster>();
+      raster_ = ownRaster_.get();
+    }
+  }
+  raster_->Resize(bitsSize_.width(), bitsSize_.height());
+  return *raster_;
+}
+
+void PainterSurface::PaintRaster(int32_t color) {
+  const QRgb src = ToQColor(color).rgb();
+  const int width = bitsSize_.width();
+  auto* const bits = bits_;
+  const qsizetype line = bytesPerLine_;
+  if (line == qsizetype{width} * 4) {
+    auto* const pixels = reinterpret_cast<QRgb*>(bits);
+    raster_->Drain([&](uint32_t i, uint8_t a) { pixels[i] = Blend(pixels[i], src, a); });
+  } else {
+    raster_->Drain([&](uint32_t i, uint8_t a) {
+      auto* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(i / width) * line) + i % width;
+      *p = Blend(*p, src, a);
+    });
+  }
+}
 
 void PainterSurface::Clear(int32_t backColor) {
   batch_.clear();
@@ -296,7 +355,7 @@ void PainterSurface::SetSmooth(bool on) {
 
 void PainterSurface::StartSmooth(int32_t color) {
   // Another colour, or a shape grown large, is painted first.
-  if (color != batchColor_ || smoothElements_ >= SmoothShapeSize) {
+  if (color != batchColor_ || (smoothElements_ >= SmoothShapeSize && !Rasters())) {
     Flush();
     batchColor_ = color;
   }
@@ -361,6 +420,10 @@ void PainterSurface::SmoothLine(double ax, double ay, double bx, double by, int3
   const double right = size_.width() + m, bottom = size_.height() + m;
   if (!Clip(ax, ay, bx, by, -m, -m, right, bottom)) return;
   StartSmooth(color);
+  if (Rasters()) {
+    Raster().Line(ax, ay, bx, by, penPixels_);
+    return;
+  }
   const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
   // A segment that goes on from the last one continues its line, so their
   // joint is a joint, not two ends.
@@ -372,6 +435,19 @@ void PainterSurface::SmoothDots(double ax, double ay, double bx, double by, int3
   const double right = size_.width() + r, bottom = size_.height() + r;
   if (!Clip(ax, ay, bx, by, -r, -r, right, bottom)) return;
   StartSmooth(color);
+  if (Rasters()) {
+    // Dots whose discs overlap by half are one trail (the dots of a dense
+    // curve, drawn one by one or a column at a time, alike).
+    const double near = std::max(penPixels_ / 2.0, SmoothStep);
+    const double ex = ax - dotEndX_, ey = ay - dotEndY_;
+    SmoothRaster& raster = Raster();
+    if (dotTrail_ && ex * ex + ey * ey <= near * near) raster.Line(dotEndX_, dotEndY_, ax, ay, penPixels_);
+    raster.Line(ax, ay, bx, by, penPixels_);
+    dotTrail_ = true;
+    dotEndX_ = bx;
+    dotEndY_ = by;
+    return;
+  }
   const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
   // Dots whose discs overlap by half are one trail (the dots of a dense
   // curve, drawn one by one or a column at a time, alike).
@@ -389,6 +465,10 @@ void PainterSurface::SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t 
 }
 
 void PainterSurface::FlushSmooth() {
+  smoothElements_ = 0;
+  dotTrail_ = false;
+  if (raster_ != nullptr && !raster_->Empty()) PaintRaster(batchColor_);
+  if (smoothLines_.Path.elementCount() == 0 && smoothDots_.Path.elementCount() == 0) return;
   painter_.save();
   painter_.setRenderHint(QPainter::Antialiasing, true);
   painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);

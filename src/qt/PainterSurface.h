@@ -24,7 +24,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVector>
+#include <memory>
 
+#include "view/SmoothRaster.h"
 #include "view/Surface.h"
 
 namespace curvix {
@@ -102,6 +104,12 @@ class PainterSurface : public Surface {
   void StartSmooth(int32_t color);
   void FlushSmooth();
   bool Smoothing() const { return smooth_ && mode_ == DrawMode::CopyPen; }
+  // Smooth solid lines on a picture's pixels gather in a coverage mask
+  // (SmoothRaster) rather than a path: far cheaper for thousands of pieces.
+  bool Rasters() const { return bits_ != nullptr && style_ == DrawSolid; }
+  SmoothRaster& Raster();
+  // Paints what the mask gathered in the colour, and clears it.
+  void PaintRaster(int32_t color);
 
   QPainter& painter_;
   QSize size_;  // device pixels
@@ -118,6 +126,11 @@ class PainterSurface : public Surface {
   QVector<QLine> batch_;
   bool smooth_ = false;
   SmoothTrail smoothLines_, smoothDots_;
+  SmoothRaster* raster_ = nullptr;  // the thread's, once smooth lines go into pixels
+  std::unique_ptr<SmoothRaster> ownRaster_;
+  // Where the last smooth dot (or trail of dots) in the mask ended.
+  bool dotTrail_ = false;
+  double dotEndX_ = 0, dotEndY_ = 0;
   int smoothElements_ = 0;
   // The picture's pixels (32 bits each), when lines along a row or a column
   // are painted here; null otherwise.
