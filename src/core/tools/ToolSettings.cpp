@@ -1,6 +1,6 @@
 // The boxes of the Evaluate, Analyze and Integrate windows as the settings
 // store keeps them: texts exactly as typed, the mode as a number, the
-// absolute-value box as a Boolean.
+// absolute-value box and Analyze's notes as Booleans.
 #include "tools/ToolSettings.h"
 
 namespace curvix {
@@ -15,6 +15,7 @@ constexpr const char* KeyPrecision = "Precision";
 constexpr const char* KeySteps = "Steps";
 constexpr const char* KeyPrecisionType = "PrecisionType";
 constexpr const char* KeyByAbsValue = "ByAbsValue";
+constexpr const char* KeyNotePoles = "NotePoles";
 
 constexpr int32_t PrecisionModeType = 1;
 constexpr int32_t StepsModeType = 2;
@@ -64,6 +65,14 @@ bool LoadByAbsValue(const SettingsStore& store) {
 
 void SaveByAbsValue(SettingsStore& store, bool byAbsValue) {
   store.SaveBool(SectionIntegrate, KeyByAbsValue, byAbsValue);
+}
+
+bool LoadNotePoles(const SettingsStore& store) {
+  return store.GetBool(SectionAnalyze, KeyNotePoles, false);
+}
+
+void SaveNotePoles(SettingsStore& store, bool notePoles) {
+  store.SaveBool(SectionAnalyze, KeyNotePoles, notePoles);
 }
 
 }  // namespace curvix

@@ -33,4 +33,9 @@ void SaveIntervalTexts(SettingsStore& store, ToolWindow window, const IntervalTe
 bool LoadByAbsValue(const SettingsStore& store);
 void SaveByAbsValue(SettingsStore& store, bool byAbsValue);
 
+// Analyze's "NotePoles" (Note poles, jumps and touching roots): false by
+// default, so Analyze lists only its zeroes until it is turned on.
+bool LoadNotePoles(const SettingsStore& store);
+void SaveNotePoles(SettingsStore& store, bool notePoles);
+
 }  // namespace curvix

@@ -86,6 +86,20 @@ TEST(ToolSettings, ByAbsValueIsABoolean) {
   EXPECT_TRUE(LoadByAbsValue(store));
 }
 
+// Off until turned on: an older store, without the key, keeps Analyze as it was.
+TEST(ToolSettings, NotePolesIsABooleanOffByDefault) {
+  RecordingSettingsStore store;
+  EXPECT_FALSE(LoadNotePoles(store));
+  SaveNotePoles(store, true);
+  EXPECT_EQ(store.Writes, (std::vector<SettingWrite>{{"Analyze", "NotePoles", "True"}}));
+  EXPECT_TRUE(LoadNotePoles(store));
+  SaveNotePoles(store, false);
+  EXPECT_EQ(store.Writes.back(), (SettingWrite{"Analyze", "NotePoles", "False"}));
+  EXPECT_FALSE(LoadNotePoles(store));
+  // Integrate's box of the same kind is another key in another section.
+  EXPECT_TRUE(LoadByAbsValue(store));
+}
+
 TEST(ToolSettings, EvaluateTextsWrittenInOrderAsTyped) {
   RecordingSettingsStore store;
   SaveEvaluateTexts(store, EvaluateTexts{"Sin( X )", ".5"});

@@ -1,0 +1,131 @@
+// Golden-section search on the grid, then the ends of the extreme stretch by
+// bisection. Ties keep the point already found: on a flat stretch the search
+// may end anywhere on it, and the bisections find its ends either way. If a
+// bisection meets a value beyond the one found (the golden steps were misled
+// by a flat shelf on one side), the search starts again from that point, so
+// the value reported is the most extreme one the searches met.
+#include "tools/TurningPoint.h"
+
+#include <cmath>
+
+#include "expr/clsExpression.h"
+#include "tools/GridScan.h"
+
+namespace curvix {
+
+namespace {
+
+// 2 - the golden ratio: the part of the larger segment a new point goes in.
+constexpr double GoldenPart = 0.3819660112501051;
+
+class Search {
+ public:
+  Search(const clsExpression& f, Turn turn, int32_t& evaluations)
+      : f_(f), max_(turn == Turn::Max), evaluations_(evaluations) {}
+
+  bool Eval(int64_t x, int64_t& y) {
+    int32_t status = 0;
+    y = f_.EvalFn(FixedDecimal::FromRaw(x), status).Raw();
+    ++evaluations_;
+    return status != 1;
+  }
+  // p lies strictly beyond q in the direction sought.
+  bool Beyond(int64_t p, int64_t q) const { return max_ ? p > q : p < q; }
+
+ private:
+  const clsExpression& f_;
+  const bool max_;
+  int32_t& evaluations_;
+};
+
+// Narrows (a, b, c) around the most extreme value until b has no grid point
+// beside it inside the bracket. False when an evaluation fails.
+bool Golden(Search& s, int64_t a, int64_t& b, int64_t c, int64_t& top) {
+  for (;;) {
+    const uint64_t left = static_cast<uint64_t>(b) - static_cast<uint64_t>(a);
+    const uint64_t right = static_cast<uint64_t>(c) - static_cast<uint64_t>(b);
+    if (left <= 1 && right <= 1) return true;
+    const bool goRight = right >= left;
+    const uint64_t width = goRight ? right : left;
+    uint64_t part = static_cast<uint64_t>(std::llround(static_cast<double>(width) * GoldenPart));
+    if (part < 1) part = 1;
+    if (part >= width) part = width - 1;
+    const int64_t u = goRight ? b + static_cast<int64_t>(part) : b - static_cast<int64_t>(part);
+    int64_t yu;
+    if (!s.Eval(u, yu)) return false;
+    if (s.Beyond(yu, top)) {
+      (goRight ? a : c) = b;
+      b = u;
+      top = yu;
+    } else {
+      (goRight ? c : a) = u;
+    }
+  }
+}
+
+}  // namespace
+
+bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
+                        FixedDecimal b, FixedDecimal c, FixedDecimal yb, TurningPoint& out,
+                        int32_t& evaluations) {
+  Search s(f, turn, evaluations);
+  const int64_t a0 = a.Raw(), c0 = c.Raw();
+  int64_t best = b.Raw(), top = yb.Raw();
+  int64_t left = 0, right = 0;
+  for (bool again = true; again;) {
+    again = false;
+    if (!Golden(s, a0, best, c0, top)) return false;
+    // The first grid point with the top value: f(a0) is short of it.
+    int64_t lo = a0, hi = best;
+    while (!again && static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) > 1) {
+      const int64_t m = gridscan::MidRaw(lo, hi);
+      int64_t ym;
+      if (!s.Eval(m, ym)) return false;
+      if (s.Beyond(ym, top)) {
+        best = m;
+        top = ym;
+        again = true;
+      } else {
+        (ym == top ? hi : lo) = m;
+      }
+    }
+    if (again) continue;
+    left = hi;
+    // The last one: f(c0) is short of it too.
+    lo = best;
+    hi = c0;
+    while (!again && static_cast<uint64_t>(hi) - static_cast<uint64_t>(lo) > 1) {
+      const int64_t m = gridscan::MidRaw(lo, hi);
+      int64_t ym;
+      if (!s.Eval(m, ym)) return false;
+      if (s.Beyond(ym, top)) {
+        best = m;
+        top = ym;
+        again = true;
+      } else {
+        (ym == top ? lo : hi) = m;
+      }
+    }
+    right = lo;
+  }
+
+  // Next to a turning point the values change by little; beside a pole or a
+  // jump they change by the jump, or fail.
+  const FixedDecimal topValue = FixedDecimal::FromRaw(top);
+  for (const int64_t beside : {left - 1, right + 1}) {
+    int64_t y;
+    if (!s.Eval(beside, y) || gridscan::IsJump(FixedDecimal::FromRaw(y), topValue, maxJump)) {
+      return false;
+    }
+  }
+
+  int64_t x = gridscan::MidRaw(left, right);
+  int64_t yx;
+  // Only a stretch with a dip or a bump inside has another value there.
+  if (!s.Eval(x, yx) || yx != top) x = left;
+  out.X = FixedDecimal::FromRaw(x);
+  out.Y = topValue;
+  return true;
+}
+
+}  // namespace curvix

@@ -1,0 +1,37 @@
+// Where a function turns between three points of the 0.0001 grid: the search
+// behind the extrema and behind Analyze's touching roots. Golden-section
+// search on the grid finds the extreme value; bisections then find where that
+// value begins and ends, and the turning point is the middle of that stretch.
+// Values are ten-thousandths, so a smooth top is flat over a few grid points
+// (sin(x) is 1 from 1.5608 to 1.5808): its middle is the true top, which the
+// first point of the stretch is not. A real plateau gives its middle too.
+#pragma once
+
+#include <cstdint>
+
+#include "number/FixedDecimal.h"
+
+namespace curvix {
+
+class clsExpression;
+
+enum class Turn { Max, Min };
+
+struct TurningPoint {
+  FixedDecimal X;  // the middle of the stretch with the extreme value
+  FixedDecimal Y;  // that value
+};
+
+// a < b < c on the grid; f(b) = yb is above both f(a) and f(c) for a Max,
+// below both for a Min; all three evaluate. False when the turn is no
+// turning point of the function but a pole or a jump: an evaluation inside
+// (a, c) failed, or the grid point next to the extreme stretch on either side
+// fails or lies maxJump or more away from the extreme value (the search closes
+// in on a pole, where values grow towards a point that cannot be evaluated or
+// towards a jump between two grid points). evaluations is increased by the
+// evaluations made, for progress reports. Never throws.
+bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
+                        FixedDecimal b, FixedDecimal c, FixedDecimal yb, TurningPoint& out,
+                        int32_t& evaluations);
+
+}  // namespace curvix
