@@ -58,28 +58,43 @@ bool FindIntersections(const clsExpression& f, const clsExpression& g, int32_t g
   ScanAhead scanF(f, step, Max);
   ScanAhead scanG(g, step, Max);
 
+  // Consecutive scan points where the values are equal: one meeting point,
+  // told once the stretch ends.
+  bool inStretch = false;
+  FixedDecimal stretchFirst, stretchLast;
+  const auto closeStretch = [&] {
+    inStretch = false;
+    const int64_t points = (stretchLast.Raw() - stretchFirst.Raw()) / step.Raw() + 1;
+    const FixedDecimal x =
+        FixedDecimal::FromRaw(stretchFirst.Raw() + (points - 1) / 2 * step.Raw());
+    int32_t status = 0;
+    found({x, f.EvalFn(x, status)});
+  };
+
   FixedDecimal x = Min;
   for (;;) {
     if (--untilReport <= 0) [[unlikely]] {
       untilReport = gridscan::PointsPerReport;
       if (progress && !progress(scale.Of(Min, x), total)) {
-        if (stoppedAt != nullptr) *stoppedAt = x;
+        // A stretch that was not told is looked at again from its start.
+        if (stoppedAt != nullptr) *stoppedAt = inStretch ? stretchFirst : x;
         return false;
       }
     }
     int32_t sf1, sg1;
     const FixedDecimal f1 = scanF.At(x, sf1);
     const FixedDecimal g1 = scanG.At(x, sg1);
-    if (x >= Max) {
-      if (sf1 != 1 && sg1 != 1 && f1 == g1) found({x, f1});
-      break;
+    const bool equal = sf1 != 1 && sg1 != 1 && f1 == g1;
+    if (equal) [[unlikely]] {
+      if (!inStretch) stretchFirst = x;
+      inStretch = true;
+      stretchLast = x;
+    } else if (inStretch) [[unlikely]] {
+      closeStretch();
     }
+    if (x >= Max) break;
     const FixedDecimal next = gridscan::NextClamped(x, step, Max);
-    if (sf1 == 1 || sg1 == 1) {
-      // Nothing can be said about this subinterval.
-    } else if (f1 == g1) {
-      found({x, f1});
-    } else {
+    if (!equal && sf1 != 1 && sg1 != 1) {
       int32_t sf2, sg2;
       const FixedDecimal f2 = scanF.At(next, sf2);
       const FixedDecimal g2 = scanG.At(next, sg2);
@@ -99,6 +114,7 @@ bool FindIntersections(const clsExpression& f, const clsExpression& g, int32_t g
     }
     x = next;
   }
+  if (inStretch) closeStretch();
   return true;
 }
 

@@ -1,7 +1,11 @@
 // Where two functions meet on [Min, Max]: the zeroes of f - g, found as
 // Analyze finds zeroes. The scan goes from Min in equal steps with Max itself
 // as the last scan point; a scan point where f and g are equal is a meeting
-// point, and a change of sign of f - g between neighbouring scan points is
+// point (a stretch of neighbouring scan points where they are equal is one,
+// at its middle scan point, the lower of two: with small steps the values
+// agree to four decimals at a few points around a crossing, and functions
+// that coincide over a stretch meet once), and a change of sign of f - g
+// between neighbouring scan points is
 // narrowed by bisection down to 0.0001, unless f - g jumps there by gap or
 // more (a pole or a step of either function, not a meeting point). A point
 // where either function fails is a failure of the difference: it contributes
@@ -33,8 +37,9 @@ inline constexpr const char* NoIntersectionsLine = "No intersections found";
 
 // Calls found for each meeting point in increasing order of x. Returns false
 // when progress abandoned the run; stoppedAt, when given, then receives the
-// scan point it stood at: every meeting point below it was reported, nothing
-// from it on was looked at. progress gets the ten-thousandths covered out of
+// scan point it stood at (or the start of a stretch of equal values that
+// reaches it): every meeting point below it was reported, nothing from it on,
+// and a run from it lists the rest. progress gets the ten-thousandths covered out of
 // Max - Min, about every 65536 scan points. A step <= 0 or Min >= Max throws
 // Invalid procedure call; nothing else throws (a difference too large for the
 // number type is a jump).

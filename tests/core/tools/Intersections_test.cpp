@@ -92,10 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         MeetCase{"MeetingAtMaxOnTheGrid", "x", "1", "0", "1", "0.25", 75, {"x = 1, y = 1"}},
         MeetCase{"MeetingAtMaxOffTheGrid", "x", "1", "0", "1", "0.3", 75, {"x = 1, y = 1"}},
         MeetCase{"NothingPastMax", "x", "1.1", "0", "1", "0.3", 75, {}},
-        // Equal functions meet at every scan point.
-        MeetCase{"SameFunctionEveryScanPoint", "x^2", "x*x", "0", "1", "0.25", 75,
-                 {"x = 0, y = 0", "x = 0.25, y = 0.0625", "x = 0.5, y = 0.25",
-                  "x = 0.75, y = 0.5625", "x = 1, y = 1"}},
+        // Scan points in a row with equal values are one meeting, at the
+        // middle one (the lower of two): x^2 is 0 to four decimals from
+        // -0.007 to 0.007, 141 scan points; x^2 and x*x agree everywhere.
+        MeetCase{"EqualInARowOnce", "x^2", "0", "-0.01", "0.01", "0.0001", 75, {"x = 0, y = 0"}},
+        MeetCase{"EqualInARowOfTwoAtTheLower", "int(x/0.2)", "0", "-0.5", "0.5", "0.1", 75,
+                 {"x = 0, y = 0"}},
+        MeetCase{"SameFunctionOnceInTheMiddle", "x^2", "x*x", "0", "1", "0.25", 75,
+                 {"x = 0.5, y = 0.25"}},
+        MeetCase{"SameFunctionTwoStretches", "x^2+0*ln(abs(x-0.5))", "x*x", "0", "1", "0.25", 75,
+                 {"x = 0, y = 0", "x = 0.75, y = 0.5625"}},
         MeetCase{"ParallelNone", "x", "x+1", "-10", "10", "0.05", 75, {}}),
     [](const ::testing::TestParamInfo<MeetCase>& info) { return std::string(info.param.Name); });
 
