@@ -8,7 +8,7 @@
 namespace curvix::cli {
 namespace {
 
-const std::array<Command, 9> commands{{
+const std::array<Command, 11> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
     {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample,
@@ -19,6 +19,9 @@ const std::array<Command, 9> commands{{
     {"convert", "read a document file and write it back as Save does", ConvertUsage, RunConvert},
     {"zeroes", "list the zeroes of a function on an interval, as Analyze does", ZeroesUsage,
      RunZeroes},
+    {"extrema", "list the maxima and minima of a function on an interval", ExtremaUsage,
+     RunExtrema},
+    {"intersect", "list where two functions meet on an interval", IntersectUsage, RunIntersect},
     {"integrate", "integrate a function over an interval, as Integrate does", IntegrateUsage,
      RunIntegrate},
 }};

@@ -27,6 +27,8 @@ int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostr
 int RunCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunConvert(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunZeroes(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunExtrema(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunIntersect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunIntegrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 extern const char* const EvalUsage;
@@ -37,6 +39,8 @@ extern const char* const RenderUsage;
 extern const char* const CheckUsage;
 extern const char* const ConvertUsage;
 extern const char* const ZeroesUsage;
+extern const char* const ExtremaUsage;
+extern const char* const IntersectUsage;
 extern const char* const IntegrateUsage;
 
 // --size WxH in pixels, 1 to 16384 each; false after printing why.
