@@ -8,9 +8,10 @@
 namespace curvix::cli {
 namespace {
 
-const std::array<Command, 11> commands{{
+const std::array<Command, 12> commands{{
     {"eval", "evaluate a function at one or more x values", EvalUsage, RunEval},
     {"tree", "show the compiled node tree of a function", TreeUsage, RunTree},
+    {"derive", "print the derivative of a function as a function", DeriveUsage, RunDerive},
     {"sample", "sample a function over a range as a graph is sampled", SampleUsage, RunSample,
      true},
     {"plot", "draw functions into a PNG, SVG or PDF picture", PlotUsage, RunPlot},

@@ -21,6 +21,7 @@ struct Command {
 
 int RunEval(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunTree(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunDerive(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunSample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -33,6 +34,7 @@ int RunIntegrate(const std::vector<std::string>& args, std::ostream& out, std::o
 
 extern const char* const EvalUsage;
 extern const char* const TreeUsage;
+extern const char* const DeriveUsage;
 extern const char* const SampleUsage;
 extern const char* const PlotUsage;
 extern const char* const RenderUsage;
