@@ -20,6 +20,11 @@
 // (GraphsEval on one thread, store and summary included) against EvalBlock
 // over the same x values.
 //
+// Then the cost of derivatives: typical formulas, their first and second
+// derivatives as DeriveFunction writes them, each a block at a time over the
+// sweep (BM_Derivative/FORMULA/order:N, order 0 the formula itself), and the
+// time DeriveFunction takes to write the text (BM_Derive/FORMULA/order:N).
+//
 // After the rows, a table gives for each formula the time of one evaluation
 // by each contestant, EvalFn's and EvalBlock's time over the hand-written
 // one's, and the sampling's over the block evaluation it makes.
@@ -40,6 +45,7 @@
 
 #include <unistd.h>
 
+#include "expr/Derivative.h"
 #include "expr/ExactShortcuts.h"
 #include "number/FixedDecimal.h"
 #include "expr/clsExpression.h"
@@ -453,6 +459,53 @@ void BenchBlock(benchmark::State& state, const Case* c, const Sweep* sweep) {
   Report(state);
 }
 
+// Derivatives of typical formulas, as a derivative graph is drawn from them.
+const char* const DerivedFormulas[] = {"sin(x)*cos(x)+x^2", "(x^3-2*x)/(x^2+1)", "a*sin(k*x)+b",
+                                       "x^2*exp(-x/4)"};
+
+struct Derived {
+  const char* Formula;
+  int Order;
+  clsExpression Function;  // the formula
+  clsExpression Expr;      // its derivative of Order (the formula for 0)
+};
+
+void DeriveOrFail(Derived& d, clsVariablesCollection& variables) {
+  d.Function.Expression = d.Formula;
+  d.Function.Variables = &variables;
+  if (d.Function.Build()) Fail(std::string("syntax error in ") + d.Formula);
+  d.Expr.Variables = &variables;
+  d.Expr.Expression = d.Formula;
+  if (d.Order > 0) {
+    if (const auto refused = curvix::DeriveFunction(d.Function, d.Order, d.Expr.Expression)) {
+      Fail(std::string("no derivative of ") + d.Formula + ": " + refused->Text);
+    }
+  }
+  if (d.Expr.Build()) Fail("the derivative " + d.Expr.Expression + " does not compile");
+}
+
+void BenchDerivativeBlock(benchmark::State& state, const Derived* d, const Sweep* sweep) {
+  std::vector<FixedDecimal> values(sweep->Fixed.size());
+  std::vector<int32_t> statuses(sweep->Fixed.size());
+  for (auto _ : state) {
+    d->Expr.EvalBlock(sweep->Fixed.data(), static_cast<int64_t>(sweep->Fixed.size()),
+                      values.data(), statuses.data());
+    benchmark::DoNotOptimize(values.data());
+    benchmark::DoNotOptimize(statuses.data());
+    benchmark::ClobberMemory();
+  }
+  Report(state);
+}
+
+// Writing the derivative's text, once per iteration.
+void BenchDerive(benchmark::State& state, const Derived* d) {
+  std::string text;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(curvix::DeriveFunction(d->Function, d->Order, text));
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+
 // A graph over the sweep's range by a hundredth of its step, long enough that
 // what a sampling costs once (the store, the memory check) does not hide what
 // it costs per sample.
@@ -711,6 +764,23 @@ int main(int argc, char** argv) {
     setup(benchmark::RegisterBenchmark(("BM_GraphBlock/" + text).c_str(), BenchGraphBlock,
                                        c.get()));
     setup(benchmark::RegisterBenchmark(("BM_Sampling/" + text).c_str(), BenchSampling, c.get()));
+  }
+
+  std::vector<std::unique_ptr<Derived>> derived;
+  for (const char* formula : DerivedFormulas) {
+    for (int order = 0; order <= 2; ++order) {
+      auto d = std::make_unique<Derived>();
+      d->Formula = formula;
+      d->Order = order;
+      DeriveOrFail(*d, variables);
+      const std::string name = std::string(formula) + "/order:" + std::to_string(order);
+      setup(benchmark::RegisterBenchmark(("BM_Derivative/" + name).c_str(), BenchDerivativeBlock,
+                                         d.get(), &sweep));
+      if (order > 0) {
+        setup(benchmark::RegisterBenchmark(("BM_Derive/" + name).c_str(), BenchDerive, d.get()));
+      }
+      derived.push_back(std::move(d));
+    }
   }
 
   if (console) {
