@@ -51,7 +51,7 @@ class Deriver {
       case Op::Div: return Quotient(n.a, n.b);
       case Op::Pow: return Power(id, n.a, n.b);
       case Op::Fact: return Factorial(id, n.a);
-      case Op::Call: return n.b == TermGraph::None ? Chain(id, n.fn, n.a) : TwoArguments(id, n);
+      case Op::Call: return Chain(id, n.fn, n.a);
       default: return N(0);  // no other node depends on x
     }
   }
@@ -162,13 +162,16 @@ class Deriver {
         return V(R(Op::Div, Zero(), den));
       }
       case Fn::Sqr: return g_.Div(du, g_.Mul(N(2), self));
-      default: return N(0);  // the two-argument functions are not here
+      // No default: a function added to the table without its rule is a
+      // compiler warning here.
+      case Fn::Min: case Fn::Max: case Fn::Mod: case Fn::Log: break;
     }
+    return TwoArguments(id, g_.At(id));
   }
 
   Term Ln10() { return F(Fn::Ln, N(10)); }
 
-  Term TwoArguments(Id id, const TermGraph::Node& n) {
+  Term TwoArguments(Id id, const TermGraph::Node n) {
     const Id a = n.a, b = n.b;
     switch (n.fn) {
       case Fn::Min:
@@ -203,8 +206,9 @@ class Deriver {
         return D(R(Op::Div, g_.Call(Fn::Ln, a), g_.Call(Fn::Ln, b)));
       }
       default:
-        return N(0);
+        break;
     }
+    return N(0);  // not reached: the one-argument functions are Chain's
   }
 
   TermGraph& g_;

@@ -218,6 +218,9 @@ Id TermGraph::Call(Fn fn, Id a, Id b) {
 Id TermGraph::FromExpression(const clsExpression& expr) { return FromNode(expr, 1); }
 
 Id TermGraph::FromNode(const clsExpression& expr, int32_t index) {
+  // A tree that did not compile may lack an operand; it is not derived, but
+  // must not be read out of bounds.
+  if (index <= 0 || index > expr.NodeCount()) return Number({});
   const clsEvTreeNode& node = expr.Node(index);
   const std::string& v = node.Value;
   auto left = [&] { return FromNode(expr, node.Left); };
