@@ -63,6 +63,22 @@ bool Golden(Search& s, int64_t a, int64_t& b, int64_t c, int64_t& top) {
   }
 }
 
+// How far f(x) lies from top, in ten-thousandths.
+double Below(int64_t top, int64_t y) {
+  return std::fabs(static_cast<double>(top) - static_cast<double>(y));
+}
+
+// Seen from the extreme stretch, a turning point falls away faster and faster
+// (twice as far away it lies twice as far below at a corner, four times at a
+// smooth top); a pole's values fall away from its top at once and then hardly
+// more. near and far lie halfway to the bracket's end and at its end.
+bool LeveledOff(double near, double far) {
+  // Below this, rounding to four decimals decides the ratio.
+  constexpr double MeaningfulUnits = 10;
+  constexpr double PoleRatio = 1.2;
+  return near >= MeaningfulUnits && far < PoleRatio * near;
+}
+
 }  // namespace
 
 bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
@@ -112,12 +128,31 @@ bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump,
   // Next to a turning point the values change by little; beside a pole or a
   // jump they change by the jump, or fail.
   const FixedDecimal topValue = FixedDecimal::FromRaw(top);
-  for (const int64_t beside : {left - 1, right + 1}) {
-    int64_t y;
-    if (!s.Eval(beside, y) || gridscan::IsJump(FixedDecimal::FromRaw(y), topValue, maxJump)) {
+  int64_t beside[2];
+  for (int side = 0; side < 2; ++side) {
+    const int64_t x1 = side == 0 ? left - 1 : right + 1;
+    if (!s.Eval(x1, beside[side]) ||
+        gridscan::IsJump(FixedDecimal::FromRaw(beside[side]), topValue, maxJump)) {
       return false;
     }
   }
+  // A pole whose values stay within the gap of their neighbours still shows
+  // in how they fall away from its top on both sides.
+  bool growing = true;
+  for (int side = 0; side < 2 && growing; ++side) {
+    const int64_t edge = side == 0 ? left : right;
+    const int64_t end = side == 0 ? a0 : c0;
+    const int64_t half = edge + (end - edge) / 2;
+    int64_t yHalf, yEnd;
+    if (half == edge || half == end) {
+      growing = false;
+    } else if (!s.Eval(half, yHalf) || !s.Eval(end, yEnd)) {
+      return false;
+    } else {
+      growing = LeveledOff(Below(top, yHalf), Below(top, yEnd));
+    }
+  }
+  if (growing) return false;
 
   int64_t x = gridscan::MidRaw(left, right);
   int64_t yx;

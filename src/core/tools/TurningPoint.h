@@ -25,10 +25,14 @@ struct TurningPoint {
 // a < b < c on the grid; f(b) = yb is above both f(a) and f(c) for a Max,
 // below both for a Min; all three evaluate. False when the turn is no
 // turning point of the function but a pole or a jump: an evaluation inside
-// (a, c) failed, or the grid point next to the extreme stretch on either side
-// fails or lies maxJump or more away from the extreme value (the search closes
-// in on a pole, where values grow towards a point that cannot be evaluated or
-// towards a jump between two grid points). evaluations is increased by the
+// (a, c) failed, the grid point next to the extreme stretch on either side
+// fails or lies maxJump or more away from the extreme value (the search closed
+// in on a point that cannot be evaluated or on a jump between two grid
+// points), or the values level off away from the stretch on both sides (a
+// pole, whatever its size: halfway to the bracket's end they lie nearly as far
+// below the top as at the end, where a turning point's lie two to four times
+// closer).
+// evaluations is increased by the
 // evaluations made, for progress reports. Never throws.
 bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
                         FixedDecimal b, FixedDecimal c, FixedDecimal yb, TurningPoint& out,

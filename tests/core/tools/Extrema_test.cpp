@@ -88,7 +88,33 @@ INSTANTIATE_TEST_SUITE_P(
         // turn, whatever the gap.
         ExtremaCase{"PoleEvenOrderNone", "1/x^2", "-1", "1", "0.3", 75, {}},
         ExtremaCase{"PoleEvenOrderHugeGapNone", "1/x^2", "-1", "1", "0.3", 2147483647, {}},
-        ExtremaCase{"PoleOffTheGridNone", "1/(x-0.00005)^2", "-1", "1", "0.3", 75, {}},
+        ExtremaCase{"PoleOffTheGridNone", "1/(2*x-0.0001)^2", "-1", "1", "0.3", 75, {}},
+        // Between 0 and 0.0001 the values reach 10000, 6667 above their
+        // neighbours: a jump of gap 75, but within a huge gap, where the pole
+        // shows in how the values level off away from it.
+        ExtremaCase{"PoleOffTheGridNoneByItsJump", "1/abs(2*x-0.0001)", "-1", "1", "0.3", 75, {}},
+        ExtremaCase{"PoleOffTheGridHugeGapNone", "1/abs(2*x-0.0001)", "-1", "1", "0.3",
+                    2147483647, {}},
+        ExtremaCase{"PoleSmallerThanTheGapNone", "1/abs(2*x-0.0001)/10000", "-1", "1", "0.3", 75,
+                    {}},
+        // 10 * (x - int(x)) rises to 9.999 and drops to 0 at 1: 7 between the
+        // scan points 0.8 and 1.1, under a gap of 8, but 9.999 between 0.9999
+        // and 1: a jump, not a turn.
+        ExtremaCase{"JumpBetweenGridPointsNone", "10*(x-int(x))", "0.5", "1.5", "0.3", 8, {}},
+        // Steep tops are no poles: the values keep falling away from them.
+        ExtremaCase{"SteepTopIsATurn", "-10000*(2*x-0.0001)^2", "-1", "1", "0.3", 2147483647,
+                    {"max at x = 0, y = 0"}},
+        ExtremaCase{"CuspIsATurn", "-sqr(abs(x-0.1))", "-1", "1", "0.3", 75,
+                    {"max at x = 0.1, y = 0"}},
+        ExtremaCase{"CornerIsATurn", "-abs(x-0.1)*1000", "-1", "1", "0.3", 2147483647,
+                    {"max at x = 0.1, y = 0"}},
+        // A jump of gap or more between the scan points of a bracket passes
+        // it over, even where the turn lies away from the jump; smaller steps
+        // keep the jump out of the bracket.
+        ExtremaCase{"JumpInTheBracketPassesItOver", "-(x+0.1)^2-50*(sgn(x-0.1)+1)", "-1", "1",
+                    "0.3", 75, {}},
+        ExtremaCase{"TheSameTurnAwayFromTheJump", "-(x+0.1)^2-50*(sgn(x-0.1)+1)", "-1", "1",
+                    "0.1", 75, {"max at x = -0.1, y = 0"}},
         ExtremaCase{"PoleOddOrderNone", "1/x", "-10", "10", "0.05", 75, {}},
         ExtremaCase{"TangentNone", "tan(x)", "-10", "10", "0.05", 75, {}},
         // Jumps: int and sgn only rise; the sawtooth 10 * (x - int(x)) turns
