@@ -41,7 +41,7 @@ class Deriver {
     if (!n.hasX) return g_.Guarded(N(0), id);
     // 0/u, 0*u and the like are 0 on every open piece where they are defined:
     // so is their derivative, failing where they fail.
-    if (n.zero) return V(id);
+    if (n.zero) return n.canFail ? V(id) : N(0);
     switch (n.op) {
       case Op::X: return N(1);
       case Op::Add: return g_.Add(D(n.a), D(n.b));

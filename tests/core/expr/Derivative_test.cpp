@@ -325,6 +325,8 @@ TEST(Derivative, TextIsSimplifiedAndKeepsExactForms) {
       {"radians(x)", "pi/180"},
       {"sqrt(x)", "1/(2*sqr(x))"},
       {"x-(-x)", "2"},
+      {"0*x+x", "1"},
+      {"0/x+x", "1+0/x"},
       // a constant that fails everywhere: so does its derivative
       {"ln(a-3)", "0*ln(a-3)"},
   };
