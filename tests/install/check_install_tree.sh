@@ -177,6 +177,9 @@ curvix-cli sample x --format ''|binary csv tsv |
 curvix-cli plot --grid-style d|dash dash-dot dot |
 curvix-cli integrate x --a|--abs |
 curvix-cli zeroes x --m|--max --maxgap --min |
+curvix-cli zeroes x --n|--notes |
+curvix-cli intersect x y --m|--max --maxgap --min |
+curvix-cli ext|extrema |
 curvix-cli render ''|graph.cvx |
 curvix-cli plot -o ''|picture.png |
 curvix-cli render graph.cvx --fr|--frames |
