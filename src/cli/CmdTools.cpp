@@ -253,9 +253,8 @@ int RunZeroes(const std::vector<std::string>& args, std::ostream& out, std::ostr
   // the ones found before a failure are printed too.
   const auto printNotes = [&] {
     if (!withNotes) return;
-    out << '\n' << NotesHeading << '\n';
-    if (notes.empty()) out << NoNotesLine << '\n';
-    for (const std::string& line : notes) out << line << '\n';
+    out << '\n';
+    for (const std::string& line : NotesSection(notes)) out << line << '\n';
   };
   try {
     if (withNotes) {

@@ -136,6 +136,13 @@ std::string ZeroNoteLine(const ZeroNote& note) {
   return what + FormatFixed(note.X);
 }
 
+std::vector<std::string> NotesSection(const std::vector<std::string>& noteLines) {
+  std::vector<std::string> lines{NotesHeading};
+  if (noteLines.empty()) lines.emplace_back(NoNotesLine);
+  lines.insert(lines.end(), noteLines.begin(), noteLines.end());
+  return lines;
+}
+
 bool FindZeroesWithNotes(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDecimal Max,
                          FixedDecimal step, const std::function<void(FixedDecimal)>& foundZero,
                          const std::function<void(const ZeroNote&)>& foundNote,

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "number/FixedDecimal.h"
 #include "tools/RunProgress.h"
@@ -39,6 +40,9 @@ std::string ZeroNoteLine(const ZeroNote& note);
 // or the line NoNotesLine.
 inline constexpr const char* NotesHeading = "Notes:";
 inline constexpr const char* NoNotesLine = "No poles, jumps or touching roots found";
+// That section: NotesHeading, then the note lines or NoNotesLine. Copy puts it
+// after the zeroes, an empty line between; Copy sel copies zeroes only.
+std::vector<std::string> NotesSection(const std::vector<std::string>& noteLines);
 
 // The zero search of FindZeroes (ZeroSearch.h) with the same scan, the same
 // zeroes in the same order, the same throws, progress and stoppedAt, and

@@ -16,9 +16,10 @@
 // - a pole or a jump is never an extremum: a bracket whose scan points fail,
 //   or whose neighbouring values jump by gap or more, is passed over, and so
 //   is a turn whose search closes in on a point that fails or on a jump of gap
-//   or more between neighbouring grid points (values growing towards a pole
-//   from both sides, as 1/x^2 and tan(x) do). A jump smaller than gap counts
-//   as a steep stretch of the curve, as it does in Analyze.
+//   or more between neighbouring grid points (as at the poles of 1/x^2 and
+//   tan(x)), or whose values grow towards it from both sides as a pole's do,
+//   whatever the gap (TurningPoint.h says how that is told). A jump smaller
+//   than gap counts as a steep stretch of the curve, as it does in Analyze.
 #pragma once
 
 #include <cstdint>

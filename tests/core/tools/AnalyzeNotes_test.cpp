@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
                  {"pole near x = -1", "touches 0 near x = 0"}}),
     [](const ::testing::TestParamInfo<NoteCase>& info) { return std::string(info.param.Name); });
 
+TEST(NotesSection, HeadingThenTheNotesOrTheLineForNone) {
+  EXPECT_EQ(NotesSection({}), (Lines{"Notes:", "No poles, jumps or touching roots found"}));
+  EXPECT_EQ(NotesSection({"pole near x = 0", "touches 0 near x = 2"}),
+            (Lines{"Notes:", "pole near x = 0", "touches 0 near x = 2"}));
+}
+
 // Turning the notes on changes nothing in the list of zeroes.
 TEST(FindZeroesWithNotes, TheZeroesAreFindZeroesOwn) {
   const char* functions[] = {"sin(x)",   "cos(3*x)", "x^2-2",       "1/x",         "tan(x)",
