@@ -1,6 +1,8 @@
 #include "PainterSurface.h"
 
+#include "number/HotInline.h"
 #include "platform/VectorState.h"
+#include "view/ClipSegment.h"
 
 #include <QFontMetricsF>
 #include <QPaintEngine>
@@ -18,40 +20,6 @@ constexpr int BatchSize = 4096;
 constexpr int SmoothShapeSize = 1 << 16;
 // Smooth points nearer than this (pixels) to the last one kept are left out.
 constexpr double SmoothStep = 0.25;
-
-// Liang-Barsky: clips the segment to the rectangle; false when nothing is left.
-bool Clip(double& x1, double& y1, double& x2, double& y2, double lo_x, double lo_y, double hi_x,
-          double hi_y) {
-  double t0 = 0, t1 = 1;
-  const double dx = x2 - x1, dy = y2 - y1;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x1 - lo_x, hi_x - x1, y1 - lo_y, hi_y - y1};
-  for (int i = 0; i < 4; ++i) {
-    if (p[i] == 0) {
-      if (q[i] < 0) return false;
-    } else {
-      const double t = q[i] / p[i];
-      if (p[i] < 0) {
-        if (t > t1) return false;
-        if (t > t0) t0 = t;
-      } else {
-        if (t < t0) return false;
-        if (t < t1) t1 = t;
-      }
-    }
-  }
-  // An end inside keeps its exact value: ox + 1 * dx may miss x2 by a bit.
-  const double ox = x1, oy = y1;
-  if (t0 > 0) {
-    x1 = ox + t0 * dx;
-    y1 = oy + t0 * dy;
-  }
-  if (t1 < 1) {
-    x2 = ox + t1 * dx;
-    y2 = oy + t1 * dy;
-  }
-  return true;
-}
 
 // The nearest pixel: pixel k stands at k pixels from the corner (a mouse event
 // on it reports k times the twips per pixel), so twip 8 of 15 lies nearer to
@@ -90,14 +58,15 @@ thread_local RasterSlot rasterSlot;
 constexpr int64_t KeptRasterPixels = int64_t{1} << 23;
 
 // a (0..255) of src over dst, both opaque.
-QRgb Blend(QRgb dst, QRgb src, uint32_t a) {
+CURVIX_HOT_INLINE QRgb Blend(QRgb dst, QRgb src, uint32_t a) {
+  // Each channel is (s·a + d·(255 - a)) / 255, rounded; red and blue side
+  // by side in one word.
   const uint32_t b = 255 - a;
-  const auto mix = [&](uint32_t s, uint32_t d) {
-    const uint32_t v = s * a + d * b + 128;
-    return (v + (v >> 8)) >> 8;  // v / 255, rounded
-  };
-  return qRgb(static_cast<int>(mix(qRed(src), qRed(dst))), static_cast<int>(mix(qGreen(src), qGreen(dst))),
-              static_cast<int>(mix(qBlue(src), qBlue(dst))));
+  uint32_t rb = (src & 0xFF00FF) * a + (dst & 0xFF00FF) * b + 0x800080;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  uint32_t g = ((src >> 8) & 0xFF) * a + ((dst >> 8) & 0xFF) * b + 0x80;
+  g = ((g + (g >> 8)) >> 8) & 0xFF;
+  return 0xFF000000u | rb | (g << 8);
 }
 
 }  // namespace
@@ -147,8 +116,8 @@ PainterSurface::~PainterSurface() {
   }
 }
 
-SmoothRaster& PainterSurface::Raster() {
-  if (raster_ == nullptr) {
+SmoothPen& PainterSurface::Pen() {
+  if (!pen_) {
     if (!rasterSlot.Busy) {
       rasterSlot.Busy = true;
       raster_ = &rasterSlot.Raster;
@@ -156,25 +125,49 @@ SmoothRaster& PainterSurface::Raster() {
       ownRaster_ = std::make_unique<SmoothRaster>();
       raster_ = ownRaster_.get();
     }
+    PixelPicture picture;
+    CoveragePicture(picture);
+    pen_.emplace(picture, *raster_);
   }
-  raster_->Resize(bitsSize_.width(), bitsSize_.height());
-  return *raster_;
+  pen_->SetPenPixels(penPixels_);
+  return *pen_;
 }
 
-void PainterSurface::PaintRaster(int32_t color) {
+bool PainterSurface::CoveragePicture(PixelPicture& picture) const {
+  if (!Rasters() || mode_ != DrawMode::CopyPen) return false;
+  picture = {bitsSize_.width(), bitsSize_.height(), tpp_, ratio_};
+  return true;
+}
+
+template <class Pixels>
+void PainterSurface::BlendPixels(const Pixels& pixels, int32_t color) {
   const QRgb src = ToQColor(color).rgb();
   const int width = bitsSize_.width();
   auto* const bits = bits_;
   const qsizetype line = bytesPerLine_;
   if (line == qsizetype{width} * 4) {
-    auto* const pixels = reinterpret_cast<QRgb*>(bits);
-    raster_->Drain([&](uint32_t i, uint8_t a) { pixels[i] = Blend(pixels[i], src, a); });
+    auto* const row = reinterpret_cast<QRgb*>(bits);
+    pixels([&](uint32_t i, uint8_t a) { row[i] = Blend(row[i], src, a); });
   } else {
-    raster_->Drain([&](uint32_t i, uint8_t a) {
+    pixels([&](uint32_t i, uint8_t a) {
       auto* p = reinterpret_cast<QRgb*>(bits + static_cast<qsizetype>(i / width) * line) + i % width;
       *p = Blend(*p, src, a);
     });
   }
+}
+
+void PainterSurface::PaintCoverage(const Coverage& coverage, int32_t color) {
+  if (!Rasters()) return;
+  Flush();
+  const size_t n = std::min(coverage.Pixels.size(), coverage.Alpha.size());
+  const auto limit = static_cast<uint32_t>(std::min<int64_t>(int64_t{bitsSize_.width()} * bitsSize_.height(), UINT32_MAX));
+  BlendPixels(
+      [&](const auto& blend) {
+        for (size_t k = 0; k < n; ++k) {
+          if (coverage.Pixels[k] < limit) blend(coverage.Pixels[k], coverage.Alpha[k]);
+        }
+      },
+      color);
 }
 
 void PainterSurface::Clear(int32_t backColor) {
@@ -195,12 +188,6 @@ void PainterSurface::SetDrawWidth(int32_t pixels) {
   if (pixels != width_) Flush();
   width_ = pixels < 1 ? 1 : pixels;
   penPixels_ = PenPixels(width_);
-}
-
-int32_t PainterSurface::PenPixels(int32_t logical) const {
-  if (ratio_ == 1.0) return logical;
-  const long scaled = std::lround(logical * ratio_);
-  return scaled < 1 ? 1 : static_cast<int32_t>(std::min<long>(scaled, 1 << 16));
 }
 
 void PainterSurface::SetDrawMode(DrawMode mode) {
@@ -246,7 +233,12 @@ void PainterSurface::ApplyPen(int32_t color) {
 
 void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
   if (Smoothing()) {
-    SmoothLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), color);
+    if (Rasters() && style_ == DrawSolid) {
+      StartSmooth(color);
+      Pen().Line(x1, y1, x2, y2);
+    } else {
+      SmoothLine(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), color);
+    }
     return;
   }
   if (bits_ != nullptr && mode_ == DrawMode::CopyPen && style_ == DrawSolid && (x1 == x2 || y1 == y2) &&
@@ -270,8 +262,8 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   const double right = size_.width() + m, bottom = size_.height() + m;
   const bool within = ax >= -m && bx >= -m && ay >= -m && by >= -m && ax <= right && bx <= right &&
                       ay <= bottom && by <= bottom;
-  if (!within && !Clip(ax, ay, bx, by, -m, -m, right, bottom)) return;
-  if (color != batchColor_ || batch_.size() >= BatchSize) {
+  if (!within && !ClipSegment(ax, ay, bx, by, -m, -m, right, bottom)) return;
+  if (color != batchColor_ || batch_.size() >= BatchSize || smoothElements_ > 0) {
     Flush();
     batchColor_ = color;
   }
@@ -302,7 +294,7 @@ void PainterSurface::PixelColumn(int64_t column, int64_t row1, int64_t row2, int
 void PainterSurface::PenAlong(int x1, int y1, int x2, int y2, int32_t color) {
   // Lines still waiting in the batch are painted first when their colour
   // differs; of one colour, the order of painting is free.
-  if (color != batchColor_ || batch_.size() >= BatchSize) {
+  if (color != batchColor_ || batch_.size() >= BatchSize || smoothElements_ > 0) {
     Flush();
     batchColor_ = color;
   }
@@ -355,7 +347,7 @@ void PainterSurface::SetSmooth(bool on) {
 
 void PainterSurface::StartSmooth(int32_t color) {
   // Another colour, or a shape grown large, is painted first.
-  if (color != batchColor_ || (smoothElements_ >= SmoothShapeSize && !Rasters())) {
+  if (color != batchColor_ || (smoothElements_ >= SmoothShapeSize && !pen_)) {
     Flush();
     batchColor_ = color;
   }
@@ -418,12 +410,8 @@ void PainterSurface::SmoothTrail::Fill(QPainter& painter, const QColor& colour, 
 void PainterSurface::SmoothLine(double ax, double ay, double bx, double by, int32_t color) {
   const double m = 2.0 * penPixels_ + 2.0;
   const double right = size_.width() + m, bottom = size_.height() + m;
-  if (!Clip(ax, ay, bx, by, -m, -m, right, bottom)) return;
+  if (!ClipSegment(ax, ay, bx, by, -m, -m, right, bottom)) return;
   StartSmooth(color);
-  if (Rasters()) {
-    Raster().Line(ax, ay, bx, by, penPixels_);
-    return;
-  }
   const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
   // A segment that goes on from the last one continues its line, so their
   // joint is a joint, not two ends.
@@ -433,21 +421,8 @@ void PainterSurface::SmoothLine(double ax, double ay, double bx, double by, int3
 void PainterSurface::SmoothDots(double ax, double ay, double bx, double by, int32_t color) {
   const double r = penPixels_ / 2.0 + 2;
   const double right = size_.width() + r, bottom = size_.height() + r;
-  if (!Clip(ax, ay, bx, by, -r, -r, right, bottom)) return;
+  if (!ClipSegment(ax, ay, bx, by, -r, -r, right, bottom)) return;
   StartSmooth(color);
-  if (Rasters()) {
-    // Dots whose discs overlap by half are one trail (the dots of a dense
-    // curve, drawn one by one or a column at a time, alike).
-    const double near = std::max(penPixels_ / 2.0, SmoothStep);
-    const double ex = ax - dotEndX_, ey = ay - dotEndY_;
-    SmoothRaster& raster = Raster();
-    if (dotTrail_ && ex * ex + ey * ey <= near * near) raster.Line(dotEndX_, dotEndY_, ax, ay, penPixels_);
-    raster.Line(ax, ay, bx, by, penPixels_);
-    dotTrail_ = true;
-    dotEndX_ = bx;
-    dotEndY_ = by;
-    return;
-  }
   const QPointF a(ax + 0.5, ay + 0.5), b(bx + 0.5, by + 0.5);
   // Dots whose discs overlap by half are one trail (the dots of a dense
   // curve, drawn one by one or a column at a time, alike).
@@ -461,13 +436,17 @@ void PainterSurface::SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t 
     Surface::SmoothDotTrail(x1, y1, x2, y2, color);
     return;
   }
+  if (Rasters()) {
+    StartSmooth(color);
+    Pen().Dots(x1, y1, x2, y2);
+    return;
+  }
   SmoothDots(ToPixel(x1), ToPixel(y1), ToPixel(x2), ToPixel(y2), color);
 }
 
 void PainterSurface::FlushSmooth() {
   smoothElements_ = 0;
-  dotTrail_ = false;
-  if (raster_ != nullptr && !raster_->Empty()) PaintRaster(batchColor_);
+  if (pen_ && !pen_->Empty()) BlendPixels([&](const auto& blend) { pen_->Drain(blend); }, batchColor_);
   if (smoothLines_.Path.elementCount() == 0 && smoothDots_.Path.elementCount() == 0) return;
   painter_.save();
   painter_.setRenderHint(QPainter::Antialiasing, true);
@@ -491,7 +470,12 @@ void PainterSurface::Flush() {
 
 void PainterSurface::Dot(int64_t x, int64_t y, int32_t color) {
   if (Smoothing()) {
-    SmoothDots(ToPixel(x), ToPixel(y), ToPixel(x), ToPixel(y), color);
+    if (Rasters()) {
+      StartSmooth(color);
+      Pen().Dots(x, y, x, y);
+    } else {
+      SmoothDots(ToPixel(x), ToPixel(y), ToPixel(x), ToPixel(y), color);
+    }
     return;
   }
   Flush();

@@ -25,8 +25,9 @@
 #include <QPainterPath>
 #include <QVector>
 #include <memory>
+#include <optional>
 
-#include "view/SmoothRaster.h"
+#include "view/SmoothPen.h"
 #include "view/Surface.h"
 
 namespace curvix {
@@ -72,11 +73,13 @@ class PainterSurface : public Surface {
   void SetSmooth(bool on) override;
   bool Smooth() const override { return smooth_; }
   void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override;
+  bool CoveragePicture(PixelPicture& picture) const override;
+  void PaintCoverage(const Coverage& coverage, int32_t color) override;
 
  private:
   void ApplyPen(int32_t color);
   // A pen of that many logical pixels, in device pixels (at least one).
-  int32_t PenPixels(int32_t logical) const;
+  int32_t PenPixels(int32_t logical) const { return DevicePenPixels(logical, ratio_); }
   bool PaintsPixels() const;
   // Paints the pixels x1..x2 by y1..y2 (inclusive, in any order, clipped to
   // the picture) in the colour.
@@ -104,12 +107,13 @@ class PainterSurface : public Surface {
   void StartSmooth(int32_t color);
   void FlushSmooth();
   bool Smoothing() const { return smooth_ && mode_ == DrawMode::CopyPen; }
-  // Smooth solid lines on a picture's pixels gather in a coverage mask
-  // (SmoothRaster) rather than a path: far cheaper for thousands of pieces.
-  bool Rasters() const { return bits_ != nullptr && style_ == DrawSolid; }
-  SmoothRaster& Raster();
-  // Paints what the mask gathered in the colour, and clears it.
-  void PaintRaster(int32_t color);
+  // Smooth solid lines and dots on a picture's pixels gather as coverage
+  // (SmoothPen) rather than in a path: far cheaper for thousands of pieces.
+  bool Rasters() const { return bits_ != nullptr; }
+  SmoothPen& Pen();
+  // Blends a (0..255) of the colour into pixel i (row * width + column).
+  template <class Pixels>
+  void BlendPixels(const Pixels& pixels, int32_t color);
 
   QPainter& painter_;
   QSize size_;  // device pixels
@@ -128,9 +132,7 @@ class PainterSurface : public Surface {
   SmoothTrail smoothLines_, smoothDots_;
   SmoothRaster* raster_ = nullptr;  // the thread's, once smooth lines go into pixels
   std::unique_ptr<SmoothRaster> ownRaster_;
-  // Where the last smooth dot (or trail of dots) in the mask ended.
-  bool dotTrail_ = false;
-  double dotEndX_ = 0, dotEndY_ = 0;
+  std::optional<SmoothPen> pen_;
   int smoothElements_ = 0;
   // The picture's pixels (32 bits each), when lines along a row or a column
   // are painted here; null otherwise.

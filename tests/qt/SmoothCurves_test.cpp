@@ -241,20 +241,28 @@ TEST(SmoothCurves, GridAxesAndLabelsStayCrispAndTheTraceCrossRestoresThePicture)
   EXPECT_EQ(restored, smooth);
 }
 
+// Curves worked out on other threads gather their coverage there; painted in
+// turn, they give the very picture drawing them one by one gives, also where
+// two graphs of one colour cross and at a screen's pixel ratio.
 TEST(SmoothCurves, SeveralLargeGraphsOnThreadsGiveThePictureOneThreadGives) {
-  Doc d({{"3*sin(x)", "-50", "50", "0.0001"},
-         {"cos(5*x)", "-50", "50", "0.0001", 75, 0xFF},
-         {"x/2", "-10", "10", "0.0001", 75, 0xFF00}},
-        QSize(240, 180), 700);
-  d.options.SmoothCurves = true;
-  for (int what : {1, 3, 2}) {
-    for (int32_t i = 1; i <= 3; ++i) d.Set(i, 2, what & 1, what & 2);
-    d.model.SetDrawingThreads(1);
-    const QImage one = Draw(d.model, QSize(240, 180));
-    d.model.SetDrawingThreads(3);
-    const QImage three = Draw(d.model, QSize(240, 180));
-    EXPECT_EQ(one, three) << what;
-    EXPECT_GT(Colours(one).size(), 30u);
+  for (double ratio : {1.0, 2.0}) {
+    const QSize pixels = QSize(240, 180) * ratio;
+    Doc d({{"3*sin(x)", "-50", "50", "0.0001"},
+           {"cos(5*x)", "-50", "50", "0.0001", 75, 0xFF},
+           {"x/2", "-10", "10", "0.0001", 75, 0xFF}},
+          pixels, 700, ratio);
+    d.options.SmoothCurves = true;
+    for (int width : {1, 2}) {
+      for (int what : {1, 3, 2}) {
+        for (int32_t i = 1; i <= 3; ++i) d.Set(i, width, what & 1, what & 2);
+        d.model.SetDrawingThreads(1);
+        const QImage one = Draw(d.model, pixels, ratio);
+        d.model.SetDrawingThreads(3);
+        const QImage three = Draw(d.model, pixels, ratio);
+        EXPECT_EQ(one, three) << ratio << " " << width << " " << what;
+        EXPECT_GT(Colours(one).size(), 30u);
+      }
+    }
   }
 }
 

@@ -30,6 +30,9 @@ constexpr size_t MaxRecordedCalls = size_t{1} << 16;
 // A recording with room for more than this many calls is not kept for the next
 // redraw: a dense curve needs a few thousand.
 constexpr size_t KeptRecordedCalls = size_t{1} << 13;
+// The rasters of smooth curves (a byte a pixel, one a thread) are given back
+// after the redraw when together they hold more than this many pixels.
+constexpr int64_t KeptRasterPixels = int64_t{1} << 24;
 
 }  // namespace
 
@@ -64,6 +67,7 @@ struct DocumentModel::CurveJobs {
   std::array<std::atomic<int>, MaxGraphs> State{};
   std::atomic<size_t> Next{0};
   std::vector<std::thread> Workers;
+  bool Rasters = false;  // smooth curves gathered in rasters_ (one a thread)
 };
 
 void DocumentModel::EndCurveJobs::operator()(CurveJobs* jobs) const {
@@ -106,11 +110,20 @@ DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) c
   }
   jobs->Shown = shown;
   jobs->Count = count;
+  PixelPicture picture;
+  if (Options().SmoothCurves && surface.CoveragePicture(picture)) {
+    try {
+      while (rasters_.size() < static_cast<size_t>(threads)) rasters_.push_back(std::make_unique<SmoothRaster>());
+      jobs->Rasters = true;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  }
   CurveJobs* j = jobs.get();
   for (int t = 1; t < threads; ++t) {
     try {
-      j->Workers.emplace_back([this, j] {
-        for (size_t k; (k = j->Next.fetch_add(1)) < j->Count;) RecordCurve(*j, k);
+      j->Workers.emplace_back([this, j, t] {
+        for (size_t k; (k = j->Next.fetch_add(1)) < j->Count;) RecordCurve(*j, k, static_cast<size_t>(t));
       });
     } catch (const std::system_error&) {
       break;  // fewer threads: the caller does the rest
@@ -119,11 +132,15 @@ DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) c
   return jobs;
 }
 
-void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k) const {
+void DocumentModel::RecordCurve(CurveJobs& jobs, size_t k, size_t thread) const {
   int state = CurveJobs::Recorded;
   try {
-    if (Options().SmoothCurves) recordings_[k]->SetSmooth(true);
-    DrawGraph(*recordings_[k], jobs.Shown[k]);
+    RecordedSurface& r = *recordings_[k];
+    r.UseRaster(jobs.Rasters ? rasters_[thread].get() : nullptr);
+    if (Options().SmoothCurves) r.SetSmooth(true);
+    DrawGraph(r, jobs.Shown[k]);
+    r.Flush();
+    r.UseRaster(nullptr);
   } catch (...) {
     state = CurveJobs::Failed;  // too long, or no memory: drawn directly
   }
@@ -136,7 +153,11 @@ void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
   const bool smooth = Options().SmoothCurves;
   if (smooth) surface.SetSmooth(true);
   if (jobs == nullptr) {
-    for (int32_t i = 1; i <= graphs_.Count(); ++i) DrawGraph(surface, i);
+    for (int32_t i = 1; i <= graphs_.Count(); ++i) {
+      DrawGraph(surface, i);
+      // Each graph's smooth curve is painted by itself, as its recording is.
+      if (smooth) surface.Flush();
+    }
     surface.SetDrawWidth(1);
     if (smooth) surface.SetSmooth(false);
     return;
@@ -148,7 +169,7 @@ void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
     while ((state = jobs->State[k].load(std::memory_order_acquire)) == CurveJobs::Waiting) {
       const size_t m = jobs->Next.fetch_add(1);
       if (m < jobs->Count) {
-        RecordCurve(*jobs, m);
+        RecordCurve(*jobs, m, 0);
       } else {
         jobs->State[k].wait(CurveJobs::Waiting, std::memory_order_acquire);
       }
@@ -158,7 +179,18 @@ void DocumentModel::PaintCurves(CurveJobs* jobs, Surface& surface) const {
     } else {
       DrawGraph(surface, jobs->Shown[k]);
     }
+    if (smooth) surface.Flush();
     if (recordings_[k]->Room() > KeptRecordedCalls) recordings_[k].reset();
+  }
+  if (jobs->Rasters) {
+    int64_t pixels = 0;
+    for (const auto& r : rasters_) pixels += int64_t{r->Width()} * r->Height();
+    if (pixels > KeptRasterPixels) {
+      jobs->Next.store(jobs->Count);  // no worker takes another graph
+      for (std::thread& w : jobs->Workers) w.join();
+      jobs->Workers.clear();
+      rasters_.clear();
+    }
   }
   surface.SetDrawWidth(1);
   if (smooth) surface.SetSmooth(false);

@@ -417,7 +417,8 @@ class DocumentModel {
   // The curves in the graphs' order: from the workers' recordings (the caller
   // working out those not yet begun), or one by one without jobs.
   void PaintCurves(CurveJobs* jobs, Surface& surface) const;
-  void RecordCurve(CurveJobs& jobs, size_t k) const;
+  // Graph k of the jobs recorded by thread `thread` (0 the caller's).
+  void RecordCurve(CurveJobs& jobs, size_t k, size_t thread) const;
 
   // view (twips)
   int32_t scale_ = 0;
@@ -448,6 +449,9 @@ class DocumentModel {
   // room for the next one (a drag redraws at every mouse move); one that grew
   // large is let go.
   mutable std::array<std::unique_ptr<RecordedSurface>, MaxGraphs> recordings_;
+  // Smooth curves recorded for a picture are gathered on their threads, in
+  // one raster a thread: kept for the next redraw while they stay small.
+  mutable std::vector<std::unique_ptr<SmoothRaster>> rasters_;
   mutable int64_t drawCount_ = 0;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused

@@ -10,12 +10,20 @@
 // else (text, a new draw mode, clearing) cannot be recorded and throws
 // Unrecordable, as does a recording that would pass maxCalls: the caller then
 // draws that graph directly.
+//
+// Smooth curves for a surface that takes coverage (Surface::CoveragePicture)
+// are not kept as calls: given a raster (UseRaster), the recording gathers
+// them there itself, on its own thread, and keeps the coverage, cut where the
+// surface would paint what it gathered (another colour, pen or style, smooth
+// off, Flush). Replaying paints it with PaintCoverage.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "view/SmoothPen.h"
 #include "view/Surface.h"
 
 namespace curvix {
@@ -33,26 +41,45 @@ class RecordedSurface : public Surface {
   double PixelTwips() const override { return pixelTwips_; }
   DrawMode GetDrawMode() const override { return mode_; }
 
-  void SetDrawStyle(int32_t style) override { Add(Call::Style, style, 0, 0, 0, 0); }
-  void SetDrawWidth(int32_t pixels) override { Add(Call::Width, pixels, 0, 0, 0, 0); }
+  // The raster smooth curves are gathered in from now on, when the target
+  // takes coverage (null: they are kept as calls). One raster a thread.
+  void UseRaster(SmoothRaster* raster);
+
+  void SetDrawStyle(int32_t style) override;
+  void SetDrawWidth(int32_t pixels) override;
   void Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override {
+    if (Gathers(color, true)) {
+      pen_->Line(x1, y1, x2, y2);
+      return;
+    }
     Add(Call::Line, color, x1, y1, x2, y2);
   }
-  void Dot(int64_t x, int64_t y, int32_t color) override { Add(Call::Dot, color, x, y, 0, 0); }
+  void Dot(int64_t x, int64_t y, int32_t color) override {
+    if (Gathers(color, false)) {
+      pen_->Dots(x, y, x, y);
+      return;
+    }
+    Add(Call::Dot, color, x, y, 0, 0);
+  }
   void DotColumn(int64_t x, int64_t y1, int64_t y2, int32_t color) override {
+    Cut();
     Add(Call::DotColumn, color, x, y1, y2, 0);
   }
   void PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) override {
+    Cut();
     Add(Call::PixelColumn, color, column, row1, row2, 0);
   }
-  void SetSmooth(bool on) override {
-    Add(Call::Smooth, on ? 1 : 0, 0, 0, 0, 0);
-    smooth_ = on;
-  }
+  void SetSmooth(bool on) override;
   bool Smooth() const override { return smooth_; }
   void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) override {
+    if (Gathers(color, false)) {
+      pen_->Dots(x1, y1, x2, y2);
+      return;
+    }
     Add(Call::SmoothDotTrail, color, x1, y1, x2, y2);
   }
+  // Ends what was gathered: it is painted here when replayed.
+  void Flush() override { Cut(); }
 
   void Clear(int32_t) override { throw Unrecordable{}; }
   void FillBox(int64_t, int64_t, int64_t, int64_t, int32_t) override { throw Unrecordable{}; }
@@ -71,7 +98,7 @@ class RecordedSurface : public Surface {
  private:
   struct Call {
     enum Kind : int32_t {
-      Style, Width, Line, Dot, DotColumn, PixelColumn, Smooth, SmoothDotTrail
+      Style, Width, Line, Dot, DotColumn, PixelColumn, Smooth, SmoothDotTrail, Coverage
     } What;
     int32_t Value;  // the colour, style or width
     int64_t A, B, C, D;
@@ -81,11 +108,35 @@ class RecordedSurface : public Surface {
     calls_.push_back({what, value, a, b, c, d});
   }
 
+  // Whether a smooth line (solid) or dot in the colour goes into the raster;
+  // another colour first cuts what was gathered.
+  bool Gathers(int32_t color, bool line) {
+    if (!pen_ || !smooth_ || (line && style_ != DrawSolid)) return false;
+    if (color != penColor_) {
+      Cut();
+      penColor_ = color;
+    }
+    return true;
+  }
+  // Keeps what the raster gathered as the next call.
+  void Cut();
+  void Reset(const Surface& target, size_t maxCalls);
+
   double scaleWidth_, scaleHeight_, pixelTwips_;
   DrawMode mode_;
   bool smooth_ = false;
   size_t maxCalls_;
   std::vector<Call> calls_;
+  // Gathering smooth curves: the target's picture (when it takes coverage),
+  // the pen on this recording's raster, the state it was set to and the
+  // pieces of coverage kept (their vectors' room kept from one recording to
+  // the next).
+  bool takesCoverage_ = false;
+  PixelPicture picture_;
+  std::optional<SmoothPen> pen_;
+  int32_t penColor_ = -1, style_ = -1, width_ = -1;
+  std::vector<Coverage> coverages_;
+  size_t usedCoverages_ = 0;
 };
 
 }  // namespace curvix

@@ -14,37 +14,71 @@ void SmoothRaster::Resize(int width, int height) {
 }
 
 void SmoothRaster::Take(Coverage& out) {
-  out.Pixels.resize(touched_.size());
+  EndChain();
   out.Alpha.resize(touched_.size());
-  size_t n = 0;
-  Drain([&](uint32_t pixel, uint8_t alpha) {
-    out.Pixels[n] = pixel;
-    out.Alpha[n] = alpha;
-    ++n;
-  });
+  for (size_t k = 0; k < touched_.size(); ++k) {
+    uint8_t& m = mask_[touched_[k]];
+    out.Alpha[k] = m;
+    m = 0;
+  }
+  // The list of pixels changes hands; the old one is room for the next.
+  out.Pixels.swap(touched_);
+  touched_.clear();
 }
+
+namespace {
+
+// floor and ceil of a position near the picture, without the library's calls
+// (the processors' baseline has no instruction for them).
+CURVIX_HOT_INLINE int64_t Floor(double v) {
+  const auto t = static_cast<int64_t>(v);
+  return t - (v < static_cast<double>(t) ? 1 : 0);
+}
+CURVIX_HOT_INLINE int64_t Ceil(double v) {
+  const auto t = static_cast<int64_t>(v);
+  return t + (v > static_cast<double>(t) ? 1 : 0);
+}
+// Whether a whole number lies between a and b (either order, ends included).
+CURVIX_HOT_INLINE bool Crosses(double a, double b) {
+  return a < b ? Ceil(a) <= Floor(b) : Ceil(b) <= Floor(a);
+}
+
+}  // namespace
 
 void SmoothRaster::Line(double ax, double ay, double bx, double by, int pen) {
   if (mask_.empty()) return;
-  // A piece of no length is a dot, and one pixel's dot is a capsule too.
-  if (pen <= 1 && (ax != bx || ay != by)) {
-    const bool steep = std::abs(by - ay) >= std::abs(bx - ax);
-    if (!open_ || ax != endX_ || ay != endY_) {
-      EndChain();
-      Cap(ax, ay, steep);
-    }
-    ThinLine(ax, ay, bx, by);
-    open_ = true;
-    endSteep_ = steep;
-    endX_ = bx;
-    endY_ = by;
-  } else if (pen <= 1 && open_ && ax == endX_ && ay == endY_) {
-    // A piece of no length where the chain stands: samples closer than a
+  if (pen <= 1) {
+    const bool goesOn = open_ && ax == endX_ && ay == endY_;
+    // Going on from the chain's end, a piece that crosses no row and no
+    // column writes nothing (most pieces of a dense curve): the chain just
+    // ends further on. A piece of no length there is samples closer than a
     // position apart.
-  } else {
-    EndChain();
-    Capsule(ax, ay, bx, by, std::max(pen, 1) / 2.0);
+    if (goesOn && ((ax == bx && ay == by) || (!Crosses(ax, bx) && !Crosses(ay, by)))) {
+      if (ax != bx || ay != by) {
+        endSteep_ = std::abs(by - ay) >= std::abs(bx - ax);
+        endX_ = bx;
+        endY_ = by;
+      }
+      return;
+    }
+    // A piece of no length elsewhere is a dot, and one pixel's dot is a
+    // capsule too.
+    if (ax != bx || ay != by) {
+      const bool steep = std::abs(by - ay) >= std::abs(bx - ax);
+      if (!goesOn) {
+        EndChain();
+        Cap(ax, ay, steep);
+      }
+      ThinLine(ax, ay, bx, by);
+      open_ = true;
+      endSteep_ = steep;
+      endX_ = bx;
+      endY_ = by;
+      return;
+    }
   }
+  EndChain();
+  Capsule(ax, ay, bx, by, std::max(pen, 1) / 2.0);
 }
 
 void SmoothRaster::ThinLine(double ax, double ay, double bx, double by) {
@@ -60,39 +94,37 @@ void SmoothRaster::ThinLine(double ax, double ay, double bx, double by) {
     std::swap(ax, bx);
     std::swap(ay, by);
   }
-  const double slope = (bx - ax) / (by - ay);
   const int64_t limit = steep ? height_ : width_;
-  const int64_t first = std::max<int64_t>(static_cast<int64_t>(std::ceil(ay)), 0);
-  const int64_t last = std::min<int64_t>(static_cast<int64_t>(std::floor(by)), limit - 1);
+  const int64_t first = std::max<int64_t>(Ceil(ay), 0);
+  const int64_t last = std::min<int64_t>(Floor(by), limit - 1);
+  if (first > last) return;
+  const double slope = (bx - ax) / (by - ay);
   for (int64_t k = first; k <= last; ++k) {
     const double x = ax + (static_cast<double>(k) - ay) * slope;
-    const double floor = std::floor(x);
-    const double f = x - floor;
-    const auto i = static_cast<int64_t>(floor);
+    const int64_t i = Floor(x);
+    const auto v = static_cast<int32_t>((x - static_cast<double>(i)) * 255 + 0.5);
     if (steep) {
-      Put(i, k, 1 - f);
-      Put(i + 1, k, f);
-    } else if (i >= -1 && i < height_) {
-      if (i >= 0) Put(k, i, 1 - f);
-      if (i + 1 < height_) Put(k, i + 1, f);
+      Put(i, k, 255 - v);
+      Put(i + 1, k, v);
+    } else {
+      if (i >= 0 && i < height_) Put(k, i, 255 - v);
+      if (i + 1 >= 0 && i + 1 < height_) Put(k, i + 1, v);
     }
   }
 }
 
 void SmoothRaster::Cap(double x, double y, bool steep) {
   if (!steep) std::swap(x, y);
-  const double nearest = std::floor(y + 0.5);
-  const int64_t k = static_cast<int64_t>(nearest);
-  const double floor = std::floor(x);
-  const double f = x - floor;
-  const auto i = static_cast<int64_t>(floor);
+  const int64_t k = Floor(y + 0.5);
+  const int64_t i = Floor(x);
+  const auto v = static_cast<int32_t>((x - static_cast<double>(i)) * 255 + 0.5);
   if (steep) {
     if (k < 0 || k >= height_) return;
-    Put(i, k, 1 - f);
-    Put(i + 1, k, f);
+    Put(i, k, 255 - v);
+    Put(i + 1, k, v);
   } else if (k >= 0 && k < width_) {
-    if (i >= 0 && i < height_) Put(k, i, 1 - f);
-    if (i + 1 >= 0 && i + 1 < height_) Put(k, i + 1, f);
+    if (i >= 0 && i < height_) Put(k, i, 255 - v);
+    if (i + 1 >= 0 && i + 1 < height_) Put(k, i + 1, v);
   }
 }
 
@@ -102,9 +134,9 @@ void SmoothRaster::Capsule(double ax, double ay, double bx, double by, double ra
   const double dx = bx - ax, dy = by - ay, length2 = dx * dx + dy * dy;
   const double inverse = length2 > 0 ? 1 / length2 : 0;
   const double band = std::abs(dy) > 1e-9 ? reach * std::sqrt(length2) / std::abs(dy) : 0;
-  const int64_t top = std::max<int64_t>(static_cast<int64_t>(std::ceil(std::min(ay, by) - reach)), 0);
+  const int64_t top = std::max<int64_t>(Ceil(std::min(ay, by) - reach), 0);
   const int64_t bottom =
-      std::min<int64_t>(static_cast<int64_t>(std::floor(std::max(ay, by) + reach)), height_ - 1);
+      std::min<int64_t>(Floor(std::max(ay, by) + reach), height_ - 1);
   const double left = std::min(ax, bx) - reach, right = std::max(ax, bx) + reach;
   for (int64_t r = top; r <= bottom; ++r) {
     const double py = static_cast<double>(r) - ay;
@@ -115,14 +147,14 @@ void SmoothRaster::Capsule(double ax, double ay, double bx, double by, double ra
       lo = std::max(lo, centre - band);
       hi = std::min(hi, centre + band);
     }
-    const int64_t c0 = std::max<int64_t>(static_cast<int64_t>(std::ceil(lo)), 0);
-    const int64_t c1 = std::min<int64_t>(static_cast<int64_t>(std::floor(hi)), width_ - 1);
+    const int64_t c0 = std::max<int64_t>(Ceil(lo), 0);
+    const int64_t c1 = std::min<int64_t>(Floor(hi), width_ - 1);
     for (int64_t c = c0; c <= c1; ++c) {
       const double px = static_cast<double>(c) - ax;
       const double t = std::clamp((px * dx + py * dy) * inverse, 0.0, 1.0);
       const double ex = px - t * dx, ey = py - t * dy;
       const double d2 = ex * ex + ey * ey;
-      if (d2 < reach * reach) Put(c, r, reach - std::sqrt(d2));
+      if (d2 < reach * reach) Put(c, r, Alpha(reach - std::sqrt(d2)));
     }
   }
 }

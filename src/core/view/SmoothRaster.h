@@ -25,6 +25,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "number/HotInline.h"
+
 namespace curvix {
 
 // What a mask leaves for the picture: the pixels it touched (row * width +
@@ -72,13 +74,18 @@ class SmoothRaster {
   }
 
  private:
-  void Put(int64_t x, int64_t y, double coverage) {
-    if (x < 0 || x >= width_ || coverage <= 0) return;
-    const auto v = static_cast<uint8_t>(coverage >= 1 ? 255 : coverage * 255 + 0.5);
-    uint8_t& m = mask_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  // Coverage (0 to 1 and beyond) as 0..255.
+  static int32_t Alpha(double coverage) {
+    return coverage >= 1 ? 255 : coverage <= 0 ? 0 : static_cast<int32_t>(coverage * 255 + 0.5);
+  }
+  // Pixel (x, y) takes coverage v (0..255) unless it has more; y is a row.
+  CURVIX_HOT_INLINE void Put(int64_t x, int64_t y, int32_t v) {
+    if (x < 0 || x >= width_ || v <= 0) return;
+    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+    uint8_t& m = mask_[i];
     if (v > m) {
-      if (m == 0) touched_.push_back(static_cast<uint32_t>(y * width_ + x));
-      m = v;
+      if (m == 0) touched_.push_back(static_cast<uint32_t>(i));
+      m = static_cast<uint8_t>(v);
     }
   }
   void ThinLine(double ax, double ay, double bx, double by);

@@ -11,6 +11,9 @@
 
 namespace curvix {
 
+struct Coverage;
+struct PixelPicture;
+
 enum DrawStyle : int32_t { DrawSolid = 0, DrawDash = 1, DrawDot = 2, DrawDashDot = 3 };
 // How lines and dots meet the picture: painted over it, or inverting it
 // (drawn twice, an inverted cross is gone again).
@@ -116,6 +119,20 @@ class Surface {
   virtual void SmoothDotTrail(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_t color) {
     Dot(x1, y1, color);
     Dot(x2, y2, color);
+  }
+
+  // A surface that gathers smooth solid lines and dots of a picture's pixels
+  // as coverage (SmoothPen) says so and gives the picture: a curve's coverage
+  // can then be worked out on another thread and painted here.
+  virtual bool CoveragePicture(PixelPicture& picture) const {
+    (void)picture;
+    return false;
+  }
+  // Paints coverage gathered for this surface's picture in the colour, as
+  // its own smooth lines are painted when their colour is done.
+  virtual void PaintCoverage(const Coverage& coverage, int32_t color) {
+    (void)coverage;
+    (void)color;
   }
 
   // Makes everything drawn so far visible (batched lines are painted).
