@@ -28,6 +28,7 @@
 #include "view/SampleBudget.h"
 #include "view/SampleStore.h"
 #include "view/Surface.h"
+#include "view/TangentDerivatives.h"
 #include "view/ViewOptions.h"
 #include "view/ViewRange.h"
 #include "view/clsGraph.h"
@@ -309,6 +310,15 @@ class DocumentModel {
   void DrawGraphPoints(Surface& surface, int32_t GraphIndex) const;
   // The trace cross at sample Pos of graph Index, in the surface's draw mode.
   void GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const;
+  // The slope at sample Pos of graph Index: its function's symbolic
+  // derivative evaluated at the sample's x. None where the sample is missing
+  // or failed, or the derivative fails there (a corner, a jump) or cannot be
+  // formed. The derivative is compiled once per function text (Tangent.cpp).
+  std::optional<FixedDecimal> GraphsSlope(int32_t Index, int64_t Pos) const;
+  // The tangent at that sample across the whole window, where the cross is
+  // drawn and the slope exists: colour 0, in the surface's draw mode, so
+  // drawing it twice in invert mode restores the picture.
+  void GraphsTangent(Surface& surface, int32_t Index, int64_t Pos) const;
 
   // World to window, whole twips, halves to even.
   int64_t WindowX(FixedDecimal x) const { return PlaceTwips(originX_, scale_, x); }
@@ -453,6 +463,8 @@ class DocumentModel {
   // one raster a thread: kept for the next redraw while they stay small.
   mutable std::vector<std::unique_ptr<SmoothRaster>> rasters_;
   mutable int64_t drawCount_ = 0;
+  // Each graph's derivative for GraphsSlope, made on first use.
+  mutable TangentDerivatives tangentDerivatives_;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
   // Before the graphs, whose expressions look their names up here.
