@@ -51,6 +51,7 @@ void DocumentModel::DrawGraph(Surface& surface, int32_t i) const {
     surface.SetDrawWidth(g.PointsSize);
     DrawGraphPoints(surface, i);
   }
+  if (g.Derivative != 0) DrawDerivativeLines(surface, i);
 }
 
 int DocumentModel::DrawingThreads() const {
@@ -84,9 +85,10 @@ DocumentModel::CurveJobsPtr DocumentModel::StartCurves(const Surface& surface) c
   for (int32_t i = 1; i <= graphs_.Count(); ++i) {
     const clsGraph& g = graphs_.Item(i);
     const SampleStore* store = GraphValues(i);
-    if (!g.Visible || (!g.DrawLines && !g.DrawPoints) || store == nullptr) continue;
+    if (!g.Visible || (!g.DrawLines && !g.DrawPoints && !DerivativeValues(i)) || store == nullptr) continue;
     shown[count++] = i;
     samples += store->Filled();
+    if (const SampleStore* d = DerivativeValues(i)) samples += d->Filled();
   }
   const int threads = std::min(DrawingThreads(), static_cast<int>(count));
   if (threads < 2 || samples < ParallelDrawingThreshold) return nullptr;
@@ -216,6 +218,20 @@ void DocumentModel::DrawGraphPoints(Surface& surface, int32_t GraphIndex) const 
   const SampleStore* store = GraphValues(GraphIndex);
   if (!store) return;
   CurveWalk(ViewOf(*this, graphs_.Item(GraphIndex)), *store, surface).Dots(UseSampleSummary);
+}
+
+void DocumentModel::DrawDerivativeLines(Surface& surface, int32_t GraphIndex) const {
+  const SampleStore* store = DerivativeValues(GraphIndex);
+  if (!store) return;
+  const clsGraph& g = graphs_.Item(GraphIndex);
+  CurveWalk::View view = ViewOf(*this, g);
+  view.Color = g.DerivativeDrawColor();
+  view.Count = store->Filled();
+  surface.SetDrawWidth(g.LinesWidth);
+  surface.SetDrawStyle(g.DerivativeStyle);
+  CurveWalk(view, *store, surface).Lines(UseSampleSummary);
+  // What is drawn next (the trace cross, the legend's frame) stays solid.
+  surface.SetDrawStyle(DrawSolid);
 }
 
 void DocumentModel::GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const {

@@ -7,6 +7,8 @@
 
 #include "platform/RuntimeFailure.h"
 #include "platform/VectorState.h"
+#include "expr/Derivative.h"
+#include "view/GraphDerivative.h"
 #include "view/Rounding.h"
 #include "view/VariableProperties.h"
 
@@ -34,6 +36,11 @@ void DocumentModel::SetOptions(const ViewOptions* options) {
 const SampleStore* DocumentModel::GraphValues(int32_t slot) const {
   if (slot < 1 || slot > MaxGraphs) return nullptr;
   return values_[static_cast<size_t>(slot)].get();
+}
+
+const SampleStore* DocumentModel::DerivativeValues(int32_t slot) const {
+  if (slot < 1 || slot > MaxGraphs) return nullptr;
+  return derivatives_[static_cast<size_t>(slot)].get();
 }
 
 void DocumentModel::AddListener(DocumentListener* listener) {
@@ -153,13 +160,34 @@ clsGraph& DocumentModel::GraphsAdd() {
 int32_t DocumentModel::AppendGraph(const GraphProperties& values) {
   if (graphs_.Count() >= MaxGraphs) return 0;
   clsGraph& g = GraphsAdd();
-  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(g.Expression.Build());
+  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(BuildGraph(g));
   return graphs_.Count();
+}
+
+std::optional<UserError> DocumentModel::BuildGraph(clsGraph& g) {
+  std::optional<UserError> error = g.Expression.Build();
+  if (error) {
+    // Nothing of a function that does not compile is drawn, its derivative
+    // neither.
+    g.DerivativeExpression = clsExpression{};
+    g.DerivativeExpression.Variables = g.Expression.Variables;
+  } else {
+    static_cast<void>(BuildGraphDerivative(g));
+  }
+  return error;
 }
 
 std::optional<UserError> DocumentModel::GraphsBuild(int32_t GraphIndex) {
   if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return InputWarning("No such graph.");
-  return Graph(GraphIndex).Expression.Build();
+  return BuildGraph(Graph(GraphIndex));
+}
+
+std::optional<UserError> DocumentModel::GraphsDerivativeRefusal(int32_t GraphIndex) const {
+  if (GraphIndex < 1 || GraphIndex > graphs_.Count()) return std::nullopt;
+  const clsGraph& g = graphs_.Item(GraphIndex);
+  if (g.Derivative <= NoDerivative || HasGraphDerivative(g) || g.Expression.NodeCount() == 0) return std::nullopt;
+  std::string text;
+  return DeriveFunction(g.Expression, g.Derivative, text);
 }
 
 bool DocumentModel::AddGraph(const GraphProperties& values) {
@@ -170,14 +198,16 @@ bool DocumentModel::InsertGraph(int32_t GraphIndex, const GraphProperties& value
   const int32_t count = graphs_.Count();
   if (count >= MaxGraphs || GraphIndex < 1 || GraphIndex > count + 1) return false;
   clsGraph& g = GraphsAdd();
-  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(g.Expression.Build());
+  if (ApplyGraphProperties(g, values).NeedsBuild) static_cast<void>(BuildGraph(g));
   // Moved to its place, the samples of the later graphs with it.
   std::rotate(graphs_.items_.begin() + (GraphIndex - 1), graphs_.items_.end() - 1, graphs_.items_.end());
   for (int32_t i = count + 1; i > GraphIndex; --i) {
     values_[static_cast<size_t>(i)] = std::move(values_[static_cast<size_t>(i - 1)]);
+    derivatives_[static_cast<size_t>(i)] = std::move(derivatives_[static_cast<size_t>(i - 1)]);
     waitsForMemory_[static_cast<size_t>(i)] = waitsForMemory_[static_cast<size_t>(i - 1)];
   }
   values_[static_cast<size_t>(GraphIndex)].reset();
+  derivatives_[static_cast<size_t>(GraphIndex)].reset();
   waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
   if (!GraphsEval(GraphIndex)) {
     GraphsDel(GraphIndex);
@@ -200,11 +230,24 @@ bool DocumentModel::ChangeGraph(int32_t GraphIndex, const GraphProperties& value
   const GraphProperties before = ReadGraphProperties(graph);
   const GraphChanges changes = ApplyGraphProperties(graph, values);
   // The caller checked the text: it compiles with these variables.
-  if (changes.NeedsBuild) static_cast<void>(graph.Expression.Build());
+  if (changes.NeedsBuild) {
+    static_cast<void>(BuildGraph(graph));
+  } else if (changes.NeedsDerivative) {
+    static_cast<void>(BuildGraphDerivative(graph));
+  }
   // A graph left without samples (memory was short, or its sampling was
   // cancelled) is sampled again even when nothing changed.
   const bool sample = changes.NeedsEval || !GraphsSampled(GraphIndex);
-  if (sample && !GraphsEval(GraphIndex)) {
+  bool sampled = true;
+  if (sample) {
+    sampled = GraphsEval(GraphIndex);
+  } else if (changes.NeedsDerivative && HasGraphDerivative(graph)) {
+    // Another derivative alone: the graph's own samples stay.
+    sampled = Eval(GraphIndex, false, EvalParts::DerivativeOnly) == EvalResult::Done;
+  } else if (changes.NeedsDerivative) {
+    SampleStore::Retire(std::move(derivatives_[static_cast<size_t>(GraphIndex)]));
+  }
+  if (!sampled) {
     RestoreGraphProperties(graph, before);
     return false;
   }
@@ -261,12 +304,14 @@ void DocumentModel::GraphsDel(int32_t Index) {
   if (Index < 1 || Index > count) return;
   for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
     values_[static_cast<size_t>(i - 1)] = std::move(values_[static_cast<size_t>(i)]);
+    derivatives_[static_cast<size_t>(i - 1)] = std::move(derivatives_[static_cast<size_t>(i)]);
   }
   for (int32_t i = Index + 1; i <= count && i <= MaxGraphs; ++i) {
     waitsForMemory_[static_cast<size_t>(i - 1)] = waitsForMemory_[static_cast<size_t>(i)];
   }
   if (count <= MaxGraphs) {
     values_[static_cast<size_t>(count)].reset();
+    derivatives_[static_cast<size_t>(count)].reset();
     waitsForMemory_[static_cast<size_t>(count)] = false;
   }
   graphs_.items_.erase(graphs_.items_.begin() + (Index - 1));
@@ -446,11 +491,12 @@ void DocumentModel::ForgetSamples(int32_t GraphIndex) {
   // A large store waits as the spare, so that the resampling that follows
   // writes into the pages it gives up.
   SampleStore::Retire(std::move(values_[static_cast<size_t>(GraphIndex)]));
+  SampleStore::Retire(std::move(derivatives_[static_cast<size_t>(GraphIndex)]));
   waitsForMemory_[static_cast<size_t>(GraphIndex)] = false;
   Graph(GraphIndex).ValuesCount = 0;
 }
 
-DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
+DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet, EvalParts parts) {
   if (GraphIndex < 1 || GraphIndex > graphs_.Count() || GraphIndex > MaxGraphs) return EvalResult::Refused;
   struct EndNotice {
     const std::function<void()>& ended;
@@ -461,12 +507,41 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
   ++samplingCount_;
   clsGraph& g = Graph(GraphIndex);
   auto& slot = values_[static_cast<size_t>(GraphIndex)];
+  auto& derivativeSlot = derivatives_[static_cast<size_t>(GraphIndex)];
   bool& waits = waitsForMemory_[static_cast<size_t>(GraphIndex)];
 
-  // The new samples go into a store of their own; the old store stays in its
-  // slot until they are complete, so an abandoned sampling loses nothing. Both
-  // are claimed from the budget meanwhile.
-  std::unique_ptr<SampleStore> fresh;
+  // The new samples go into stores of their own; the old stores stay in their
+  // slots until all the new ones are complete, so an abandoned sampling loses
+  // nothing. All are claimed from the budget meanwhile.
+  const bool own = parts == EvalParts::All;
+  const bool derivative = HasGraphDerivative(g);
+  const int curves = (own ? 1 : 0) + (derivative ? 1 : 0);
+  std::unique_ptr<SampleStore> fresh, freshDerivative;
+  bool outOfMemory = false;
+  EvalResult result = EvalResult::Done;
+  if (own) result = SampleCurve(g, g.Expression, quiet, 0, curves, fresh, outOfMemory);
+  if (result == EvalResult::Done && derivative) {
+    result = SampleCurve(g, g.DerivativeExpression, quiet, own ? 1 : 0, curves, freshDerivative, outOfMemory);
+  }
+  if (result == EvalResult::Refused) {
+    // A graph left without samples for want of memory is tried again when
+    // memory is given back.
+    waits = !slot && outOfMemory;
+    return result;
+  }
+  waits = false;  // done, or the user's choice: sampled again on request only
+  if (result == EvalResult::Cancelled) return result;
+  if (own) {
+    SampleStore::Retire(std::exchange(slot, std::move(fresh)));
+    g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
+  }
+  SampleStore::Retire(std::exchange(derivativeSlot, std::move(freshDerivative)));
+  return EvalResult::Done;
+}
+
+DocumentModel::EvalResult DocumentModel::SampleCurve(const clsGraph& g, const clsExpression& e, bool quiet,
+                                                     int part, int parts, std::unique_ptr<SampleStore>& fresh,
+                                                     bool& outOfMemory) {
   for (;;) {
     try {
       fresh = SampleStore::Create(SampleRoom(g.Min, g.Max, g.Precision), g.Min, g.Precision, budget_);
@@ -474,28 +549,28 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
       break;
     } catch (const RuntimeFailure& failure) {
       if (quiet || !RetrySampling || !RetrySampling(failure)) {
-        // A graph left without samples for want of memory is tried again
-        // when memory is given back.
-        waits = !slot && failure.Number == ErrOutOfMemory;
+        outOfMemory = failure.Number == ErrOutOfMemory;
         return EvalResult::Refused;
       }
     }
   }
 
+  // With a derivative the progress runs over both curves, one after the other.
+  SamplingProgress progress = Progress;
+  if (Progress && parts > 1) {
+    progress = [this, part, parts](int64_t done, int64_t total) {
+      return Progress(part * total + done, parts * total);
+    };
+  }
   SampleStore& store = *fresh;
   const int64_t count = SampleCount(g.Min, g.Max, g.Precision, store.Room());
   store.ClearBeyond(count);
   const int threads = SamplingThreads();
   if (threads > 1 && count >= ParallelSamplingThreshold) {
-    switch (SampleOnThreads(g.Expression, store, g.Min, g.Precision, count, threads, Progress,
-                            store.Room())) {
+    switch (SampleOnThreads(e, store, g.Min, g.Precision, count, threads, progress, store.Room())) {
       case ParallelSamplingResult::Done:
-        SampleStore::Retire(std::exchange(slot, std::move(fresh)));
-        waits = false;
-        g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
         return EvalResult::Done;
       case ParallelSamplingResult::Abandoned:
-        waits = false;  // the user's choice: sampled again on request only
         return EvalResult::Cancelled;
       case ParallelSamplingResult::NoThreads:
         break;  // sampled here below
@@ -506,7 +581,7 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
   const int64_t room = store.Room();
   for (int64_t chunkBegin = 0; chunkBegin < count;) {
     const int64_t chunkEnd = std::min(count, chunkBegin + ProgressChunk);
-    WriteSamples(g.Expression, store, g.Min, g.Precision, chunkBegin, chunkEnd);
+    WriteSamples(e, store, g.Min, g.Precision, chunkBegin, chunkEnd);
     store.SetFilled(chunkEnd);
     store.Summarise(chunkBegin, chunkEnd);
     store.Link(chunkBegin);
@@ -515,14 +590,8 @@ DocumentModel::EvalResult DocumentModel::Eval(int32_t GraphIndex, bool quiet) {
     // room ends the sampling there.
     const bool more =
         chunkEnd < count || SampleCount(g.Min, g.Max, g.Precision, room + 1) > chunkEnd;
-    if (more && Progress && !Progress(chunkEnd, room)) {
-      waits = false;
-      return EvalResult::Cancelled;
-    }
+    if (more && progress && !progress(chunkEnd, room)) return EvalResult::Cancelled;
   }
-  SampleStore::Retire(std::exchange(slot, std::move(fresh)));
-  waits = false;
-  g.ValuesCount = static_cast<int32_t>(std::min<int64_t>(slot->Filled(), INT32_MAX));
   return EvalResult::Done;
 }
 
@@ -566,16 +635,19 @@ bool DocumentModel::ResampleKeeping(int32_t VariableIndex, bool& resampled) {
     std::unique_ptr<SampleStore> Store;
     int32_t Count;
     bool Waits;
+    std::unique_ptr<SampleStore> Derivative;
   };
   std::vector<Kept> kept;
   for (int32_t i = 1; i <= graphs_.Count() && i <= MaxGraphs; ++i) {
     if (!Graph(i).Expression.UsesIdentifier(name)) continue;
     const auto slot = static_cast<size_t>(i);
-    kept.push_back({i, std::move(values_[slot]), Graph(i).ValuesCount, waitsForMemory_[slot]});
+    kept.push_back({i, std::move(values_[slot]), Graph(i).ValuesCount, waitsForMemory_[slot],
+                    std::move(derivatives_[slot])});
     if (Eval(i, false) != EvalResult::Done) {
       // Every graph gets its old samples back; the new ones go.
       for (Kept& k : kept) {
         values_[static_cast<size_t>(k.Index)] = std::move(k.Store);
+        derivatives_[static_cast<size_t>(k.Index)] = std::move(k.Derivative);
         Graph(k.Index).ValuesCount = k.Count;
         waitsForMemory_[static_cast<size_t>(k.Index)] = k.Waits;
       }
@@ -583,7 +655,10 @@ bool DocumentModel::ResampleKeeping(int32_t VariableIndex, bool& resampled) {
     }
     resampled = true;
   }
-  for (Kept& k : kept) SampleStore::Retire(std::move(k.Store));
+  for (Kept& k : kept) {
+    SampleStore::Retire(std::move(k.Store));
+    SampleStore::Retire(std::move(k.Derivative));
+  }
   return true;
 }
 

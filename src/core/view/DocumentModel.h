@@ -114,6 +114,10 @@ class DocumentModel {
   const GraphsCollection& Graphs() const { return graphs_; }
   // The sample store of slot 1..MaxGraphs, or null.
   const SampleStore* GraphValues(int32_t slot) const;
+  // The samples of that graph's derivative (over the graph's own x), or null:
+  // none chosen, none formed, or the graph not sampled. Sampled, dropped and
+  // kept together with the graph's own samples.
+  const SampleStore* DerivativeValues(int32_t slot) const;
 
   // Who is told of changes; the listener must outlive the document or be
   // removed first.
@@ -168,8 +172,12 @@ class DocumentModel {
   // Removes graph Index without marking or telling (the reader drops a graph
   // that does not compile); the later graphs and their samples move up.
   void GraphsDel(int32_t Index);
-  // Compiles graph GraphIndex's function again; the reason when it failed.
+  // Compiles graph GraphIndex's function again, and forms its derivative
+  // when one is chosen; the reason when the function failed.
   std::optional<UserError> GraphsBuild(int32_t GraphIndex);
+  // Why graph GraphIndex's chosen derivative could not be formed (the
+  // function compiled): it is kept as chosen and saved, but draws nothing.
+  std::optional<UserError> GraphsDerivativeRefusal(int32_t GraphIndex) const;
 
   // --- undo and redo ---
   // Every change of the content above (graphs, variables, appearance) is a
@@ -308,6 +316,9 @@ class DocumentModel {
   static constexpr int64_t ParallelDrawingThreshold = 1'000'000;
   void DrawGraphLines(Surface& surface, int32_t GraphIndex) const;
   void DrawGraphPoints(Surface& surface, int32_t GraphIndex) const;
+  // The derivative's curve: lines in its colour and style, at the graph's
+  // line width; the style is solid again afterwards.
+  void DrawDerivativeLines(Surface& surface, int32_t GraphIndex) const;
   // The trace cross at sample Pos of graph Index, in the surface's draw mode.
   void GraphsTrace(Surface& surface, int32_t Index, int64_t Pos) const;
   // The slope at sample Pos of graph Index: its function's symbolic
@@ -408,8 +419,21 @@ class DocumentModel {
   bool ViewMoved(bool changed);
   bool ZoomTo(int32_t newScale);
   enum class EvalResult { Done, Refused, Cancelled };
+  // Which curves of a graph a sampling makes: its own and its derivative's,
+  // or only the derivative's (a change of the derivative alone).
+  enum class EvalParts { All, DerivativeOnly };
   // GraphsEval; quiet, a store that cannot be had is refused without asking.
-  EvalResult Eval(int32_t GraphIndex, bool quiet);
+  // The new stores replace the old ones together, only once all are done.
+  EvalResult Eval(int32_t GraphIndex, bool quiet, EvalParts parts = EvalParts::All);
+  // One curve of graph g (its function's or its derivative's, e) over g's
+  // range into a store of its own, asking RetrySampling as Eval does; part
+  // `part` (from 0) of `parts` in what Progress is told. outOfMemory says why
+  // it was refused.
+  EvalResult SampleCurve(const clsGraph& g, const clsExpression& e, bool quiet, int part, int parts,
+                         std::unique_ptr<SampleStore>& fresh, bool& outOfMemory);
+  // Compiles graph g's function and forms its derivative; the function's
+  // error, if any (its derivative is then none).
+  static std::optional<UserError> BuildGraph(clsGraph& g);
   // Lets the samples of graph GraphIndex go, giving their bytes back.
   void ForgetSamples(int32_t GraphIndex);
   // Graph i's lines and dots, pen width included.
@@ -467,6 +491,8 @@ class DocumentModel {
   mutable TangentDerivatives tangentDerivatives_;
   // Declared after the budget, so the stores go first and give their bytes back.
   std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> values_;  // slot 0 unused
+  // The derivatives' samples, slot for slot beside values_.
+  std::array<std::unique_ptr<SampleStore>, MaxGraphs + 1> derivatives_;
   // Before the graphs, whose expressions look their names up here.
   clsVariablesCollection variables_;
   int32_t liveIndex_ = 0;  // the variable a slider or an animation runs, 0: none

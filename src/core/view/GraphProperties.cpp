@@ -115,6 +115,9 @@ GraphProperties ReadGraphProperties(const clsGraph& graph) {
   p.Visible = graph.Visible;
   p.Color = graph.Color;
   p.Description = graph.Description;
+  p.Derivative = graph.Derivative;
+  p.DerivativeStyle = graph.DerivativeStyle;
+  p.DerivativeColor = graph.DerivativeColor;
   return p;
 }
 
@@ -170,6 +173,14 @@ GraphPropertiesCheck CheckGraphProperties(const GraphPropertiesTexts& texts,
   values.Precision = precision;
   values.MaxGap = maxGap;
   values.Description = texts.Description;
+  return GraphPropertiesCheck{};
+}
+
+GraphPropertiesCheck CheckGraphDerivative(const GraphProperties& values,
+                                          const clsVariablesCollection& variables) {
+  if (std::optional<UserError> refused = CheckDerivative(values.Function, values.Derivative, variables)) {
+    return GraphPropertiesCheck{GraphPropertiesBox::Derivative, std::move(refused)};
+  }
   return GraphPropertiesCheck{};
 }
 
@@ -230,19 +241,36 @@ GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values
     graph.Description = values.Description;
     c.PropsChanged = true;
   }
+  if (graph.Derivative != values.Derivative) {
+    graph.Derivative = values.Derivative;
+    c.NeedsDerivative = true;
+    redraw();
+  }
+  if (graph.DerivativeStyle != values.DerivativeStyle) {
+    graph.DerivativeStyle = values.DerivativeStyle;
+    redraw();
+  }
+  if (graph.DerivativeColor != values.DerivativeColor) {
+    graph.DerivativeColor = values.DerivativeColor;
+    redraw();
+  }
   return c;
 }
 
 void RestoreGraphProperties(clsGraph& graph, const GraphProperties& before) {
-  if (!ApplyGraphProperties(graph, before).NeedsBuild) return;
-  if (before.Function.empty()) {
-    const clsVariablesCollection* variables = graph.Expression.Variables;
-    graph.Expression = clsExpression{};
-    graph.Expression.Variables = variables;
-  } else {
-    // The text compiled with these variables before, so this is silent.
-    static_cast<void>(graph.Expression.Build());
+  const GraphChanges c = ApplyGraphProperties(graph, before);
+  if (c.NeedsBuild) {
+    if (before.Function.empty()) {
+      const clsVariablesCollection* variables = graph.Expression.Variables;
+      graph.Expression = clsExpression{};
+      graph.Expression.Variables = variables;
+    } else {
+      // The text compiled with these variables before, so this is silent.
+      static_cast<void>(graph.Expression.Build());
+    }
   }
+  // It was formed before, so it forms again (an empty function forms none).
+  if (c.NeedsBuild || c.NeedsDerivative) static_cast<void>(BuildGraphDerivative(graph));
 }
 
 }  // namespace curvix

@@ -15,6 +15,7 @@
 
 #include "number/FixedDecimal.h"
 #include "platform/UserError.h"
+#include "view/GraphDerivative.h"
 #include "view/clsGraph.h"
 
 namespace curvix {
@@ -44,6 +45,11 @@ struct GraphProperties {
   bool Visible = false;
   int32_t Color = 0;  // 0x00BBGGRR
   std::string Description;
+  // The derivative drawn beside the curve: 0 none, 1 or 2; its line style
+  // (a DrawStyle); its own colour, none while it is the graph's Color.
+  int32_t Derivative = NoDerivative;
+  int32_t DerivativeStyle = DefaultDerivativeStyle;
+  std::optional<int32_t> DerivativeColor;
 };
 
 // "sin(x)", or "sin(x) [wave]" with a description: as the lists show a graph
@@ -65,7 +71,7 @@ struct GraphPropertiesTexts {
 
 // The box a failed check is about: it gets the focus (a text box with its
 // whole text selected).
-enum class GraphPropertiesBox { None, Function, Min, Max, Precision, MaxGap, Description };
+enum class GraphPropertiesBox { None, Function, Min, Max, Precision, MaxGap, Description, Derivative };
 
 struct GraphPropertiesCheck {
   GraphPropertiesBox Focus = GraphPropertiesBox::None;
@@ -92,24 +98,34 @@ GraphPropertiesCheck CheckGraphProperties(const GraphPropertiesTexts& texts,
                                           const std::function<void(const std::string&)>& functionAccepted,
                                           GraphProperties& values);
 
+// The last check of OK, once CheckGraphProperties passed: a derivative chosen
+// for the function (values.Function, which compiles) can be formed. A
+// refusal ("Derivative too long...") is about the Derivative box.
+GraphPropertiesCheck CheckGraphDerivative(const GraphProperties& values,
+                                          const clsVariablesCollection& variables);
+
 // The work a change of the graph calls for.
 struct GraphChanges {
   bool NeedsBuild = false;   // compile the function text again
   bool NeedsEval = false;    // resample
   bool NeedsRedraw = false;  // redraw the document
   bool PropsChanged = false; // something was written
+  // The derivative's order changed: derive and sample it again (or let it go),
+  // even when the graph's own samples stay.
+  bool NeedsDerivative = false;
 };
 
 // Writes into the graph each property that differs from its current value, in
 // the order function text, Min and Max (together), Precision, MaxGap,
 // DrawLines, DrawPoints, LinesWidth, PointsSize, Visible, Color, Description,
-// and reports what has to follow. Compiles and samples nothing itself.
+// Derivative, DerivativeStyle, DerivativeColor, and reports what has to follow. Compiles and samples nothing itself.
 GraphChanges ApplyGraphProperties(clsGraph& graph, const GraphProperties& values);
 
 // Puts back the properties read (ReadGraphProperties) before an edit whose work
 // was abandoned, such as a cancelled sampling. A function text that changed is
 // compiled again, so the graph evaluates as it did; an empty one (a graph just
-// added) is left uncompiled.
+// added) is left uncompiled. A derivative whose function or order changed is
+// built again.
 void RestoreGraphProperties(clsGraph& graph, const GraphProperties& before);
 
 }  // namespace curvix

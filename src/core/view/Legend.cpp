@@ -6,6 +6,7 @@
 
 #include "number/NumberText.h"
 #include "view/DocumentModel.h"
+#include "view/GraphDerivative.h"
 #include "view/GridStep.h"
 #include "view/Rounding.h"
 #include "view/Surface.h"
@@ -94,7 +95,18 @@ std::vector<LegendEntry> LegendEntries(const GraphsCollection& graphs, const Sur
     e.Color = g.Color;
     e.Line = g.DrawLines || !g.DrawPoints;
     e.Width = std::clamp(e.Line ? g.LinesWidth : g.PointsSize, 1, 6);
-    entries.push_back(std::move(e));
+    if (HasGraphDerivative(g)) {
+      LegendEntry d;
+      d.Text = DerivativeLegendPrefix(g.Derivative) + e.Text;
+      d.TextWidth = surface.TextWidth(d.Text);
+      d.Color = g.DerivativeDrawColor();
+      d.Width = std::clamp(g.LinesWidth, 1, 6);
+      d.Style = g.DerivativeStyle;
+      entries.push_back(std::move(e));
+      entries.push_back(std::move(d));
+    } else {
+      entries.push_back(std::move(e));
+    }
   }
   return entries;
 }
@@ -203,7 +215,9 @@ void DocumentModel::DrawLegend(Surface& surface) const {
     const int64_t y = layout->RowTop(i) + middle;
     surface.SetDrawWidth(e.Width);
     if (e.Line) {
+      surface.SetDrawStyle(e.Style);
       surface.Line(layout->SampleLeft(), y, layout->SampleLeft() + LegendSampleLength, y, e.Color);
+      surface.SetDrawStyle(DrawSolid);
     } else {
       surface.Dot(layout->SampleLeft() + LegendSampleLength / 2, y, e.Color);
     }

@@ -39,6 +39,7 @@ struct LegendEntry {
   int32_t Color = 0;     // 0x00BBGGRR
   bool Line = true;      // a line sample; false: a dot (the graph draws points only)
   int32_t Width = 1;     // pixels: the line's width or the dot's size
+  int32_t Style = 0;     // the line's DrawStyle (a derivative's may be dashed)
 };
 
 // The measures of the picture and its text, in twips.
@@ -84,7 +85,9 @@ struct LegendLayout {
 std::optional<LegendLayout> LegendBox(const std::vector<LegendEntry>& entries, const LegendLook& look,
                                       LegendCorner chosen, const std::vector<TwipsBox>& keepClear);
 
-// The rows of the visible graphs in the graphs' order, measured on the surface.
+// The rows of the visible graphs in the graphs' order, measured on the surface;
+// a graph that draws a derivative has a row for it right after its own:
+// DerivativeLegendPrefix and the graph's text, in the derivative's look.
 std::vector<LegendEntry> LegendEntries(const GraphsCollection& graphs, const Surface& surface);
 
 // The words the file and the command line use for the corners: "TopLeft"...

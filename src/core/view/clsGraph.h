@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "number/FixedDecimal.h"
@@ -27,6 +28,18 @@ class clsGraph {
   int32_t PointsSize = 0;  // pixels, 1..6
   bool Visible = false;
   int32_t ValuesCount = 0;  // samples stored by the last sampling
+
+  // The derivative drawn beside the curve: its order (0 none, 1 or 2), its
+  // line style (a DrawStyle) and its colour (none: the graph's Color).
+  // DerivativeExpression is the derivative's compiled text, built with the
+  // function (GraphDerivative.h); empty while there is none to draw.
+  int32_t Derivative = 0;
+  int32_t DerivativeStyle = 0;
+  std::optional<int32_t> DerivativeColor;
+  clsExpression DerivativeExpression;
+
+  // The colour the derivative is drawn in.
+  int32_t DerivativeDrawColor() const { return DerivativeColor.value_or(Color); }
 
   // "sin(x)", or "sin(x) [wave]" with a description.
   std::string DisplayName() const;
