@@ -10,6 +10,7 @@
 #include "expr/modEval.h"
 #include "platform/TextCodec.h"
 #include "view/DocumentModel.h"
+#include "view/GraphDerivative.h"
 #include "view/ParallelSampling.h"
 
 namespace curvix {
@@ -129,6 +130,13 @@ std::string DocumentText(const DocumentModel& d, TwipsPerPixel screen) {
     Leaf(s, true, "PointsSize", FormatLong(g.PointsSize));
     Leaf(s, true, "Color", ColorToText(g.Color));
     Leaf(s, true, "Visible", BoolToText(g.Visible));
+    // A derivative is written only when one is chosen, its look only where
+    // it is not the default: graphs without one save as before.
+    if (g.Derivative != NoDerivative) {
+      Leaf(s, true, "Derivative", FormatLong(g.Derivative));
+      if (g.DerivativeStyle != DefaultDerivativeStyle) Leaf(s, true, "DerivativeStyle", FormatLong(g.DerivativeStyle));
+      if (g.DerivativeColor) Leaf(s, true, "DerivativeColor", ColorToText(*g.DerivativeColor));
+    }
     Line(s, "</Graph>");
   }
   for (int i = 1; i <= d.Variables().Count(); ++i) {
@@ -419,6 +427,12 @@ void DocumentLoader::LoadGraphValue(const std::string& name, const std::string& 
     g.Color = ParseColor(text);
   } else if (name == "visible") {
     g.Visible = ParseBool(text);
+  } else if (name == "derivative") {
+    g.Derivative = Clamped(ParseLong(text), NoDerivative, HighestDerivative);
+  } else if (name == "derivativestyle") {
+    g.DerivativeStyle = Clamped(ParseLong(text), LowestStyle, HighestStyle);
+  } else if (name == "derivativecolor") {
+    g.DerivativeColor = ParseColor(text);
   }
 }
 
@@ -470,7 +484,14 @@ FileOpenResult FileOpen(DocumentModel& document, const std::string& path, std::i
         ++result.GraphsRemoved;
         continue;
       }
-      const int64_t samples = GraphSampleCount(g);
+      // A derivative that cannot be formed is kept as chosen (saving loses
+      // nothing); the graph is drawn without it.
+      if (std::optional<UserError> refused = document.GraphsDerivativeRefusal(i); refused && options.Notice) {
+        options.Notice(InputWarning("The derivative of the graph " + Latin1ToUtf8(g.DisplayName()) +
+                                    " is not drawn: " + refused->Text));
+      }
+      // Its derivative takes as many samples again.
+      const int64_t samples = GraphSampleCount(g) * (HasGraphDerivative(g) ? 2 : 1);
       result.SamplesWanted += samples;
       if (!options.SampleGraphs) {
         ++i;
