@@ -172,6 +172,7 @@ void PainterSurface::PaintCoverage(const Coverage& coverage, int32_t color) {
 
 void PainterSurface::Clear(int32_t backColor) {
   batch_.clear();
+  chain_.clear();
   painter_.save();
   painter_.setCompositionMode(QPainter::CompositionMode_Source);
   painter_.fillRect(QRect(QPoint(0, 0), size_), ToQColor(backColor));
@@ -276,7 +277,29 @@ void PainterSurface::Line(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int32_
   // A dense curve maps many samples in a row onto the same pixels; painting
   // the same opaque line again changes nothing (in invert mode it would).
   if (mode_ != DrawMode::Invert && !batch_.isEmpty() && batch_.last() == line) return;
+  if (style_ != DrawSolid && mode_ == DrawMode::CopyPen) {
+    // Dashes run on along lines that go on from one another (a curve), as
+    // one polyline; a line by itself (the grid's) is drawn as before.
+    if (!batch_.isEmpty() && batch_.last().p2() == line.p1()) {
+      if (chain_.isEmpty()) chain_.append(batch_.last().p1());
+      batch_.removeLast();
+      if (line.p2() != chain_.last()) chain_.append(line.p2());
+      chainEnd_ = line.p2();
+      return;
+    }
+    if (!chain_.isEmpty() && chainEnd_ == line.p1() && chain_.size() < BatchSize * 16) {
+      if (line.p2() != chain_.last()) chain_.append(line.p2());
+      chainEnd_ = line.p2();
+      return;
+    }
+    FlushChain();
+  }
   batch_.append(line);
+}
+
+void PainterSurface::FlushChain() {
+  if (chain_.isEmpty()) return;
+  Flush();
 }
 
 void PainterSurface::PixelColumn(int64_t column, int64_t row1, int64_t row2, int32_t color) {
@@ -461,10 +484,13 @@ void PainterSurface::FlushSmooth() {
 
 void PainterSurface::Flush() {
   if (smoothElements_ > 0) FlushSmooth();
-  if (batch_.isEmpty()) return;
+  if (batch_.isEmpty() && chain_.isEmpty()) return;
   ApplyPen(batchColor_);
-  painter_.drawLines(batch_);
+  if (!batch_.isEmpty()) painter_.drawLines(batch_);
+  if (chain_.size() == 1) chain_.append(chain_.first());
+  if (!chain_.isEmpty()) painter_.drawPolyline(chain_);
   batch_.clear();
+  chain_.clear();
   ResetVectorState();  // Qt's drawing may leave the AVX state dirty for our loops
 }
 

@@ -23,6 +23,7 @@
 #include <QLine>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygon>
 #include <QVector>
 #include <memory>
 #include <optional>
@@ -54,6 +55,7 @@ class PainterSurface : public Surface {
 
   void Clear(int32_t backColor) override;
   void SetDrawStyle(int32_t style) override;
+  int32_t GetDrawStyle() const override { return style_; }
   void SetDrawWidth(int32_t pixels) override;
   void SetDrawMode(DrawMode mode) override;
   DrawMode GetDrawMode() const override { return mode_; }
@@ -128,6 +130,11 @@ class PainterSurface : public Surface {
   int32_t foreColor_ = 0;
   int32_t batchColor_ = -1;
   QVector<QLine> batch_;
+  // Dashed lines that go on from one another, drawn as one polyline; and
+  // where the last of them ended.
+  QPolygon chain_;
+  QPoint chainEnd_;
+  void FlushChain();
   bool smooth_ = false;
   SmoothTrail smoothLines_, smoothDots_;
   SmoothRaster* raster_ = nullptr;  // the thread's, once smooth lines go into pixels

@@ -11,7 +11,9 @@
 #include "PainterSurface.h"
 #include "QtTestApp.h"
 #include "RecordedQuestions.h"
+#include "view/CurveWalk.h"
 #include "view/DocumentModel.h"
+#include "number/NumberText.h"
 
 using namespace curvix;
 
@@ -191,6 +193,77 @@ TEST_F(PainterSurfaceTest, SolidLineAlongAColumnIsThePensRectangleAnywhere) {
       }
       EXPECT_EQ(CountColor(image, 0), expected) << width << " at " << column;
     }
+  }
+}
+
+// The painted pixels of row y from x0 to x1, and how many runs of unpainted
+// ones lie between painted ones.
+struct RowPaint {
+  int Painted = 0, Gaps = 0;
+};
+RowPaint PaintOfRow(const QImage& image, int y, int x0, int x1, QRgb background) {
+  RowPaint r;
+  bool painted = false, seen = false;
+  for (int x = x0; x <= x1; ++x) {
+    const bool p = (image.pixel(x, y) & 0xFFFFFF) != (background & 0xFFFFFF);
+    r.Painted += p;
+    if (p && seen && !painted) ++r.Gaps;
+    seen = seen || p;
+    painted = p;
+  }
+  return r;
+}
+
+// A dashed line made of many short pieces that go on from one another (a
+// curve) keeps its dashes; a dashed line by itself starts its pattern anew,
+// as the grid's always did.
+TEST_F(PainterSurfaceTest, DashesRunOnAlongPiecesThatGoOnFromOneAnother) {
+  QImage image = NewPicture(QSize(240, 40));
+  QPainter painter(&image);
+  {
+    PainterSurface s(painter, image.size());
+    s.SetDrawStyle(DrawDash);
+    for (int x = 10; x < 210; x += 2) s.Line(x * 15, 10 * 15, (x + 2) * 15, 10 * 15, 0);
+    s.Line(10 * 15, 30 * 15, 210 * 15, 30 * 15, 0);
+  }
+  painter.end();
+  const RowPaint pieces = PaintOfRow(image, 10, 0, 239, qRgb(255, 255, 255));
+  const RowPaint whole = PaintOfRow(image, 30, 0, 239, qRgb(255, 255, 255));
+  EXPECT_GT(pieces.Gaps, 10);
+  EXPECT_EQ(pieces.Painted, whole.Painted);
+  EXPECT_EQ(pieces.Gaps, whole.Gaps);
+}
+
+// A dense curve drawn dashed shows its dashes from the summary too: its
+// pixel columns go as pieces through their extremes, not as whole columns.
+TEST_F(PainterSurfaceTest, DenseDashedCurveShowsItsDashes) {
+  DocumentModel doc;
+  GraphProperties g = DocumentModel::NewGraphProperties();
+  g.Function = "x/4";
+  g.Min = ParseFixed("-10");
+  g.Max = ParseFixed("10");
+  g.Precision = ParseFixed("0.0001");
+  ASSERT_FALSE(doc.GraphsBuild(doc.AppendGraph(g)));
+  ASSERT_TRUE(doc.GraphsEval(1));
+  const QSize size(240, 180);
+  doc.SetDocumentDefaults(size.width() * 15.0, size.height() * 15.0);
+  for (bool runs : {false, true}) {
+    QImage image = NewPicture(size);
+    QPainter painter(&image);
+    {
+      PainterSurface s(painter, size);
+      s.SetDrawStyle(DrawDash);
+      const clsGraph& graph = doc.Graphs().Item(1);
+      CurveWalk({doc.OriginX(), doc.OriginY(), doc.Scale(), 0, graph.MaxGap, graph.ValuesCount},
+                *doc.GraphValues(1), s)
+          .Lines(runs);
+    }
+    painter.end();
+    // Along the curve, column by column: some columns hold none of it.
+    int empty = 0;
+    for (int x = 20; x < 220; ++x) empty += RowsIn(image, x, 0).empty();
+    EXPECT_GT(empty, 40) << runs;
+    EXPECT_LT(empty, 120) << runs;
   }
 }
 

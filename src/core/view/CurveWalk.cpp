@@ -83,6 +83,8 @@ CurveWalk::CurveWalk(const View& view, const SampleStore& store, Surface& surfac
       B_(RoundTwips(surface.ScaleHeight() - 1)) {
   v_.Count = std::min(v_.Count, store.Filled());
   smooth_ = surface.Smooth();
+  // Dashes must run on along the curve: its dense columns go as pieces too.
+  pieces_ = smooth_ || surface.GetDrawStyle() != DrawSolid;
   if (v_.Scale <= 0) return;  // no window order of the samples to rely on
   if (v_.Count >= 2) {
     x1_ = store.X(1).Raw();
@@ -182,21 +184,22 @@ bool CurveWalk::NoPoleIn(int64_t k, int64_t stop) const {
 
 void CurveWalk::ColumnRun(int64_t column, int64_t first, int64_t last, int64_t high,
                           int64_t low) {
-  if (!smooth_) {
+  if (!pieces_) {
     surface_.PixelColumn(column, Row(high), Row(low), v_.Color);
     return;
   }
-  Through(first, last, high, low, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-    surface_.Line(x1, y1, x2, y2, v_.Color);
-  });
+  Through(first, last, high, low, Px(first), Py(Y(first)),
+          [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+            surface_.Line(x1, y1, x2, y2, v_.Color);
+          });
 }
 
 template <class Piece>
-void CurveWalk::Through(int64_t first, int64_t last, int64_t high, int64_t low,
-                        const Piece& piece) const {
+void CurveWalk::Through(int64_t first, int64_t last, int64_t high, int64_t low, int64_t fromX,
+                        int64_t fromY, const Piece& piece) {
   const int64_t a = Y(first), z = Y(last);
   const int64_t ax = Px(first), zx = Px(last), mx = ax + (zx - ax) / 2;
-  int64_t x = ax, y = Py(a);
+  int64_t x = fromX, y = fromY;
   const auto to = [&](int64_t nx, int64_t ny) {
     piece(x, y, nx, ny);
     x = nx;
@@ -210,6 +213,8 @@ void CurveWalk::Through(int64_t first, int64_t last, int64_t high, int64_t low,
   if (lowInside) to(mx, Py(low));
   if (highInside && !highFirst && lowInside) to(mx, Py(high));
   to(zx, Py(z));
+  lastX_ = x;
+  lastY_ = y;
 }
 
 void CurveWalk::Segment(int64_t prevX, int64_t prevY, int64_t curX, int64_t curY) {
@@ -503,9 +508,25 @@ void CurveWalk::LineRuns(int64_t j, int64_t e, int64_t column, bool lastColumn) 
   Run whole;
   if (inner && e > j && gap >= 0 &&
       WholeRun(j, e, gap, insideLo_, insideHi_, v_.BreakAtPoles, whole)) {
-    // Smooth, the segment between two runs shows its slant.
-    const bool covered = !smooth_ && lastRun_ == j - 1 && lastColumn_ == column - 1 &&
-                         (Y(j - 1) == Y(j) || lastRow_ == Row(Y(j)));
+    const bool follows = lastRun_ == j - 1 && lastColumn_ == column - 1;
+    if (pieces_) {
+      // Smooth or dashed, the line goes on from where the last column's ended: the
+      // piece into this column's first sample (a small part of a pixel as
+      // a rule) is part of its first line.
+      if (follows && JoinsAt(j)) {
+        Through(j, e, whole.High, whole.Low, lastX_, lastY_,
+                [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+                  surface_.Line(x1, y1, x2, y2, v_.Color);
+                });
+      } else {
+        SegmentTo(j);
+        ColumnRun(column, j, e, whole.High, whole.Low);
+      }
+      lastRun_ = e;
+      lastColumn_ = column;
+      return;
+    }
+    const bool covered = follows && (Y(j - 1) == Y(j) || lastRow_ == Row(Y(j)));
     if (!covered) SegmentTo(j);
     ColumnRun(column, j, e, whole.High, whole.Low);
     lastRun_ = e;
@@ -613,9 +634,10 @@ void CurveWalk::DotRuns(int64_t j, int64_t e, int64_t x) {
       surface_.DotColumn(x, Py(high), Py(low), v_.Color);
       return;
     }
-    Through(first, last, high, low, [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
-      surface_.SmoothDotTrail(x1, y1, x2, y2, v_.Color);
-    });
+    Through(first, last, high, low, Px(first), Py(Y(first)),
+            [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+              surface_.SmoothDotTrail(x1, y1, x2, y2, v_.Color);
+            });
   };
   if (dotStep_ >= 0 && WholeRun(j, e, dotStep_, dotLo_, dotHi_, false, whole)) {
     column(j, e, whole.High, whole.Low);

@@ -12,7 +12,7 @@
 // surface that inverts or writes a vector file) is drawn segment by segment.
 // The picture is the same either way, pixel for pixel.
 //
-// Smooth curves (Surface::Smooth) keep the same walk. A column's run becomes
+// Smooth curves (Surface::Smooth), and lines with dashes, keep the same walk. A column's run becomes
 // the lines from its first sample through its highest and lowest (those that
 // are not its ends, at the column's middle) to its last: what its segments
 // cover but for slivers within the column, where the samples' zigzag reaches
@@ -79,8 +79,11 @@ class CurveWalk {
   // The pieces from sample first through the extremes high and low (those
   // that are not an end, at the middle of the samples' x) to sample last:
   // piece(x1, y1, x2, y2) in window twips.
+  // The first piece starts at (fromX, fromY): sample first's place, or where
+  // the line drawn last ended. The last piece's end is kept in lastX_, lastY_.
   template <class Piece>
-  void Through(int64_t first, int64_t last, int64_t high, int64_t low, const Piece& piece) const;
+  void Through(int64_t first, int64_t last, int64_t high, int64_t low, int64_t fromX,
+               int64_t fromY, const Piece& piece);
   bool Failed(int64_t j) const {
     return (failed_[static_cast<size_t>((j - 1) >> 6)] >> ((j - 1) & 63)) & 1;
   }
@@ -138,6 +141,9 @@ class CurveWalk {
   int64_t R_, B_;
   double tpp_ = 0;
   bool smooth_ = false;
+  // Dense columns of lines drawn as the pieces through their extremes
+  // (smooth, or a pen with dashes) rather than as pixel columns.
+  bool pieces_ = false;
   PixelGrid grid_;
   // Raw Y for which a sample lies strictly inside the window (lines) or
   // within its edges (dots); empty ranges when lo > hi.
@@ -157,6 +163,8 @@ class CurveWalk {
   // The last sample, the pixel column and that sample's row of the last
   // column drawn as one run.
   int64_t lastRun_ = -1, lastColumn_ = 0, lastRow_ = 0;
+  // Smooth: where the last column's lines ended (window twips).
+  int64_t lastX_ = 0, lastY_ = 0;
 };
 
 }  // namespace curvix

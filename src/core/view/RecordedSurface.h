@@ -40,6 +40,8 @@ class RecordedSurface : public Surface {
   double ScaleHeight() const override { return scaleHeight_; }
   double PixelTwips() const override { return pixelTwips_; }
   DrawMode GetDrawMode() const override { return mode_; }
+  // Solid until set: the curves set their style before they draw.
+  int32_t GetDrawStyle() const override { return style_ < 0 ? DrawSolid : style_; }
 
   // The raster smooth curves are gathered in from now on, when the target
   // takes coverage (null: they are kept as calls). One raster a thread.

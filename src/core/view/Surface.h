@@ -81,6 +81,8 @@ class Surface {
   virtual void Clear(int32_t backColor) = 0;
 
   virtual void SetDrawStyle(int32_t style) = 0;
+  // The style set last (solid when the surface keeps none).
+  virtual int32_t GetDrawStyle() const { return DrawSolid; }
   virtual void SetDrawWidth(int32_t pixels) = 0;
   virtual void SetDrawMode(DrawMode mode) = 0;
   virtual DrawMode GetDrawMode() const = 0;
