@@ -108,6 +108,32 @@ frmGraphProperties::frmGraphProperties(QWidget* owner, frmMain& main, const Grap
   appearance->addWidget(cboPointsSize, 1, 2);
   appearance->addWidget(chkVisible, 1, 3, 1, 2);
 
+  // The derivative drawn beside the curve, and its look.
+  auto* fraDerivative = new QGroupBox(QStringLiteral("Derivative"), this);
+  fraDerivative->setObjectName(QStringLiteral("fraDerivative"));
+  auto* derivative = new QHBoxLayout(fraDerivative);
+  cboDerivative = new QComboBox(fraDerivative);
+  cboDerivative->setObjectName(QStringLiteral("cboDerivative"));
+  cboDerivative->addItems({QStringLiteral("None"), QStringLiteral("First (f')"), QStringLiteral("Second (f'')")});
+  cboDerivativeStyle = new QComboBox(fraDerivative);
+  cboDerivativeStyle->setObjectName(QStringLiteral("cboDerivativeStyle"));
+  // Item i is DrawStyle i.
+  cboDerivativeStyle->addItems(
+      {QStringLiteral("Solid"), QStringLiteral("Dash"), QStringLiteral("Dot"), QStringLiteral("Dash-dot")});
+  cmdDerivativeColor = new ColorButton(fraDerivative);
+  cmdDerivativeColor->setObjectName(QStringLiteral("cmdDerivativeColor"));
+  cmdDerivativeColor->setAutoDefault(false);
+  cmdDerivativeColor->setFixedSize(48, 22);
+  derivative->addWidget(BuddyLabel(QStringLiteral("D&erivative:"), cboDerivative, fraDerivative));
+  derivative->addWidget(cboDerivative);
+  derivative->addSpacing(12);
+  derivative->addWidget(BuddyLabel(QStringLiteral("St&yle:"), cboDerivativeStyle, fraDerivative));
+  derivative->addWidget(cboDerivativeStyle);
+  derivative->addSpacing(12);
+  derivative->addWidget(BuddyLabel(QStringLiteral("Colo&r:"), cmdDerivativeColor, fraDerivative));
+  derivative->addWidget(cmdDerivativeColor);
+  derivative->addStretch(1);
+
   cmdOK = new QPushButton(QStringLiteral("OK"), this);
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   cmdOK->setDefault(true);
@@ -132,6 +158,7 @@ frmGraphProperties::frmGraphProperties(QWidget* owner, frmMain& main, const Grap
   auto* form = new QVBoxLayout(this);
   form->addLayout(function);
   form->addLayout(frames);
+  form->addWidget(fraDerivative);
   form->addLayout(description);
   form->addLayout(buttons);
   form->setSizeConstraint(QLayout::SetFixedSize);
@@ -139,12 +166,15 @@ frmGraphProperties::frmGraphProperties(QWidget* owner, frmMain& main, const Grap
   // The tab order follows the form from top to bottom.
   QWidget* order[] = {cboFunction, txtGraph[0], txtGraph[1], txtGraph[2], txtGraph[3],
                       chkDrawLines, cboLinesWidth, cmdGraphColor, chkDrawPoints, cboPointsSize,
-                      chkVisible, txtGraph[4], cmdOK, cmdCancel};
+                      chkVisible, cboDerivative, cboDerivativeStyle, cmdDerivativeColor, txtGraph[4],
+                      cmdOK, cmdCancel};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(cmdOK, &QPushButton::clicked, this, &frmGraphProperties::cmdOK_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(cmdGraphColor, &QPushButton::clicked, this, &frmGraphProperties::cmdGraphColor_Click);
+  connect(cmdDerivativeColor, &QPushButton::clicked, this, &frmGraphProperties::cmdDerivativeColor_Click);
+  connect(cboDerivative, &QComboBox::currentIndexChanged, this, [this] { EnableDerivativeLook(); });
 }
 
 frmGraphProperties::~frmGraphProperties() = default;
@@ -176,6 +206,16 @@ void frmGraphProperties::LoadForm() {
   cboPointsSize->setCurrentIndex(SizeIndex(g.PointsSize));
   SetGraphColor(g.Color);
   txtGraph[4]->setText(FromText(g.Description));
+  cboDerivative->setCurrentIndex(std::clamp(g.Derivative, NoDerivative, HighestDerivative));
+  cboDerivativeStyle->setCurrentIndex(std::clamp(g.DerivativeStyle, 0, cboDerivativeStyle->count() - 1));
+  SetDerivativeColor(g.DerivativeColor);
+  EnableDerivativeLook();
+}
+
+void frmGraphProperties::EnableDerivativeLook() {
+  const bool chosen = cboDerivative->currentIndex() > NoDerivative;
+  cboDerivativeStyle->setEnabled(chosen);
+  cmdDerivativeColor->setEnabled(chosen);
 }
 
 bool frmGraphProperties::eventFilter(QObject* watched, QEvent* event) {
@@ -190,6 +230,8 @@ bool frmGraphProperties::eventFilter(QObject* watched, QEvent* event) {
 void frmGraphProperties::SetGraphColor(int32_t color) {
   graphColor_ = color;
   static_cast<ColorButton*>(cmdGraphColor)->SetColor(ToQColor(color));
+  // A derivative without a colour of its own shows the graph's.
+  if (cmdDerivativeColor != nullptr) SetDerivativeColor(derivativeColor_);
 }
 
 void frmGraphProperties::cmdGraphColor_Click() {
@@ -197,6 +239,21 @@ void frmGraphProperties::cmdGraphColor_Click() {
     if (const auto chosen = CurrentPlatform().ChooseColor(this, graphColor_)) SetGraphColor(*chosen);
   } catch (const RuntimeFailure&) {
     // A colour dialog that fails leaves the colour as it was, like Cancel.
+  }
+}
+
+void frmGraphProperties::SetDerivativeColor(std::optional<int32_t> color) {
+  derivativeColor_ = color;
+  static_cast<ColorButton*>(cmdDerivativeColor)->SetColor(ToQColor(DerivativeColor()));
+}
+
+void frmGraphProperties::cmdDerivativeColor_Click() {
+  try {
+    if (const auto chosen = CurrentPlatform().ChooseColor(this, DerivativeColor())) {
+      SetDerivativeColor(ChosenDerivativeColor(*chosen, graphColor_));
+    }
+  } catch (const RuntimeFailure&) {
+    // As for the graph's colour: unchanged.
   }
 }
 
@@ -229,6 +286,7 @@ void frmGraphProperties::cmdOK_Click() {
   switch (check.Focus) {
     case GraphPropertiesBox::None: break;
     case GraphPropertiesBox::Function: cboFunction->setFocus(); return;
+    case GraphPropertiesBox::Derivative: cboDerivative->setFocus(); return;
     case GraphPropertiesBox::Min: box = txtGraph[0]; break;
     case GraphPropertiesBox::Max: box = txtGraph[1]; break;
     case GraphPropertiesBox::Precision: box = txtGraph[2]; break;
@@ -247,6 +305,16 @@ void frmGraphProperties::cmdOK_Click() {
   values.PointsSize = cboPointsSize->currentIndex() + 1;
   values.Visible = chkVisible->isChecked();
   values.Color = graphColor_;
+  values.Derivative = cboDerivative->currentIndex();
+  values.DerivativeStyle = cboDerivativeStyle->currentIndex();
+  // A colour chosen for the derivative that is now the graph's own follows it.
+  values.DerivativeColor = derivativeColor_ ? ChosenDerivativeColor(*derivativeColor_, graphColor_) : std::nullopt;
+  // Last: a derivative too long to draw is refused before anything changes.
+  if (const GraphPropertiesCheck derivative = CheckGraphDerivative(values, variables_); derivative.Error) {
+    ShowUserError(*derivative.Error);
+    cboDerivative->setFocus();
+    return;
+  }
   // Applied now, so that a sampling the user abandons can leave the dialog
   // open on what was typed, with the graph, its samples, the picture and the
   // document as they were.

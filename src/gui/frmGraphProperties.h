@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,14 @@ class frmGraphProperties : public QDialog {
   void cmdOK_Click();
   // Opens the colour dialog on the button's colour.
   void cmdGraphColor_Click();
+  // The same for the derivative's colour button.
+  void cmdDerivativeColor_Click();
 
   // The colour the colour button shows (0x00BBGGRR).
   int32_t GraphColor() const { return graphColor_; }
+  // The colour the derivative's button shows: the graph's until another is
+  // chosen for it.
+  int32_t DerivativeColor() const { return derivativeColor_.value_or(graphColor_); }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -63,12 +69,16 @@ class frmGraphProperties : public QDialog {
   void LoadForm();
   void SaveRecentFunctions(const std::string& newText);
   void SetGraphColor(int32_t color);
+  void SetDerivativeColor(std::optional<int32_t> color);
+  // The style and colour of a derivative are chosen only when there is one.
+  void EnableDerivativeLook();
 
   frmMain& main_;
   GraphProperties values_;
   const clsVariablesCollection& variables_;
   bool loaded_ = false;
   int32_t graphColor_ = 0;
+  std::optional<int32_t> derivativeColor_;  // none: the graph's colour
   std::vector<std::string> recentList_;  // the combo's list as read at opening
 
   QComboBox* cboFunction = nullptr;
@@ -80,6 +90,9 @@ class frmGraphProperties : public QDialog {
   QComboBox* cboPointsSize = nullptr;
   QPushButton* cmdGraphColor = nullptr;
   QCheckBox* chkVisible = nullptr;
+  QComboBox* cboDerivative = nullptr;
+  QComboBox* cboDerivativeStyle = nullptr;
+  QPushButton* cmdDerivativeColor = nullptr;
   QPushButton* cmdOK = nullptr;
   QPushButton* cmdCancel = nullptr;
 };
