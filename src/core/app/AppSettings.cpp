@@ -300,6 +300,8 @@ const char* SectionOf(ToolWindow window) {
     case ToolWindow::Trace: return SectionTrace;
     case ToolWindow::Analyze: return SectionAnalyze;
     case ToolWindow::Integrate: return SectionIntegrate;
+    case ToolWindow::Extrema: return SectionExtrema;
+    case ToolWindow::Intersections: return SectionIntersections;
   }
   return SectionEvaluate;
 }

@@ -27,6 +27,8 @@ inline constexpr const char* SectionEvaluate = "Evaluate";
 inline constexpr const char* SectionTrace = "Trace";
 inline constexpr const char* SectionAnalyze = "Analyze";
 inline constexpr const char* SectionIntegrate = "Integrate";
+inline constexpr const char* SectionExtrema = "Extrema";
+inline constexpr const char* SectionIntersections = "Intersections";
 
 // --- the window-placement record (pixels of the screen's work area) ---
 
@@ -219,7 +221,7 @@ struct TwipPoint {
 TwipPoint CenteredListWindowPosition(ListWindow window, const ScreenMetrics& screen, TwipSize size);
 
 // The modal tool windows, each with "Top" and "Left" in its own section.
-enum class ToolWindow { Evaluate, Trace, Analyze, Integrate };
+enum class ToolWindow { Evaluate, Trace, Analyze, Integrate, Extrema, Intersections };
 const char* SectionOf(ToolWindow window);
 
 // Top and left in twips, single precision as stored.

@@ -1,5 +1,5 @@
-// The texts Analyze puts on the clipboard, lines joined by "\r\n" with no
-// break after the last.
+// The texts Analyze, Extrema and Intersections put on the clipboard, lines
+// joined by "\r\n" with no break after the last.
 #pragma once
 
 #include <string>
@@ -10,7 +10,13 @@
 
 namespace curvix {
 
-// "Function: f", "Min: ...", "Max: ...", "Precision: ..." or "Steps: ...", an
+// What Copy puts on the clipboard: the function lines ("Function: f", or one
+// for each of two functions), "Min: ...", "Max: ...", "Precision: ..." or
+// "Steps: ...", an empty line, the heading ("Extrema:"), then the result
+// lines; built from the boxes' texts as they stand.
+std::string ToolCopyText(const std::vector<std::string>& functionLines, const IntervalTexts& boxes,
+                         const std::string& heading, const std::vector<std::string>& results);
+// Analyze's: "Function: f", "Min: ...", "Max: ...", "Precision: ..." or "Steps: ...", an
 // empty line, "Zeroes:", then the result lines; built from the boxes' texts.
 std::string AnalyzeCopyText(const std::string& function, const IntervalTexts& boxes,
                             const std::vector<std::string>& results);

@@ -399,7 +399,8 @@ TEST(ToolWindows, CentredByDefaultTopFromHeightsLeftFromWidths) {
   const TwipSize size{5000, 3001};
   EXPECT_EQ(CenteredToolWindowPosition(screen, size), (ToolWindowPosition{6599, 11900}));
   MemorySettingsStore store;
-  for (ToolWindow w : {ToolWindow::Evaluate, ToolWindow::Trace, ToolWindow::Analyze, ToolWindow::Integrate}) {
+  for (ToolWindow w : {ToolWindow::Evaluate, ToolWindow::Trace, ToolWindow::Analyze, ToolWindow::Integrate,
+                       ToolWindow::Extrema, ToolWindow::Intersections}) {
     EXPECT_EQ(LoadToolWindowPosition(store, w, screen, size), (ToolWindowPosition{6599, 11900}));
   }
 }
@@ -411,7 +412,9 @@ TEST(ToolWindows, EachKeepsTopAndLeftInItsOwnSection) {
   } windows[] = {{ToolWindow::Evaluate, "Evaluate"},
                  {ToolWindow::Trace, "Trace"},
                  {ToolWindow::Analyze, "Analyze"},
-                 {ToolWindow::Integrate, "Integrate"}};
+                 {ToolWindow::Integrate, "Integrate"},
+                 {ToolWindow::Extrema, "Extrema"},
+                 {ToolWindow::Intersections, "Intersections"}};
   for (const auto& w : windows) {
     RecordingSettingsStore store;
     SaveToolWindowPosition(store, w.Window, {1234.5f, -150.0f});

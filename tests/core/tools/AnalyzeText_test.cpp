@@ -41,6 +41,24 @@ TEST(AnalyzeCopyText, BoxesAsTheyStandEvenIfNeverChecked) {
             "Function: x\r\nMin: -.5\r\nMax: \r\nPrecision: 0.05\r\n\r\nZeroes:");
 }
 
+// Extrema and Intersections copy the same parameters under their own heading;
+// Intersections names both functions.
+TEST(ToolCopyText, TwoFunctionLinesAndTheToolsHeading) {
+  IntervalTexts boxes;
+  boxes.Min = "-10";
+  boxes.Max = "10";
+  boxes.Steps = "400";
+  boxes.PrecisionMode = false;
+  EXPECT_EQ(ToolCopyText({"Function 1: sin(x)", "Function 2: x/5"}, boxes, "Intersections:",
+                         {"x = -4.1106, y = -0.8221", "x = 0, y = 0"}),
+            "Function 1: sin(x)\r\nFunction 2: x/5\r\nMin: -10\r\nMax: 10\r\nSteps: 400\r\n\r\n"
+            "Intersections:\r\nx = -4.1106, y = -0.8221\r\nx = 0, y = 0");
+  boxes.PrecisionMode = true;
+  EXPECT_EQ(ToolCopyText({"Function: x^2"}, boxes, "Extrema:", {"min at x = 0, y = 0"}),
+            "Function: x^2\r\nMin: -10\r\nMax: 10\r\nPrecision: 0.05\r\n\r\nExtrema:\r\n"
+            "min at x = 0, y = 0");
+}
+
 // The last line of a cancelled search names the scan point it stood at, in
 // the number text the list uses.
 TEST(AnalyzeCancelledLine, NamesWhereTheSearchStood) {

@@ -20,7 +20,8 @@ TEST(ToolSettings, AnEmptyStoreGivesTheDefaults) {
   const EvaluateTexts evaluate = LoadEvaluateTexts(store);
   EXPECT_EQ(evaluate.Function, "");
   EXPECT_EQ(evaluate.X, "0");
-  for (ToolWindow window : {ToolWindow::Analyze, ToolWindow::Integrate}) {
+  for (ToolWindow window :
+       {ToolWindow::Analyze, ToolWindow::Integrate, ToolWindow::Extrema, ToolWindow::Intersections}) {
     const IntervalTexts t = LoadIntervalTexts(store, window);
     EXPECT_EQ(t.Min, "-10");
     EXPECT_EQ(t.Max, "10");
