@@ -267,6 +267,10 @@ void frmDocument::GraphsTrace(int32_t Index, int64_t Pos) {
   Draw([&](Surface& s) { model_.GraphsTrace(s, Index, Pos); });
 }
 
+void frmDocument::GraphsTangent(int32_t Index, int64_t Pos) {
+  Draw([&](Surface& s) { model_.GraphsTangent(s, Index, Pos); });
+}
+
 void frmDocument::AfterViewChange(bool changed) {
   if (changed) WindowRefresh();
 }

@@ -75,6 +75,8 @@ class frmDocument : public QWidget {
   void SamplingDone() { progress_.reset(); }
   // The trace cross at sample Pos of graph Index, in the current draw mode.
   void GraphsTrace(int32_t Index, int64_t Pos);
+  // The tangent at that sample (with the cross, in the current draw mode).
+  void GraphsTangent(int32_t Index, int64_t Pos);
   // Copy or invert: how GraphsTrace and redraws paint.
   void SetDrawMode(curvix::DrawMode mode) { drawMode_ = mode; }
   curvix::DrawMode DrawMode() const { return drawMode_; }

@@ -1,6 +1,7 @@
 #include "frmTrace.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -13,12 +14,14 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "GraphSwatch.h"
 #include "expr/modEval.h"
 #include "frmDocument.h"
 #include "frmMain.h"
 #include "number/FixedFormat.h"
+#include "tools/ToolSettings.h"
 #include "view/Surface.h"
 
 namespace curvix {
@@ -83,6 +86,17 @@ frmTrace::frmTrace(frmMain& main)
     ShowButtonFace(txtEval[i], true);
     SelectAllOnFocus(txtEval[i]);
   }
+  txtSlope = new QLineEdit(fraValues);
+  txtSlope->setObjectName(QStringLiteral("txtSlope"));
+  txtSlope->setMaxLength(static_cast<int>(FixedTextMax));
+  txtSlope->setReadOnly(true);
+  txtSlope->setMinimumWidth(BoxWidthFor(*txtSlope, longest));
+  ShowButtonFace(txtSlope, true);
+  SelectAllOnFocus(txtSlope);
+  chkTangent = new QCheckBox(QStringLiteral("&Tangent"), fraValues);
+  chkTangent->setObjectName(QStringLiteral("chkTangent"));
+  chkTangent->setChecked(LoadTraceTangent(main.Settings()));
+  tangentShown_ = chkTangent->isChecked();
   auto* values = new QGridLayout(fraValues);
   auto* lblX = BuddyLabel(QStringLiteral("&X:"), txtEval[0], fraValues);
   lblX->setObjectName(QStringLiteral("lblX"));
@@ -92,6 +106,12 @@ frmTrace::frmTrace(frmMain& main)
   values->addWidget(txtEval[0], 0, 1);
   values->addWidget(lblY, 0, 2);
   values->addWidget(txtEval[1], 0, 3);
+  // The slope under x, the tangent's box under y: X and Y stay where they were.
+  auto* lblSlope = BuddyLabel(QStringLiteral("&Slope:"), txtSlope, fraValues);
+  lblSlope->setObjectName(QStringLiteral("lblSlope"));
+  values->addWidget(lblSlope, 1, 0);
+  values->addWidget(txtSlope, 1, 1);
+  values->addWidget(chkTangent, 1, 2, 1, 2);
   values->setColumnStretch(1, 1);
   values->setColumnStretch(3, 1);
 
@@ -111,12 +131,13 @@ frmTrace::frmTrace(frmMain& main)
   form->addWidget(fraValues);
   form->setSizeConstraint(QLayout::SetFixedSize);
 
-  QWidget* order[] = {cboFunction, hsbTrace, txtEval[0], txtEval[1]};
+  QWidget* order[] = {cboFunction, hsbTrace, txtEval[0], txtEval[1], txtSlope, chkTangent};
   for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
   connect(cmdClose, &QPushButton::clicked, this, &QDialog::reject);
   connect(cboFunction, &QComboBox::activated, this, &frmTrace::cboFunction_Click);
   connect(hsbTrace, &QScrollBar::valueChanged, this, &frmTrace::hsbTrace_Change);
+  connect(chkTangent, &QCheckBox::toggled, this, &frmTrace::chkTangent_Toggled);
 
   LoadForm();
 }
@@ -181,6 +202,7 @@ void frmTrace::FollowSamples() {
     MarkerPos = 0;  // the picture was drawn anew without its curve
     txtEval[0]->clear();
     txtEval[1]->setText(QStringLiteral("Not sampled"));
+    txtSlope->clear();
     return;
   }
   hsbTrace_Change(hsbTrace->value());
@@ -204,6 +226,7 @@ void frmTrace::cboFunction_Click(int index) {
   if (!sampled) {
     txtEval[0]->clear();
     txtEval[1]->setText(QStringLiteral("Not sampled"));
+    txtSlope->clear();
     return;
   }
   hsbTrace_Change(hsbTrace->value());
@@ -217,24 +240,46 @@ void frmTrace::hsbTrace_Change(int value) {
   if (TraceStat == 1) {
     txtEval[1]->setText(QStringLiteral("Error"));
     if (MarkerPos != 0) {
-      document_->GraphsTrace(TraceGraph, MarkerPos);
+      DrawMarker(MarkerPos);
       MarkerPos = 0;
     }
   } else {
     txtEval[1]->setText(FromText(FormatFixed(TraceY)));
-    if (MarkerPos != 0) document_->GraphsTrace(TraceGraph, MarkerPos);
-    document_->GraphsTrace(TraceGraph, TracePos);
+    if (MarkerPos != 0) DrawMarker(MarkerPos);
+    DrawMarker(TracePos);
     MarkerPos = TracePos;
   }
+  ShowSlope();
   // The values follow a dragged thumb.
   txtEval[0]->repaint();
   txtEval[1]->repaint();
+  txtSlope->repaint();
+}
+
+void frmTrace::ShowSlope() {
+  if (TraceStat == 1) {
+    txtSlope->clear();  // no point, no slope: Y says "Error"
+    return;
+  }
+  const std::optional<FixedDecimal> slope = document_->Model().GraphsSlope(TraceGraph, TracePos);
+  txtSlope->setText(slope ? FromText(FormatFixed(*slope)) : QStringLiteral("Undefined"));
 }
 
 void frmTrace::EraseMarker() {
-  if (document_ != nullptr && TraceGraph != 0 && MarkerPos != 0) {
-    document_->GraphsTrace(TraceGraph, MarkerPos);
+  if (document_ != nullptr && TraceGraph != 0 && MarkerPos != 0) DrawMarker(MarkerPos);
+}
+
+void frmTrace::DrawMarker(int32_t pos) {
+  document_->GraphsTrace(TraceGraph, pos);
+  if (tangentShown_) document_->GraphsTangent(TraceGraph, pos);
+}
+
+void frmTrace::chkTangent_Toggled(bool on) {
+  if (on != tangentShown_ && document_ != nullptr && TraceGraph != 0 && MarkerPos != 0) {
+    document_->GraphsTangent(TraceGraph, MarkerPos);
   }
+  tangentShown_ = on;
+  SaveTraceTangent(Main().Settings(), on);
 }
 
 void frmTrace::EndTrace() {

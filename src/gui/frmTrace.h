@@ -3,7 +3,10 @@
 // show its x and y, and a cross on the document marks it. The document draws
 // in invert mode from the window's load to its close, so drawing the cross a
 // second time at the same sample removes it and restores the picture exactly.
-// Evaluates nothing: it reads what the last sampling stored.
+// Evaluates nothing: it reads what the last sampling stored, and the slope
+// from the graph's derivative at the sample's x. With Tangent checked the
+// tangent there is part of the marker: drawn, removed and put back with the
+// cross, always together.
 #pragma once
 
 #include <QPointer>
@@ -12,6 +15,7 @@
 #include "ToolDialog.h"
 #include "number/FixedDecimal.h"
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +35,11 @@ class frmTrace : public ToolDialog {
   QComboBox* cboFunction = nullptr;
   QScrollBar* hsbTrace = nullptr;
   QLineEdit* txtEval[2] = {};  // x and y of the sample
+  // The derivative at the sample's x; "Undefined" where there is none, empty
+  // where the sample failed.
+  QLineEdit* txtSlope = nullptr;
+  // Draws the tangent with the cross; kept in the settings.
+  QCheckBox* chkTangent = nullptr;
   // Out of sight below the window; Esc reaches it through its cancel role.
   QPushButton* cmdClose = nullptr;
 
@@ -53,6 +62,13 @@ class frmTrace : public ToolDialog {
   // Draws the cross at MarkerPos again: removes it, or puts it back on a
   // picture drawn anew.
   void EraseMarker();
+  // The cross at sample pos, and the tangent with it while tangentShown_:
+  // drawn in invert mode, the same call removes them again.
+  void DrawMarker(int32_t pos);
+  // The tangent turned on or off: added to or removed from the marker on the
+  // document, the choice kept.
+  void chkTangent_Toggled(bool on);
+  void ShowSlope();
   void EndTrace();
   // The document changed under the window (a variable's value, a graph):
   // the list names the graphs as they are now, and the values and the
@@ -70,6 +86,10 @@ class frmTrace : public ToolDialog {
   FixedDecimal TraceX;
   FixedDecimal TraceY;
   int32_t TraceStat = 0;
+  // Whether the marker on the document includes the tangent. Changes only
+  // while the tangent is drawn on (or removed from) the marker there, so a
+  // marker is always removed as it was drawn.
+  bool tangentShown_ = false;
   bool ended_ = false;
 };
 

@@ -1,13 +1,15 @@
 // The Trace window: its controls, the cross it draws on the document as the
 // scroll bar moves, a failed sample, another function, the picture left
 // exactly as it was by every way of closing, its place on the screen, a graph
-// with more samples than a 16-bit bar could reach, and a document redrawn
-// under the open tool.
+// with more samples than a 16-bit bar could reach, a document redrawn under
+// the open tool, and the tangent with its slope, drawn and removed with the
+// cross.
 #include "frmTrace.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -460,6 +462,160 @@ TEST_F(TraceWindow, TheCrossSurvivesARedrawOfTheDocumentAndGoesAtClosing) {
   EXPECT_LE(std::abs(box.center().x() - at.x()), 1);
   EXPECT_LE(std::abs(box.center().y() - at.y()), 1);
   EXPECT_LE(box.width(), 29);
+}
+
+// --- the tangent ---
+
+class TraceTangent : public TraceWindow {
+ protected:
+  static QLineEdit& Slope(frmTrace& t) { return Child<QLineEdit>(t, "txtSlope"); }
+  static QCheckBox& Tangent(frmTrace& t) { return Child<QCheckBox>(t, "chkTangent"); }
+  // Whether pixel (x, y) differs between the pictures; false off the picture.
+  static bool Differs(const QImage& a, const QImage& b, int x, int y) {
+    return a.rect().contains(x, y) && a.pixel(x, y) != b.pixel(x, y);
+  }
+};
+
+TEST_F(TraceTangent, TheControlsJoinTheValuesWithoutMovingXAndY) {
+  AddGraph("x^2", -3, 3);
+  auto t = Open();
+  EXPECT_EQ(Tangent(*t).text(), "&Tangent");
+  EXPECT_FALSE(Tangent(*t).isChecked()) << "off until the user turns it on";
+  EXPECT_EQ(Child<QLabel>(*t, "lblSlope").text(), "&Slope:");
+  EXPECT_EQ(Child<QLabel>(*t, "lblSlope").buddy(), &Slope(*t));
+  EXPECT_TRUE(Slope(*t).isReadOnly());
+  EXPECT_EQ(Slope(*t).palette().color(QPalette::Base), Slope(*t).palette().color(QPalette::Button));
+  // X and Y keep their row; the slope and the tangent come under them.
+  EXPECT_EQ(X(*t).y(), Y(*t).y());
+  EXPECT_GT(Slope(*t).y(), X(*t).y());
+  EXPECT_EQ(Slope(*t).x(), X(*t).x());
+  // Tab goes on from Y to the slope and the check box.
+  EXPECT_EQ(Y(*t).nextInFocusChain(), &Slope(*t));
+  EXPECT_EQ(Slope(*t).nextInFocusChain(), &Tangent(*t));
+}
+
+TEST_F(TraceTangent, TheSlopeBoxShowsTheDerivativeOrWhyThereIsNone) {
+  AddGraph("x^3", -3, 3);      // samples at -3, -2, ..., 3
+  AddGraph("abs(x)", -3, 3);
+  AddGraph("1/x", -2, 2);
+  auto t = Open();
+  EXPECT_EQ(Slope(*t).text(), "27");
+  Bar(*t).setValue(5);  // x = 1: 3, where a chord through 0 and 2 gives 4
+  EXPECT_EQ(Slope(*t).text(), "3");
+
+  Combo(*t).setCurrentIndex(1);
+  Q_EMIT Combo(*t).activated(1);
+  EXPECT_EQ(Slope(*t).text(), "-1");
+  Bar(*t).setValue(4);  // the corner
+  EXPECT_EQ(Y(*t).text(), "0");
+  EXPECT_EQ(Slope(*t).text(), "Undefined");
+
+  Combo(*t).setCurrentIndex(2);
+  Q_EMIT Combo(*t).activated(2);
+  Bar(*t).setValue(3);  // x = 0: no value, so no slope either
+  EXPECT_EQ(Y(*t).text(), "Error");
+  EXPECT_EQ(Slope(*t).text(), "");
+  Bar(*t).setValue(4);
+  EXPECT_EQ(Slope(*t).text(), "-1");
+}
+
+TEST_F(TraceTangent, CheckingDrawsTheTangentThroughTheSampleAndUncheckingRestoresThePicture) {
+  AddGraph("x^2", -3, 3);
+  auto t = Open();
+  Bar(*t).setValue(5);  // (1, 1), slope 2
+  const QImage cross = doc->Picture().copy();
+  store.Writes.clear();
+
+  Tangent(*t).click();
+  const QImage withTangent = doc->Picture().copy();
+  const QRect box = DiffBox(cross, withTangent);
+  // Slope 2 runs from the top of the window to its bottom.
+  EXPECT_EQ(box.top(), 0);
+  EXPECT_EQ(box.bottom(), withTangent.height() - 1);
+  // Through the sample, two pixels up for each one to the right (10 pixels a
+  // unit): away from the cross, on both sides.
+  const QPoint at = PixelOf(1, 5);
+  for (int k : {-40, -25, 25, 60}) {
+    const int y = at.y() - 2 * k;
+    if (!withTangent.rect().contains(at.x() + k, y)) continue;
+    EXPECT_TRUE(Differs(cross, withTangent, at.x() + k, y) ||
+                Differs(cross, withTangent, at.x() + k, y - 1) ||
+                Differs(cross, withTangent, at.x() + k, y + 1))
+        << "nothing drawn at " << k << " pixels from the sample";
+  }
+  // Not the chord's slope, nor any other: a pixel off the line stays.
+  EXPECT_FALSE(Differs(cross, withTangent, at.x() + 25, at.y() - 25));
+
+  Tangent(*t).click();
+  EXPECT_EQ(doc->Picture(), cross);
+  EXPECT_EQ(store.Writes, (std::vector<SettingWrite>{{"Trace", "Tangent", "True"},
+                                                     {"Trace", "Tangent", "False"}}));
+}
+
+TEST_F(TraceTangent, NothingIsDrawnWhereTheDerivativeFails) {
+  AddGraph("abs(x)", -3, 3);
+  store.SaveSetting("Trace", "Tangent", "True");
+  auto t = Open();
+  const QImage tangentAtFirst = doc->Picture().copy();
+  Bar(*t).setValue(4);  // the corner: the cross alone
+  const QImage atCorner = doc->Picture().copy();
+  Tangent(*t).click();
+  EXPECT_EQ(doc->Picture(), atCorner);
+  Bar(*t).setValue(1);
+  Tangent(*t).click();
+  EXPECT_EQ(doc->Picture(), tangentAtFirst);
+}
+
+TEST_F(TraceTangent, TheTangentGoesWhereverTheCrossGoes) {
+  AddGraph("x^2", -3, 3);
+  AddGraph("sin(x)", -3, 3);
+  const QImage before = doc->Picture().copy();
+  store.SaveSetting("Trace", "Tangent", "True");
+  auto t = Open();
+  ASSERT_TRUE(Tangent(*t).isChecked()) << "the choice kept from last time";
+  const QImage atOne = doc->Picture().copy();
+  // More than a cross: the tangent crosses the window.
+  EXPECT_GT(DiffBox(before, atOne).width(), 29);
+
+  // Moving along the graph and back.
+  Bar(*t).setFocus();
+  QTest::keyClick(&Bar(*t), Qt::Key_Right);
+  EXPECT_NE(doc->Picture(), atOne);
+  QTest::keyClick(&Bar(*t), Qt::Key_Left);
+  EXPECT_EQ(doc->Picture(), atOne);
+
+  // Another graph, and back to the first.
+  Combo(*t).setFocus();
+  QTest::keyClick(&Combo(*t), Qt::Key_Down);
+  EXPECT_GT(DiffBox(before, doc->Picture()).width(), 29);
+  QTest::keyClick(&Combo(*t), Qt::Key_Up);
+  EXPECT_EQ(doc->Picture(), atOne);
+
+  // The document drawn anew under the tool: the marker comes back whole.
+  doc->WindowRefresh();
+  EXPECT_EQ(doc->Picture(), atOne);
+
+  // Elsewhere on the graph, then closed: nothing is left.
+  Bar(*t).setValue(4);
+  t->close();
+  EXPECT_EQ(doc->Picture(), before);
+  doc->WindowRefresh();
+  EXPECT_EQ(doc->Picture(), before);
+}
+
+TEST_F(TraceTangent, ChangingTheFunctionUnderTheToolRemovesTheOldTangent) {
+  AddGraph("x^2", -3, 3);
+  store.SaveSetting("Trace", "Tangent", "True");
+  auto t = Open();
+  Bar(*t).setValue(5);
+  GraphProperties p = ReadGraphProperties(doc->Model().Graphs().Item(1));
+  p.Function = "x^3";
+  doc->Model().ChangeGraph(1, p);
+  EXPECT_EQ(Slope(*t).text(), "3");
+  QTest::keyClick(t.get(), Qt::Key_Escape);
+  const QImage closed = doc->Picture().copy();
+  doc->WindowRefresh();
+  EXPECT_EQ(closed, doc->Picture()) << "a tangent was left behind";
 }
 
 }  // namespace

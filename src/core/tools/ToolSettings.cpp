@@ -1,6 +1,6 @@
 // The boxes of the Evaluate, Analyze and Integrate windows as the settings
 // store keeps them: texts exactly as typed, the mode as a number, the
-// absolute-value box and Analyze's notes as Booleans.
+// absolute-value box, Analyze's notes and Trace's tangent as Booleans.
 #include "tools/ToolSettings.h"
 
 namespace curvix {
@@ -16,6 +16,7 @@ constexpr const char* KeySteps = "Steps";
 constexpr const char* KeyPrecisionType = "PrecisionType";
 constexpr const char* KeyByAbsValue = "ByAbsValue";
 constexpr const char* KeyNotePoles = "NotePoles";
+constexpr const char* KeyTangent = "Tangent";
 
 constexpr int32_t PrecisionModeType = 1;
 constexpr int32_t StepsModeType = 2;
@@ -74,5 +75,9 @@ bool LoadNotePoles(const SettingsStore& store) {
 void SaveNotePoles(SettingsStore& store, bool notePoles) {
   store.SaveBool(SectionAnalyze, KeyNotePoles, notePoles);
 }
+
+bool LoadTraceTangent(const SettingsStore& store) { return store.GetBool(SectionTrace, KeyTangent, false); }
+
+void SaveTraceTangent(SettingsStore& store, bool tangent) { store.SaveBool(SectionTrace, KeyTangent, tangent); }
 
 }  // namespace curvix

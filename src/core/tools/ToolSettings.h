@@ -38,4 +38,9 @@ void SaveByAbsValue(SettingsStore& store, bool byAbsValue);
 bool LoadNotePoles(const SettingsStore& store);
 void SaveNotePoles(SettingsStore& store, bool notePoles);
 
+// Trace's "Tangent" (the tangent drawn at the traced sample): false by
+// default, so Trace draws its cross alone until it is turned on.
+bool LoadTraceTangent(const SettingsStore& store);
+void SaveTraceTangent(SettingsStore& store, bool tangent);
+
 }  // namespace curvix
