@@ -185,6 +185,10 @@ void frmMain::BuildMenus() {
           this, &frmMain::ShowTrace);
   connect(AddItem(tools, "mnuTools_Analyze", QStringLiteral("&Analyze...")), &QAction::triggered,
           this, &frmMain::ShowAnalyze);
+  connect(AddItem(tools, "mnuTools_Extrema", QStringLiteral("E&xtrema...")), &QAction::triggered,
+          this, &frmMain::ShowExtrema);
+  connect(AddItem(tools, "mnuTools_Intersections", QStringLiteral("I&ntersections...")),
+          &QAction::triggered, this, &frmMain::ShowIntersections);
   connect(AddItem(tools, "mnuTools_Integrate", QStringLiteral("&Integrate...")),
           &QAction::triggered, this, &frmMain::ShowIntegrate);
   tools->addSeparator();
@@ -337,7 +341,8 @@ void frmMain::UpdateGraphCmds() {
   const frmDocument* d = ActiveDocument();
   const bool on = d != nullptr && d->Model().Graphs().Count() > 0;
   graphCmdsOn_ = on;
-  for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate", "mnuView_Fit"}) {
+  for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Extrema",
+                           "mnuTools_Intersections", "mnuTools_Integrate", "mnuView_Fit"}) {
     Action(QString::fromLatin1(name))->setEnabled(on);
   }
 }
@@ -351,7 +356,7 @@ void frmMain::FollowActiveDocument() {
       DocumentSignals* told = &active->Signals();
       connect(told, &DocumentSignals::historyChanged, this, &frmMain::UpdateUndoCmds);
       connect(told, &DocumentSignals::fileStateChanged, this, &frmMain::ShowChangedMark);
-      // Trace, Analyze and Integrate need a graph.
+      // Trace, Analyze, Extrema, Intersections and Integrate need a graph.
       connect(told, &DocumentSignals::graphAdded, this, &frmMain::UpdateGraphCmds);
       connect(told, &DocumentSignals::graphDeleted, this, &frmMain::UpdateGraphCmds);
       connect(told, &DocumentSignals::contentReplaced, this, &frmMain::UpdateGraphCmds);

@@ -100,11 +100,14 @@ class frmMain : public QMainWindow {
   void ShowOptions();
   // The active document's appearance, modally.
   void ShowDocumentProperties();
-  // The four tools, modally. Evaluate works without a document; Trace,
-  // Analyze and Integrate need the active document to have a graph.
+  // The tools, modally. Evaluate works without a document; Trace, Analyze,
+  // Extrema, Intersections and Integrate need the active document to have a
+  // graph.
   void ShowEvaluate();
   void ShowTrace();
   void ShowAnalyze();
+  void ShowExtrema();
+  void ShowIntersections();
   void ShowIntegrate();
   // The active document's picture: printed on the printer Print Setup chose
   // (drawn afresh at its resolution), shown as Print would print it, copied
