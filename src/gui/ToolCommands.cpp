@@ -1,9 +1,11 @@
-// The Tools menu's four tools. Each runs modally over the active document;
+// The Tools menu's tools. Each runs modally over the active document;
 // the main window takes the focus back when it closes.
 #include "frmAnalyze.h"
 #include "frmDocument.h"
 #include "frmEval.h"
+#include "frmExtrema.h"
 #include "frmIntegrate.h"
+#include "frmIntersections.h"
 #include "frmMain.h"
 #include "frmTrace.h"
 
@@ -25,6 +27,18 @@ void frmMain::ShowTrace() {
 void frmMain::ShowAnalyze() {
   if (!graphCmdsOn_) return;
   frmAnalyze tool(*this);
+  tool.exec();
+}
+
+void frmMain::ShowExtrema() {
+  if (!graphCmdsOn_) return;
+  frmExtrema tool(*this);
+  tool.exec();
+}
+
+void frmMain::ShowIntersections() {
+  if (!graphCmdsOn_) return;
+  frmIntersections tool(*this);
   tool.exec();
 }
 

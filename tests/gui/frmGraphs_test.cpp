@@ -911,9 +911,10 @@ TEST_F(GraphsWindow, WithoutConfirmDeleteNothingIsAsked) {
 TEST_F(GraphsWindow, TheFirstGraphTurnsTheGraphCommandsOnAndDeletingTheLastTurnsThemOff) {
   NewDocument();
   frmGraphs& g = OpenGraphs();
-  // Trace, Analyze and Integrate follow the graphs.
+  // Trace, Analyze, Extrema, Intersections and Integrate follow the graphs.
   auto commandsOn = [this] {
-    for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+    for (const char* name : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Extrema",
+                             "mnuTools_Intersections", "mnuTools_Integrate"}) {
       QAction* item = main->Action(QString::fromLatin1(name));
       EXPECT_EQ(item->isEnabled(), main->GraphCmdsOn()) << name;
     }

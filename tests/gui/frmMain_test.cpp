@@ -123,7 +123,8 @@ TEST_F(MainWindowTest, CommandsFollowTheActiveDocument) {
   QApplication::processEvents();
   EXPECT_TRUE(main->Documents().isEmpty());
   for (const char* off : documentCommands) EXPECT_FALSE(enabled(off)) << off;
-  for (const char* off : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+  for (const char* off : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Extrema",
+                          "mnuTools_Intersections", "mnuTools_Integrate"}) {
     EXPECT_FALSE(enabled(off)) << off;
   }
   // Evaluate works on typed functions without any document.
@@ -250,7 +251,8 @@ TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGrap
 
   // Document1 has no graph yet: only Evaluate opens.
   EXPECT_EQ(open("mnuTools_Eval"), Titles{QStringLiteral("Evaluate")});
-  for (const char* item : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Integrate"}) {
+  for (const char* item : {"mnuTools_Trace", "mnuTools_Analyze", "mnuTools_Extrema",
+                           "mnuTools_Intersections", "mnuTools_Integrate"}) {
     EXPECT_TRUE(open(item).empty()) << item;
   }
 
@@ -261,6 +263,8 @@ TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGrap
   main->UpdateGraphCmds();
   EXPECT_EQ(open("mnuTools_Trace"), Titles{QStringLiteral("Trace")});
   EXPECT_EQ(open("mnuTools_Analyze"), Titles{QStringLiteral("Analyze")});
+  EXPECT_EQ(open("mnuTools_Extrema"), Titles{QStringLiteral("Extrema")});
+  EXPECT_EQ(open("mnuTools_Intersections"), Titles{QStringLiteral("Intersections")});
   EXPECT_EQ(open("mnuTools_Integrate"), Titles{QStringLiteral("Integrate")});
 
   // With no document at all, Evaluate still opens.
@@ -270,6 +274,33 @@ TEST_F(MainWindowTest, TheToolsMenuOpensEachToolModallyAndTheGraphToolsNeedAGrap
   ASSERT_TRUE(main->Documents().isEmpty());
   EXPECT_EQ(open("mnuTools_Eval"), Titles{QStringLiteral("Evaluate")});
   EXPECT_TRUE(open("mnuTools_Trace").empty());
+}
+
+// The graph tools follow the document that is active, not the last one that
+// had a graph.
+TEST_F(MainWindowTest, TheGraphToolsFollowTheActiveDocument) {
+  ModalCloser closer;
+  auto main = Start(closer);
+  frmDocument* withGraph = main->ActiveDocument();
+  ASSERT_NE(withGraph, nullptr);
+  ASSERT_EQ(withGraph->Model().AppendGraph(DocumentModel::NewGraphProperties()), 1);
+  main->UpdateGraphCmds();
+  main->NewFile();
+  frmDocument* empty = main->ActiveDocument();
+  ASSERT_NE(empty, withGraph);
+  auto on = [&] {
+    const bool extrema = main->Action(QStringLiteral("mnuTools_Extrema"))->isEnabled();
+    EXPECT_EQ(main->Action(QStringLiteral("mnuTools_Intersections"))->isEnabled(), extrema);
+    EXPECT_EQ(main->Action(QStringLiteral("mnuTools_Analyze"))->isEnabled(), extrema);
+    return extrema;
+  };
+  EXPECT_FALSE(on());
+  main->ActivateDocument(withGraph);
+  QApplication::processEvents();
+  EXPECT_TRUE(on());
+  main->ActivateDocument(empty);
+  QApplication::processEvents();
+  EXPECT_FALSE(on());
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
@@ -289,7 +320,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsCaptionsAndShortcuts) {
       {"mnuEdit_Copy", "&Copy", "Ctrl+C"},     {"mnuView_DocumentProperties", "&Properties...", ""},
       {"mnuView_Variables", "&Variables", "F3"}, {"mnuView_Graphs", "&Graphs", "F4"},
       {"mnuTools_Eval", "&Evaluate...", ""},   {"mnuTools_Trace", "&Trace...", ""},
-      {"mnuTools_Analyze", "&Analyze...", ""}, {"mnuTools_Integrate", "&Integrate...", ""},
+      {"mnuTools_Analyze", "&Analyze...", ""}, {"mnuTools_Extrema", "E&xtrema...", ""},
+      {"mnuTools_Intersections", "I&ntersections...", ""}, {"mnuTools_Integrate", "&Integrate...", ""},
       {"mnuTools_Options", "&Options...", ""}, {"mnuWindow_TileH", "Tile &Horizontally", ""},
       {"mnuWindow_TileV", "Tile &Vertically", ""}, {"mnuWindow_Cascade", "&Cascade", ""},
       {"mnuWindow_ArrangeIcons", "&Arrange Icons", ""}, {"mnuHelp_Topics", "Help &Topics", "F1"},
