@@ -29,6 +29,7 @@ const char* const PlotUsage =
     "                       [--min A] [--max B] [--step S] [--color #RRGGBB]...\n"
     "                       [--fit | [--center X,Y] [--scale N]] [APPEARANCE]...\n"
     "                       [--palette] [--smooth] [--break-at-poles]\n"
+    "                       [--derivative 1|2]\n"
     "                       [--legend [CORNER]] [--frames VAR=FROM:TO:STEP]\n"
     "                       -o OUT.png|OUT.svg|OUT.pdf FUNCTION[@#RRGGBB]...\n"
     "\n"
@@ -57,6 +58,10 @@ const char* const PlotUsage =
     "                    before it has (blue, red, green, orange, ...), as Tools >\n"
     "                    Options' distinct colours give new graphs. Only for the\n"
     "                    graphs plot makes: render keeps a document's colours\n"
+    "  --derivative N    every graph also draws its derivative, 1 the first, 2 the\n"
+    "                    second, dashed in the graph's colour, as Graph\n"
+    "                    Properties' Derivative does; a derivative too long to\n"
+    "                    draw is refused with the window's message\n"
     "\n"
     "VIEW (without these, the default view: the origin at the picture's centre,\n"
     "600 twips, or 40 pixels, a unit):\n"
@@ -308,7 +313,7 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (!ParseArgs(JoinLegendCorner(args), 0,
                  {"var", "size", "output", "background", "axes-color", "grid-color", "values-color",
                   "grid-style", "axes-width", "grid-width", "min", "max", "step", "color", "center", "scale",
-                  "frames", LegendOption},
+                  "frames", "derivative", LegendOption},
                  {"raw", "no-axes", "no-grid", "no-values", "fit", "palette", "smooth", "break-at-poles",
                   LegendOption},
                  parsed, err)) {
@@ -341,6 +346,14 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   if (const int refused = ReadFrames(parsed, frames, err); refused != ExitOk) return refused;
   GraphProperties newGraph = DocumentModel::NewGraphProperties();
   if (const int refused = ReadGraphRange(parsed, newGraph, err); refused != ExitOk) return refused;
+  if (auto d = parsed.Values.find("derivative"); d != parsed.Values.end()) {
+    const std::optional<int32_t> order = ParseSmallNumber(d->second, 1, HighestDerivative);
+    if (!order) {
+      err << "curvix-cli: --derivative takes 1 (the first derivative) or 2 (the second), not " << d->second << "\n";
+      return ExitUsage;
+    }
+    newGraph.Derivative = *order;
+  }
   std::vector<int32_t> colors;
   if (!ReadGraphColors(parsed, colors, err)) return ExitUsage;
   std::vector<std::string> functions;
@@ -378,6 +391,10 @@ int RunPlot(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     } else if (palette) {
       // As Tools > Options' distinct colours give them, graph by graph.
       graph.Color = DistinctGraphColor(document.Graphs());
+    }
+    if (std::optional<UserError> refused = CheckDerivative(graph.Function, graph.Derivative, document.Variables())) {
+      err << refused->Text << "\n";
+      return ExitRejected;
     }
     document.AppendGraph(graph);
   }
