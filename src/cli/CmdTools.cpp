@@ -277,66 +277,60 @@ int RunZeroes(const std::vector<std::string>& args, std::ostream& out, std::ostr
   return ExitOk;
 }
 
-int RunExtrema(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+// extrema and intersect: the options of zeroes and --maxgap, then the lines
+// of the scan (scan(run, gap, line)) printed as they are found, or `none`.
+template <class Scan>
+int RunListing(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const char* usage, size_t functions, const char* none, const Scan& scan) {
   ParsedArgs parsed;
   if (!ParseArgs(args, 0, {"var", "min", "max", "precision", "steps", "maxgap"}, {}, parsed,
                  err)) {
     return ExitUsage;
   }
   if (parsed.Help) {
-    out << ExtremaUsage;
+    out << usage;
     return ExitOk;
   }
   int32_t gap = DefaultMaxGap;
   std::optional<std::string> gapText;
-  if (!SingleValue(parsed, "maxgap", gapText, ExtremaUsage, err)) return ExitUsage;
+  if (!SingleValue(parsed, "maxgap", gapText, usage, err)) return ExitUsage;
   ToolRun run;
-  if (const int code = Prepare(parsed, ExtremaUsage, run, err); code != ExitOk) return code;
-  if (const int code = ReadGap(parsed, ExtremaUsage, gap, err); code != ExitOk) return code;
+  if (const int code = Prepare(parsed, usage, run, err, functions); code != ExitOk) return code;
+  if (const int code = ReadGap(parsed, usage, gap, err); code != ExitOk) return code;
 
   bool any = false;
   try {
-    FindExtrema(run.Expr, gap, run.Interval.Min, run.Interval.Max, run.Interval.Step,
-                [&](const Extremum& e) {
-                  any = true;
-                  WriteLine(out, ExtremumLine(e));
-                });
+    scan(run, gap, [&](const std::string& line) {
+      any = true;
+      WriteLine(out, line);
+    });
   } catch (const OutputLost&) {
     return ExitRejected;
   }
-  if (!any) out << NoExtremaLine << '\n';
+  if (!any) out << none << '\n';
   return ExitOk;
 }
 
-int RunIntersect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  ParsedArgs parsed;
-  if (!ParseArgs(args, 0, {"var", "min", "max", "precision", "steps", "maxgap"}, {}, parsed,
-                 err)) {
-    return ExitUsage;
-  }
-  if (parsed.Help) {
-    out << IntersectUsage;
-    return ExitOk;
-  }
-  int32_t gap = DefaultMaxGap;
-  std::optional<std::string> gapText;
-  if (!SingleValue(parsed, "maxgap", gapText, IntersectUsage, err)) return ExitUsage;
-  ToolRun run;
-  if (const int code = Prepare(parsed, IntersectUsage, run, err, 2); code != ExitOk) return code;
-  if (const int code = ReadGap(parsed, IntersectUsage, gap, err); code != ExitOk) return code;
+}  // namespace
 
-  bool any = false;
-  try {
-    FindIntersections(run.Expr, run.Second, gap, run.Interval.Min, run.Interval.Max,
-                      run.Interval.Step, [&](const Intersection& i) {
-                        any = true;
-                        WriteLine(out, IntersectionLine(i));
-                      });
-  } catch (const OutputLost&) {
-    return ExitRejected;
-  }
-  if (!any) out << NoIntersectionsLine << '\n';
-  return ExitOk;
+int RunExtrema(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunListing(args, out, err, ExtremaUsage, 1, NoExtremaLine,
+                    [](const ToolRun& run, int32_t gap, const auto& line) {
+                      FindExtrema(run.Expr, gap, run.Interval.Min, run.Interval.Max,
+                                  run.Interval.Step,
+                                  [&](const Extremum& e) { line(ExtremumLine(e)); });
+                    });
+}
+
+int RunIntersect(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  return RunListing(args, out, err, IntersectUsage, 2, NoIntersectionsLine,
+                    [](const ToolRun& run, int32_t gap, const auto& line) {
+                      FindIntersections(run.Expr, run.Second, gap, run.Interval.Min,
+                                        run.Interval.Max, run.Interval.Step,
+                                        [&](const Intersection& i) { line(IntersectionLine(i)); });
+                    });
 }
 
 int RunIntegrate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
