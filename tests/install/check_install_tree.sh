@@ -185,6 +185,8 @@ curvix-cli plot -o ''|picture.png |
 curvix-cli render graph.cvx --fr|--frames |
 curvix-cli derive x --o|--order |
 curvix-cli derive --order ''|1 2 |
+curvix-cli plot --der|--derivative |
+curvix-cli plot x --derivative ''|1 2 |
 CASES
   if [ -x "$cli" ]; then
     for command in $("$cli" --help | sed -n '/^Commands:/,/^$/s/^  \([a-z]*\) .*/\1/p'); do
