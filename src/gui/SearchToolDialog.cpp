@@ -2,13 +2,17 @@
 
 #include <QBoxLayout>
 #include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <new>
 #include <optional>
 
+#include "GraphSwatch.h"
 #include "IntervalBoxes.h"
+#include "frmDocument.h"
 #include "LongRunProgress.h"
 #include "MessageBoxes.h"
 #include "WaitCursor.h"
@@ -172,6 +176,26 @@ void SearchToolDialog::cmdCopySel_Click() {
     if (lstResults->item(i)->isSelected()) selected.push_back(Utf8(lstResults->item(i)->text()));
   }
   PutOnClipboard(JoinLines(selected));
+}
+
+QComboBox* SearchToolDialog::FunctionList(QHBoxLayout*& row) {
+  auto* combo = new QComboBox(this);
+  combo->setObjectName(QStringLiteral("cboFunction"));
+  // A long function text must not stretch the window past the screen.
+  combo->setMinimumContentsLength(24);
+  combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  auto* label = new QLabel(QStringLiteral("&Function:"), this);
+  label->setBuddy(combo);
+  row = new QHBoxLayout;
+  row->addWidget(label);
+  row->addWidget(combo, 1);
+  if (const frmDocument* doc = Main().ActiveDocument(); doc != nullptr) {
+    for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
+      const clsGraph& graph = doc->Model().Graphs().Item(i);
+      combo->addItem(GraphSwatch(graph.Color), QString::fromLatin1(graph.Expression.Expression));
+    }
+  }
+  return combo;
 }
 
 }  // namespace curvix

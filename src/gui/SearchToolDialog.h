@@ -24,6 +24,9 @@ class QBoxLayout;
 class QListWidget;
 class QPushButton;
 
+class QComboBox;
+class QHBoxLayout;
+
 namespace curvix {
 
 class IntervalBoxes;
@@ -50,6 +53,9 @@ class SearchToolDialog : public ToolDialog {
   // frame's controls, the list, Copy, Copy sel, the run button, Close. The
   // stored texts go into the boxes.
   void LayOut(const std::vector<QBoxLayout*>& rows, const std::vector<QWidget*>& topOrder);
+  // "&Function:" and a drop-down of the active document's graphs (each with
+  // its colour), as a row for LayOut.
+  QComboBox* FunctionList(QHBoxLayout*& row);
 
   // A run's line: claims memory for it first (throws "Out of memory" when the
   // budget is spent).

@@ -27,13 +27,8 @@ frmAnalyze::frmAnalyze(frmMain& main)
   setObjectName(QStringLiteral("frmAnalyze"));
   setWindowTitle(QStringLiteral("Analyze"));
 
-  cboFunction = new QComboBox(this);
-  cboFunction->setObjectName(QStringLiteral("cboFunction"));
-  // A long function text must not stretch the window past the screen.
-  cboFunction->setMinimumContentsLength(24);
-  cboFunction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  auto* lblFunction = new QLabel(QStringLiteral("&Function:"), this);
-  lblFunction->setBuddy(cboFunction);
+  QHBoxLayout* function = nullptr;
+  cboFunction = FunctionList(function);
 
   // Under the boxes, as Integrate's check box, so the rest of the window
   // keeps its place and its keys.
@@ -41,17 +36,9 @@ frmAnalyze::frmAnalyze(frmMain& main)
   chkNotes->setObjectName(QStringLiteral("chkNotes"));
   fraParameters->AddRow(chkNotes);
 
-  auto* function = new QHBoxLayout;
-  function->addWidget(lblFunction);
-  function->addWidget(cboFunction, 1);
   LayOut({function}, {cboFunction});
   chkNotes->setChecked(LoadNotePoles(main.Settings()));
 
-  if (const frmDocument* doc = main.ActiveDocument(); doc != nullptr) {
-    for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
-      cboFunction->addItem(GraphSwatch(doc->Model().Graphs().Item(i).Color), QString::fromLatin1(doc->Model().Graphs().Item(i).Expression.Expression));
-    }
-  }
   cboFunction->setCurrentIndex(cboFunction->count() > 0 ? 0 : -1);
   cboFunction_Click();
   cboFunction->setFocus();

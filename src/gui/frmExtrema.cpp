@@ -20,25 +20,11 @@ frmExtrema::frmExtrema(frmMain& main)
   setObjectName(QStringLiteral("frmExtrema"));
   setWindowTitle(QStringLiteral("Extrema"));
 
-  cboFunction = new QComboBox(this);
-  cboFunction->setObjectName(QStringLiteral("cboFunction"));
-  // A long function text must not stretch the window past the screen.
-  cboFunction->setMinimumContentsLength(24);
-  cboFunction->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-  auto* lblFunction = new QLabel(QStringLiteral("&Function:"), this);
-  lblFunction->setBuddy(cboFunction);
+  QHBoxLayout* function = nullptr;
+  cboFunction = FunctionList(function);
 
-  auto* function = new QHBoxLayout;
-  function->addWidget(lblFunction);
-  function->addWidget(cboFunction, 1);
   LayOut({function}, {cboFunction});
 
-  if (const frmDocument* doc = main.ActiveDocument(); doc != nullptr) {
-    for (int32_t i = 1; i <= doc->Model().Graphs().Count(); ++i) {
-      const clsGraph& graph = doc->Model().Graphs().Item(i);
-      cboFunction->addItem(GraphSwatch(graph.Color), QString::fromLatin1(graph.Expression.Expression));
-    }
-  }
   cboFunction->setCurrentIndex(cboFunction->count() > 0 ? 0 : -1);
   cboFunction_Click();
   cboFunction->setFocus();
