@@ -125,7 +125,7 @@ TEST_F(ExtremaWindow, ListsTheMaximaAndMinimaItFinds) {
   };
   const Case cases[] = {
       {"CubicTurnsOnceEachWay", "x^3/10-x", "-3", "3", "0.05",
-       {"max at x = -1.8257, y = 1.2172", "min at x = 1.8262, y = -1.2172"}},
+       {"max at x = -1.8257, y = 1.2172", "min at x = 1.8257, y = -1.2172"}},
       {"TouchingTheAxisBetweenScanPoints", "(x-0.3)^2", "-1", "1", "0.25", {"min at x = 0.3, y = 0"}},
       {"EndsAreNeverListed", "sin(x)", "1.5708", "5", "0.05", {"min at x = 4.7124, y = -1"}},
       {"ConstantHasNone", "2", "-1", "1", "0.05", {"No extrema found"}},
@@ -165,13 +165,13 @@ TEST_F(ExtremaWindow, CopyAndCopySel) {
   Button("cmdCopy").click();
   EXPECT_EQ(Clipboard().toStdString(),
             "Function: x^3/10-x\r\nMin: -3\r\nMax: 3\r\nSteps: 120\r\n\r\nExtrema:\r\n"
-            "max at x = -1.8257, y = 1.2172\r\nmin at x = 1.8262, y = -1.2172");
+            "max at x = -1.8257, y = 1.2172\r\nmin at x = 1.8257, y = -1.2172");
   List().item(1)->setSelected(true);
   Button("cmdCopySel").click();
-  EXPECT_EQ(Clipboard().toStdString(), "min at x = 1.8262, y = -1.2172");
+  EXPECT_EQ(Clipboard().toStdString(), "min at x = 1.8257, y = -1.2172");
   List().item(0)->setSelected(true);
   Button("cmdCopySel").click();
-  EXPECT_EQ(Clipboard().toStdString(), "max at x = -1.8257, y = 1.2172\r\nmin at x = 1.8262, y = -1.2172");
+  EXPECT_EQ(Clipboard().toStdString(), "max at x = -1.8257, y = 1.2172\r\nmin at x = 1.8257, y = -1.2172");
 }
 
 // Its own section: Analyze's texts are not touched, and the next opening

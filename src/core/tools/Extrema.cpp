@@ -9,6 +9,7 @@
 // through std::function or throws.
 #include "tools/Extrema.h"
 
+#include "expr/Derivative.h"
 #include "expr/clsExpression.h"
 #include "number/NumberText.h"
 #include "platform/RuntimeFailure.h"
@@ -34,6 +35,15 @@ bool FindExtrema(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDec
   int32_t untilReport = gridscan::PointsPerReport;
 
   ScanAhead scan(f, step, Max);
+  // The slope places a turn within the stretch of equal rounded values; a
+  // function whose derivative cannot be formed keeps the stretch's middle.
+  clsExpression slope;
+  bool haveSlope = false;
+  if (std::string text; !DeriveFunction(f, 1, text)) {
+    slope.Expression = text;
+    slope.Variables = f.Variables;
+    haveSlope = !slope.Build();
+  }
 
   // The level the scan is on (its value, first and last scan point) and the
   // one before it, when no failure or jump lies between them.
@@ -73,7 +83,7 @@ bool FindExtrema(const clsExpression& f, int32_t gap, FixedDecimal Min, FixedDec
           TurningPoint p;
           int32_t evaluations = 0;
           if (RefineTurningPoint(f, e.Kind, maxJump, beforeX, levelFirst, x, levelY, p,
-                                 evaluations)) {
+                                 evaluations, haveSlope ? &slope : nullptr)) {
             e.X = p.X;
             e.Y = p.Y;
             found(e);

@@ -79,11 +79,66 @@ bool LeveledOff(double near, double far) {
   return near >= MeaningfulUnits && far < PoleRatio * near;
 }
 
+// How far (ten-thousandths) the value where the slope turns may lie from the
+// top the values reached: each step of an evaluation rounds.
+constexpr double SlopeTurnReach = 10;
+
+// The grid point of left..right where the slope turns from the side's sign
+// (rising before a Max, falling before a Min) to the other: false when it
+// fails anywhere asked or keeps one sign, or the top value's stretch
+// stretchLeft..stretchRight is a plateau.
+bool SlopeTurn(const clsExpression& slope, bool max, int64_t left, int64_t right,
+               int64_t stretchLeft, int64_t stretchRight, int64_t& x, int32_t& evaluations) {
+  // +1 where f still goes towards the turn, -1 past it, 0 on it.
+  const auto side = [&](int64_t p, int& sign) {
+    int32_t status = 0;
+    const int64_t d = slope.EvalFn(FixedDecimal::FromRaw(p), status).Raw();
+    ++evaluations;
+    if (status == 1) return false;
+    sign = d == 0 ? 0 : ((d > 0) == max ? 1 : -1);
+    return true;
+  };
+  // Level a quarter of the way in from both ends of the stretch of the top
+  // value, the stretch is a plateau, whose middle stands (a smooth top's
+  // slope is 0 at one point at most; a plateau's ends may be corners).
+  const int64_t quarter = (stretchRight - stretchLeft) / 4;
+  int first, last;
+  if (quarter > 0 && side(stretchLeft + quarter, first) && side(stretchRight - quarter, last) &&
+      first == 0 && last == 0) {
+    return false;
+  }
+  const auto alone = [&](int64_t p) {
+    x = p;
+    return true;
+  };
+  int lo, hi;
+  if (!side(left, lo) || !side(right, hi)) return false;
+  if (lo == 0) return alone(left);
+  if (hi == 0) return alone(right);
+  if (lo < 0 || hi > 0) return false;
+  int64_t a = left, b = right;
+  while (static_cast<uint64_t>(b) - static_cast<uint64_t>(a) > 1) {
+    const int64_t m = gridscan::MidRaw(a, b);
+    int sign;
+    if (!side(m, sign)) return false;
+    if (sign == 0) return alone(m);
+    (sign > 0 ? a : b) = m;
+  }
+  // Between two grid points: the one where the slope is smaller in size.
+  int32_t sa = 0, sb = 0;
+  const int64_t da = slope.EvalFn(FixedDecimal::FromRaw(a), sa).Raw();
+  const int64_t db = slope.EvalFn(FixedDecimal::FromRaw(b), sb).Raw();
+  evaluations += 2;
+  if (sa == 1 || sb == 1) return false;
+  x = (da < 0 ? -da : da) <= (db < 0 ? -db : db) ? a : b;
+  return true;
+}
+
 }  // namespace
 
 bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
                         FixedDecimal b, FixedDecimal c, FixedDecimal yb, TurningPoint& out,
-                        int32_t& evaluations) {
+                        int32_t& evaluations, const clsExpression* slope) {
   Search s(f, turn, evaluations);
   const int64_t a0 = a.Raw(), c0 = c.Raw();
   int64_t best = b.Raw(), top = yb.Raw();
@@ -160,6 +215,14 @@ bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump,
   if (!s.Eval(x, yx) || yx != top) x = left;
   out.X = FixedDecimal::FromRaw(x);
   out.Y = topValue;
+  // The slope's change of sign within the bracket places the turn where the
+  // rounded values cannot; its value there lies within rounding of the top.
+  int64_t turnX;
+  if (slope != nullptr && SlopeTurn(*slope, turn == Turn::Max, a0, c0, left, right, turnX, evaluations) &&
+      s.Eval(turnX, yx) && Below(top, yx) <= SlopeTurnReach) {
+    out.X = FixedDecimal::FromRaw(turnX);
+    out.Y = FixedDecimal::FromRaw(yx);
+  }
   return true;
 }
 

@@ -1,10 +1,11 @@
 // Where a function turns between three points of the 0.0001 grid: the search
 // behind the extrema and behind Analyze's touching roots. Golden-section
 // search on the grid finds the extreme value; bisections then find where that
-// value begins and ends, and the turning point is the middle of that stretch.
-// Values are ten-thousandths, so a smooth top is flat over a few grid points
-// (sin(x) is 1 from 1.5608 to 1.5808): its middle is the true top, which the
-// first point of the stretch is not. A real plateau gives its middle too.
+// value begins and ends, and the turning point is the middle of that stretch,
+// or, given the slope, where the slope changes sign. Values are
+// ten-thousandths, so a smooth top is flat over a few grid points (sin(x) is 1
+// from 1.5608 to 1.5808): its middle is near the true top, which the first
+// point of the stretch is not. A real plateau gives its middle.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,15 @@ struct TurningPoint {
 // closer).
 // evaluations is increased by the
 // evaluations made, for progress reports. Never throws.
+//
+// slope, when given, is f's derivative: the turn is then the grid point of
+// (a, c) where the slope changes sign, with f's value there, which the
+// stretch's middle misses when the rounding of f's values is lopsided
+// (x^3/10 - x's minimum would be 1.8262, not 1.8257). A slope that fails or
+// does not change sign there, or a value there beyond rounding of the top,
+// leaves the middle.
 bool RefineTurningPoint(const clsExpression& f, Turn turn, FixedDecimal maxJump, FixedDecimal a,
                         FixedDecimal b, FixedDecimal c, FixedDecimal yb, TurningPoint& out,
-                        int32_t& evaluations);
+                        int32_t& evaluations, const clsExpression* slope = nullptr);
 
 }  // namespace curvix

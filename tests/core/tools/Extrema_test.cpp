@@ -139,18 +139,26 @@ INSTANTIATE_TEST_SUITE_P(
 // (x^3 rounded before it is divided) its lowest value flickers at the ends
 // of the stretch where it holds, so the middle may be a few ten-thousandths
 // off; the values are exact.
-TEST(FindExtrema, CubicTurnsNearTheRootOfTenThirds) {
-  ToolFunction f("x^3/10-x");
-  std::vector<Extremum> found;
-  FindExtrema(f.Expr(), 75, Fd("-10"), Fd("10"), Fd("0.05"),
-              [&](const Extremum& e) { found.push_back(e); });
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].Kind, Turn::Max);
-  EXPECT_NEAR(found[0].X.ToDouble(), -1.82574, 0.0006);
-  EXPECT_EQ(FormatFixed(found[0].Y), "1.2172");
-  EXPECT_EQ(found[1].Kind, Turn::Min);
-  EXPECT_NEAR(found[1].X.ToDouble(), 1.82574, 0.0006);
-  EXPECT_EQ(FormatFixed(found[1].Y), "-1.2172");
+// The rounded values of a smooth top are level over some grid points, not
+// always evenly around the turn; the slope's change of sign finds it to the
+// grid point: x^3/10 - x turns at +-sqrt(10/3), cos(x)*exp(-x/5) where
+// tan(x) = -1/5.
+TEST(FindExtrema, TheSlopePlacesTheTurnWhereTheRoundedValuesAreLevel) {
+  struct Case {
+    const char* Function;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"x^3/10-x", {"max at x = -1.8257, y = 1.2172", "min at x = 1.8257, y = -1.2172"}},
+      {"cos(x)*exp(-x/5)", {"max at x = -0.1975, y = 1.0201", "min at x = 2.9442, y = -0.5442"}},
+      {"-x^2+2*x", {"max at x = 1, y = 1"}},
+  };
+  for (const Case& c : cases) {
+    ToolFunction f(c.Function);
+    Lines lines;
+    FindExtrema(f.Expr(), 75, Fd("-3"), Fd("3"), Fd("0.05"),
+                [&](const Extremum& e) { lines.push_back(ExtremumLine(e)); });
+    EXPECT_EQ(lines, c.Lines) << c.Function;
+  }
 }
 
 TEST(FindExtrema, CancelKeepsTheExtremaFoundAndSaysWhereItStood) {
