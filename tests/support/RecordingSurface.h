@@ -33,6 +33,7 @@ class RecordingSurface final : public Surface {
   double ScaleHeight() const override { return height_; }
   void Clear(int32_t backColor) override { Add(SurfaceCall::Clear, 0, 0, 0, 0, backColor); }
   void SetDrawStyle(int32_t style) override { Style = style; }
+  int32_t GetDrawStyle() const override { return Style; }
   void SetDrawWidth(int32_t pixels) override { Width = pixels; }
   void SetDrawMode(DrawMode mode) override { Mode = mode; }
   DrawMode GetDrawMode() const override { return Mode; }

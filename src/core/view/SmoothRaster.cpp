@@ -99,17 +99,25 @@ void SmoothRaster::ThinLine(double ax, double ay, double bx, double by) {
   const int64_t last = std::min<int64_t>(Floor(by), limit - 1);
   if (first > last) return;
   const double slope = (bx - ax) / (by - ay);
-  for (int64_t k = first; k <= last; ++k) {
-    const double x = ax + (static_cast<double>(k) - ay) * slope;
+  double x = ax + (static_cast<double>(first) - ay) * slope;
+  if (steep) {
+    // Row by row: two pixels of the row beside the line.
+    const auto w = static_cast<size_t>(width_);
+    for (int64_t k = first; k <= last; ++k, x += slope) {
+      const int64_t i = Floor(x);
+      const auto v = static_cast<int32_t>((x - static_cast<double>(i)) * 255 + 0.5);
+      const size_t row = static_cast<size_t>(k) * w;
+      if (static_cast<uint64_t>(i) < w) PutAt(row + static_cast<size_t>(i), 255 - v);
+      if (static_cast<uint64_t>(i + 1) < w) PutAt(row + static_cast<size_t>(i + 1), v);
+    }
+    return;
+  }
+  // Column by column: two pixels of the column beside the line.
+  for (int64_t k = first; k <= last; ++k, x += slope) {
     const int64_t i = Floor(x);
     const auto v = static_cast<int32_t>((x - static_cast<double>(i)) * 255 + 0.5);
-    if (steep) {
-      Put(i, k, 255 - v);
-      Put(i + 1, k, v);
-    } else {
-      if (i >= 0 && i < height_) Put(k, i, 255 - v);
-      if (i + 1 >= 0 && i + 1 < height_) Put(k, i + 1, v);
-    }
+    if (i >= 0 && i < height_) Put(k, i, 255 - v);
+    if (i + 1 >= 0 && i + 1 < height_) Put(k, i + 1, v);
   }
 }
 

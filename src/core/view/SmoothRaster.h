@@ -78,15 +78,19 @@ class SmoothRaster {
   static int32_t Alpha(double coverage) {
     return coverage >= 1 ? 255 : coverage <= 0 ? 0 : static_cast<int32_t>(coverage * 255 + 0.5);
   }
-  // Pixel (x, y) takes coverage v (0..255) unless it has more; y is a row.
-  CURVIX_HOT_INLINE void Put(int64_t x, int64_t y, int32_t v) {
-    if (x < 0 || x >= width_ || v <= 0) return;
-    const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
+  // Pixel i (row * width + column) takes coverage v (0..255) unless it has
+  // more.
+  CURVIX_HOT_INLINE void PutAt(size_t i, int32_t v) {
     uint8_t& m = mask_[i];
     if (v > m) {
       if (m == 0) touched_.push_back(static_cast<uint32_t>(i));
       m = static_cast<uint8_t>(v);
     }
+  }
+  // Pixel (x, y) likewise; y is a row.
+  CURVIX_HOT_INLINE void Put(int64_t x, int64_t y, int32_t v) {
+    if (x < 0 || x >= width_) return;
+    PutAt(static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x), v);
   }
   void ThinLine(double ax, double ay, double bx, double by);
   // The pixels beside (x, y) on its nearest row (steep) or column.
